@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "data/FluidPropertyTables.h"
+
+namespace {
+
+struct StatusCase {
+  int32_t fluid, row;
+  ConditionStatus expected;
+};
+
+TEST(FluidTables, StatusAtTheEdgesOfTheRefusedRanges) {
+  const StatusCase cases[] = {
+      {7, 5, "Freeze"}, {7, 6, "Okay"},   {7, 1, "Freeze"},                   // Water freezes up to 0 C
+      {6, 11, "Okay"},  {6, 12, "Plimit"}, {6, 18, "Plimit"},                 // R134a from 70 C
+      {9, 10, "Okay"},  {9, 11, "Plimit"}, {9, 18, "Plimit"},                 // NH3 from 60 C
+      {1, 16, "Okay"},  {1, 17, "Plimit"}, {1, 18, "Plimit"}, {1, 1, "Okay"}, // FC-87 from 120 C
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LookupStatus(c.fluid, c.row), c.expected) << c.fluid << "/" << c.row;
+  for (int32_t fluid : {2, 3, 4, 5, 8})
+    for (int32_t row = 1; row <= TempRowCount; ++row)
+      EXPECT_EQ(LookupStatus(fluid, row), "Okay") << fluid << "/" << row;
+}
+
+TEST(FluidTables, HoldsOnlyTheThreeStatusesWith140Accepted) {
+  int okay = 0;
+  for (const auto& fluid : ConditionStatusTable)
+    for (const auto& status : fluid) {
+      EXPECT_TRUE(status == "Okay" || status == "Plimit" || status == "Freeze") << status;
+      okay += status == "Okay";
+    }
+  EXPECT_EQ(okay, 140);
+}
+
+TEST(FluidTables, EveryAcceptedCellHasElevenPositiveFiniteValues) {
+  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid)
+    for (int32_t row = 1; row <= TempRowCount; ++row) {
+      if (LookupStatus(fluid, row) != StatusOkay) continue;
+      const SaturatedProperties p = SelectProperties(fluid, row);
+      const long double* values = &p.LiquidDensity;
+      for (int k = 0; k < 11; ++k)
+        EXPECT_TRUE(std::isfinite(values[k]) && values[k] > 0)
+            << "fluid " << fluid << " row " << row << " property " << k;
+    }
+}
+
+TEST(FluidTables, SelectPropertiesGivesTheStoredValuesInDeclaredOrder) {
+  // Water at 30 C, every property, exactly as the nearest 80-bit values.
+  const SaturatedProperties w = SelectProperties(7, 8);
+  EXPECT_EQ(w.LiquidDensity, 995.72L);
+  EXPECT_EQ(w.VaporDensity, 0.03036L);
+  EXPECT_EQ(w.LiquidSpecificHeat, 4.173L);
+  EXPECT_EQ(w.VaporSpecificHeat, 1.8691L);
+  EXPECT_EQ(w.LiquidViscosity, 7.9768e-4L);
+  EXPECT_EQ(w.VaporViscosity, 1.001e-5L);
+  EXPECT_EQ(w.LiquidConductivity, 0.615L);
+  EXPECT_EQ(w.VaporConductivity, 0.0189L);
+  EXPECT_EQ(w.SurfaceTension, 0.0712L);
+  EXPECT_EQ(w.SaturationPressure, 0.04241L);
+  EXPECT_EQ(w.LatentHeat, 2430.24L);
+}
+
+TEST(FluidTables, PlaceholdersOfRefusedCells) {
+  const SaturatedProperties r110 = SelectProperties(6, 16);
+  EXPECT_EQ(r110.LiquidDensity, 0.01L);
+  EXPECT_EQ(r110.SaturationPressure, 0.01L);
+  EXPECT_EQ(r110.LatentHeat, 0.001L);
+  for (int32_t row : {17, 18}) {
+    const SaturatedProperties r = SelectProperties(6, row);
+    const long double* values = &r.LiquidDensity;
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(values[k], 0.0L) << row << "/" << k;
+  }
+  for (int32_t row = 1; row <= 5; ++row) {
+    EXPECT_EQ(SelectProperties(7, row).SurfaceTension, 0.0L);
+    EXPECT_GT(SelectProperties(7, row).LiquidDensity, 0.0L);
+  }
+}
+
+TEST(FluidTables, NamesExactlyAsListed) {
+  const char* display[] = {"FC-87 (MW=288)", "FC-72 (MW-338)", "FC-84 (MW=388)",
+                           "FC-77 (MW=438)", "OS-10 (MW=138)", "R134a (MW=102)",
+                           "Water (MW=18)",  "R113 (MW=176)",  "NH3  (MW=17)"};
+  const char* shortNames[] = {"FC-87", "FC-72", "FC-84", "FC-77", "OS-10",
+                              "R134a", "Water", "R113 ", "NH3  "};
+  for (int32_t i = 0; i < FluidCount; ++i) {
+    EXPECT_EQ(FluidDisplayNames[i], display[i]);
+    EXPECT_EQ(FluidShortName(i + 1), shortNames[i]);
+    EXPECT_EQ(FluidShortName(i + 1).size(), 5u);
+  }
+}
+
+TEST(FluidTables, IndicesOutsideTheTablesAreNeverRead) {
+  EXPECT_THROW(LookupStatus(0, 8), std::out_of_range);
+  EXPECT_THROW(LookupStatus(10, 8), std::out_of_range);
+  EXPECT_THROW(LookupStatus(7, 0), std::out_of_range);
+  EXPECT_THROW(SelectProperties(7, 19), std::out_of_range);
+  EXPECT_THROW(FluidShortName(-1), std::out_of_range);
+  EXPECT_FALSE(IsTableCell(7, -1));
+  EXPECT_TRUE(IsTableCell(9, 18));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "model/SprayRun.h"
+
+#include "model/Correlations.h"
+#include "model/ReportTime.h"
+
+std::string_view ConditionStatusText(ConditionStatus status) {
+  if (status == StatusPressureLimit) return "Pressure Limit (20 bar) Reached";
+  if (status == StatusFreeze) return "Freeze Limit Reached";
+  if (status == StatusTemperatureRange) return "Temperature out of range (-40 to 130 C)";
+  return "Select Fluid Conditions Here";
+}
+
+InputFields StartInputFields() { return InputFields{}; }
+
+std::string BuildChartFootText(const InputFields& f) {
+  std::string text;
+  text.reserve(96);
+  text.append("d(micro-m)= ").append(f.DiameterText).append("; ");
+  text.append("DP(bar)= ").append(f.PressureDropText).append("; ");
+  text.append("h(mm)= ").append(f.DistanceText).append("; ");
+  text.append("Fluid= ").append(f.FluidEntryText).append("; ");
+  text.append("T(C)= ").append(f.TemperatureText).append("; Ver. ").append(VersionText);
+  return text;
+}
+
+void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
+  // All in 80-bit reals, so no product of a large typed value can wrap.
+  state.NozzleDiameter = static_cast<long double>(fields.DiameterMicrons) / 1000000;
+  state.PressureDrop = static_cast<long double>(fields.PressureDropBar) * 100000;
+  state.TargetDistance = static_cast<long double>(fields.DistanceMillimetres) / 1000;
+  state.FluidIndex = fields.FluidPosition + 1;
+  state.SaturationTemp = fields.TemperatureCelsius;
+  state.TempIndex = TempRowOf(state.SaturationTemp);
+  state.ChartFootText = BuildChartFootText(fields);
+  EvaluateSpray(state, window);
+}
+
+namespace {
+
+void CopyProperties(SprayState& s, const SaturatedProperties& p) {
+  s.LiquidDensity = p.LiquidDensity;
+  s.VaporDensity = p.VaporDensity;
+  s.LiquidSpecificHeat = p.LiquidSpecificHeat;
+  s.VaporSpecificHeat = p.VaporSpecificHeat;
+  s.LiquidViscosity = p.LiquidViscosity;
+  s.VaporViscosity = p.VaporViscosity;
+  s.LiquidConductivity = p.LiquidConductivity;
+  s.VaporConductivity = p.VaporConductivity;
+  s.SurfaceTension = p.SurfaceTension;
+  s.SaturationPressure = p.SaturationPressure;
+  s.LatentHeat = p.LatentHeat;
+}
+
+}  // namespace
+
+void EvaluateSpray(SprayState& state, WindowOperations& window) {
+  window.ClearChartSeries();
+  window.ClearReportBox();
+
+  // The fluid list always names a table fluid; a typed temperature may not.
+  if (!IsTableCell(state.FluidIndex, state.TempIndex)) {
+    window.ShowConditionStatus(StatusTemperatureRange);
+    return;
+  }
+  const ConditionStatus status = LookupStatus(state.FluidIndex, state.TempIndex);
+  if (status != StatusOkay) {
+    window.ShowConditionStatus(status);
+    return;
+  }
+  window.ShowConditionStatus(StatusOkay);
+  CopyProperties(state, SelectProperties(state.FluidIndex, state.TempIndex));
+
+  ComputeHydrodynamics(state);
+  ComputeCriticalHeatFlux(state);
+  ComputeBoilingCurve(state);
+
+  window.PlotBoilingCurve(state);
+  state.ReportTime = CurrentReportTime();
+  window.FillDetailsReport(state);
+  window.EnablePrintGraph();
+}

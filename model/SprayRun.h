@@ -1,0 +1,63 @@
+// Turning the window's field values into the state, and the model run that
+// every input change triggers. The run reaches the window only through
+// WindowOperations, so a test or the command-line tool can stand in for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/FluidPropertyTables.h"
+#include "model/SprayState.h"
+
+// A temperature whose row lies outside the tables is refused with this
+// status, before any table is read.
+inline constexpr ConditionStatus StatusTemperatureRange = "Range";
+
+// The status panel's caption for a condition status.
+std::string_view ConditionStatusText(ConditionStatus status);
+
+class WindowOperations {
+ public:
+  virtual ~WindowOperations() = default;
+  // Empty the chart's series: nucleate boiling, CHF, goal.
+  virtual void ClearChartSeries() = 0;
+  // Empty the report text box.
+  virtual void ClearReportBox() = 0;
+  // The panel's accepted look for "Okay", else its refusal look.
+  virtual void ShowConditionStatus(ConditionStatus status) = 0;
+  // Add the 15 slots of the curve and goal arrays, set the caption, show and repaint the chart.
+  virtual void PlotBoilingCurve(const SprayState& state) = 0;
+  // Write the memo form of the report and enable "Append Results to file".
+  virtual void FillDetailsReport(const SprayState& state) = 0;
+  // Enable "Print Graph".
+  virtual void EnablePrintGraph() = 0;
+};
+
+// What the window hands over on an input change: each numeric field's integer
+// value, the fluid list position, and the texts as shown for the caption.
+struct InputFields {
+  int32_t DiameterMicrons = 400;
+  int32_t PressureDropBar = 3;
+  int32_t DistanceMillimetres = 30;
+  int32_t TemperatureCelsius = 30;
+  int32_t FluidPosition = 6;  // 0-based list position
+  std::string DiameterText = "400";
+  std::string PressureDropText = "3";
+  std::string DistanceText = "30";
+  std::string TemperatureText = "30";
+  std::string FluidEntryText = "Water (MW=18)";
+};
+
+// The input fields at their start values, with texts matching the values.
+InputFields StartInputFields();
+
+// The chart's foot caption composed from the fields' texts and the chosen entry.
+std::string BuildChartFootText(const InputFields& fields);
+
+// Converts the fields into the state, builds the caption, then runs EvaluateSpray.
+void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window);
+
+// The model run. A refused condition is shown and ends the run; a
+// FloatingPointFault ends it at the faulting step, the steps before it done.
+void EvaluateSpray(SprayState& state, WindowOperations& window);

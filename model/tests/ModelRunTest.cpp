@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/CheckedReal.h"
+#include "model/ReportTime.h"
+#include "model/SprayRun.h"
+#include "model/tests/RecordingWindow.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Field values as the window would hand them over, texts matching values.
+InputFields Fields(int32_t fluid, int32_t temperature, int32_t diameter = 400, int32_t pressureDrop = 3,
+                   int32_t distance = 30) {
+  InputFields f;
+  f.FluidPosition = fluid - 1;
+  f.FluidEntryText = std::string(FluidDisplayNames[fluid - 1]);
+  f.TemperatureCelsius = temperature;
+  f.TemperatureText = std::to_string(temperature);
+  f.DiameterMicrons = diameter;
+  f.DiameterText = std::to_string(diameter);
+  f.PressureDropBar = pressureDrop;
+  f.PressureDropText = std::to_string(pressureDrop);
+  f.DistanceMillimetres = distance;
+  f.DistanceText = std::to_string(distance);
+  return f;
+}
+
+class ModelRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ModelStartUp(state); }
+  void Apply(const InputFields& fields) {
+    window.calls.clear();
+    ApplyInputs(state, fields, window);
+  }
+  SprayState state;
+  RecordingWindow window;
+};
+
+const char* const DefaultCaption =
+    "d(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 30; Ver. 1.0/4/18/05";
+
+TEST_F(ModelRun, StartUpGivesTheDefaultsAndNothingElse) {
+  EXPECT_EQ(state.NozzleDiameter, 0.0004L);
+  EXPECT_EQ(state.PressureDrop, 300000);
+  EXPECT_EQ(state.DischargeCoefficient, 0.6L);
+  EXPECT_EQ(state.TargetDistance, 0.03L);
+  EXPECT_EQ(state.SaturationTemp, 30);
+  EXPECT_EQ(state.TempIndex, 8);
+  EXPECT_EQ(state.FluidIndex, 7);
+  EXPECT_EQ(state.LiquidDensity, 0);
+  EXPECT_EQ(state.NozzleArea, 0);
+  EXPECT_EQ(state.CriticalHeatFlux, 0);
+  EXPECT_EQ(state.ReferenceFlux, 0);
+  EXPECT_EQ(state.CurveSuperheat, CurveArray{});
+  EXPECT_EQ(state.GoalY, CurveArray{});
+  EXPECT_EQ(state.ReportTime, 0);
+  EXPECT_TRUE(state.ChartFootText.empty());
+}
+
+TEST_F(ModelRun, AcceptedRunCallsTheWindowInOrder) {
+  const double before = CurrentReportTime();
+  Apply(StartInputFields());
+  const double after = CurrentReportTime();
+  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Okay",
+                                 std::string("PlotBoilingCurve ") + DefaultCaption, "FillDetailsReport",
+                                 "EnablePrintGraph"}));
+  EXPECT_EQ(state.ChartFootText, DefaultCaption);
+  EXPECT_EQ(state.LiquidDensity, 995.72L);
+  EXPECT_GE(state.ReportTime, before);
+  EXPECT_LE(state.ReportTime, after);
+}
+
+TEST_F(ModelRun, RefusedRunKeepsTheLastAcceptedResults) {
+  Apply(StartInputFields());
+  const SprayState accepted = state;
+
+  Apply(Fields(7, 0));  // Water at 0 C freezes
+  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze"}));
+  EXPECT_EQ(state.SaturationTemp, 0);
+  EXPECT_EQ(state.TempIndex, 5);
+  EXPECT_EQ(state.LiquidDensity, accepted.LiquidDensity);
+  EXPECT_EQ(state.SurfaceTension, accepted.SurfaceTension);
+  EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);
+  EXPECT_EQ(state.CurveNucleateFlux, accepted.CurveNucleateFlux);
+  EXPECT_EQ(state.ReportTime, accepted.ReportTime);
+  // The caption is built on every input change, accepted or not.
+  EXPECT_EQ(state.ChartFootText,
+            "d(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 0; Ver. 1.0/4/18/05");
+
+  Apply(Fields(1, 120));
+  EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
+}
+
+TEST_F(ModelRun, RefusedRunBeforeAnyAcceptedRunLeavesZeros) {
+  Apply(Fields(9, 60));
+  EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
+  EXPECT_EQ(state.LiquidDensity, 0);
+  EXPECT_EQ(state.ReportTime, 0);
+}
+
+TEST_F(ModelRun, TemperatureRowsTruncateTowardZero) {
+  const struct {
+    int32_t temperature, row;
+  } cases[] = {{35, 8}, {-45, 1}, {-35, 1}, {-40, 1}, {130, 18}, {139, 18}, {-49, 1}, {29, 7}};
+  for (const auto& c : cases) {
+    Apply(Fields(2, c.temperature));  // FC-72 accepts every row
+    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;
+    EXPECT_EQ(state.SaturationTemp, c.temperature);
+    EXPECT_EQ(window.calls[2], "ShowConditionStatus Okay") << c.temperature;
+  }
+  Apply(Fields(7, 35));
+  EXPECT_EQ(state.LiquidDensity, 995.72L);  // the 30 C row
+}
+
+TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
+  Apply(StartInputFields());
+  const long double density = state.LiquidDensity;
+  for (int32_t temperature : {-50, 140, -2147483647, 2147483647}) {
+    Apply(Fields(2, temperature));
+    EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Range"}))
+        << temperature;
+    EXPECT_EQ(state.LiquidDensity, density);
+  }
+  EXPECT_EQ(ConditionStatusText(StatusTemperatureRange), "Temperature out of range (-40 to 130 C)");
+}
+
+TEST_F(ModelRun, TypedValuesOutsideTheFieldsFaultWithTheirTexts) {
+  const struct {
+    InputFields fields;
+    const char* fault;
+  } cases[] = {
+      {Fields(7, 30, 0), "Floating point division by zero"},
+      {Fields(7, 30, 400, -1), "Invalid floating point operation"},
+      {Fields(7, 30, 400, 3, 0), "Floating point division by zero"},
+      {Fields(7, 30, -400), "Invalid floating point operation"},
+  };
+  for (const auto& c : cases) {
+    window.calls.clear();
+    try {
+      ApplyInputs(state, c.fields, window);
+      ADD_FAILURE() << "no fault for " << c.fault;
+    } catch (const FloatingPointFault& fault) {
+      EXPECT_STREQ(fault.what(), c.fault);
+    }
+    // The steps before the fault stay done; nothing after it runs.
+    EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Okay"}));
+  }
+}
+
+TEST_F(ModelRun, FaultLeavesEarlierResultsOfTheRunInPlace) {
+  EXPECT_THROW(ApplyInputs(state, Fields(7, 30, 0), window), FloatingPointFault);
+  EXPECT_EQ(state.LiquidDensity, 995.72L);  // properties were copied
+  EXPECT_GT(state.ExitVelocity, 24);        // step 1 ran
+  EXPECT_EQ(state.DiameterRatio, 0);        // step 12 faulted
+}
+
+TEST_F(ModelRun, LargePressureDropDoesNotWrap) {
+  Apply(Fields(7, 30, 400, 30000));
+  EXPECT_EQ(state.PressureDrop, 3e9L);
+  Apply(Fields(7, 30, 400, 2147483647));
+  EXPECT_EQ(state.PressureDrop, 214748364700000.0L);
+  EXPECT_EQ(window.calls.back(), "EnablePrintGraph");
+}
+
+TEST(ChartFootText, QuotesTheFieldsAsShown) {
+  InputFields f = StartInputFields();
+  EXPECT_EQ(BuildChartFootText(f), DefaultCaption);
+  f.DiameterText = "";
+  f.TemperatureText = "-";
+  f.FluidEntryText = "NH3  (MW=17)";
+  EXPECT_EQ(BuildChartFootText(f),
+            "d(micro-m)= ; DP(bar)= 3; h(mm)= 30; Fluid= NH3  (MW=17); T(C)= -; Ver. 1.0/4/18/05");
+}
+
+TEST(ModelLifecycle, ShutDownReleasesTheCaption) {
+  SprayState state;
+  ModelStartUp(state);
+  state.ChartFootText = DefaultCaption;
+  ModelShutDown(state);
+  EXPECT_TRUE(state.ChartFootText.empty());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// A stand-in for the window that records the operations a run calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/SprayRun.h"
+
+class RecordingWindow : public WindowOperations {
+ public:
+  std::vector<std::string> calls;
+  int plottedPoints = 0;
+
+  void ClearChartSeries() override { calls.push_back("ClearChartSeries"); }
+  void ClearReportBox() override { calls.push_back("ClearReportBox"); }
+  void ShowConditionStatus(ConditionStatus status) override {
+    calls.push_back("ShowConditionStatus " + std::string(status));
+  }
+  void PlotBoilingCurve(const SprayState& state) override {
+    calls.push_back("PlotBoilingCurve " + state.ChartFootText);
+  }
+  void FillDetailsReport(const SprayState&) override { calls.push_back("FillDetailsReport"); }
+  void EnablePrintGraph() override { calls.push_back("EnablePrintGraph"); }
+};
