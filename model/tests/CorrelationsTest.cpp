@@ -7,7 +7,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/Correlations.h"
 #include "model/SprayRun.h"
-#include "model/tests/RecordingWindow.h"
+#include "model/tests/TestWindows.h"
 
 namespace {
 
@@ -61,15 +61,6 @@ Expected Closed(const SprayState& s) {
                                        << static_cast<double>(expected)
                                        << ", relative error " << static_cast<double>(rel);
 }
-
-class NullWindow : public WindowOperations {
-  void ClearChartSeries() override {}
-  void ClearReportBox() override {}
-  void ShowConditionStatus(ConditionStatus) override {}
-  void PlotBoilingCurve(const SprayState&) override {}
-  void FillDetailsReport(const SprayState&) override {}
-  void EnablePrintGraph() override {}
-};
 
 SprayState RunSpray(int32_t fluid, int32_t temperature, int32_t diameter, int32_t pressureDrop, int32_t distance) {
   SprayState s;

@@ -6,7 +6,7 @@
 #include "model/CheckedReal.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
-#include "model/tests/RecordingWindow.h"
+#include "model/tests/TestWindows.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// A stand-in for the window that records the operations a run calls.
+// Stand-ins for the window: one that does nothing, one that records the
+// operations a run calls.
 #pragma once
 
 #include <string>
@@ -21,4 +22,14 @@ class RecordingWindow : public WindowOperations {
   }
   void FillDetailsReport(const SprayState&) override { calls.push_back("FillDetailsReport"); }
   void EnablePrintGraph() override { calls.push_back("EnablePrintGraph"); }
+};
+
+class NullWindow : public WindowOperations {
+ public:
+  void ClearChartSeries() override {}
+  void ClearReportBox() override {}
+  void ShowConditionStatus(ConditionStatus) override {}
+  void PlotBoilingCurve(const SprayState&) override {}
+  void FillDetailsReport(const SprayState&) override {}
+  void EnablePrintGraph() override {}
 };

@@ -1,0 +1,29 @@
+// The results file: blocks of report lines appended to a text file that only
+// grows. Every line ends in CR LF. An append either adds its whole block or
+// leaves the file as it was, and raises ResultsFileError with the text that
+// the error box shows.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+inline constexpr const char* ResultsFileName = "SprayResults.txt";
+
+class ResultsFileError : public std::runtime_error {
+ public:
+  ResultsFileError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  // The errno value of the failed operation.
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The error box text for an errno value: "File not found", "File access
+// denied" or "I/O error <code>".
+std::string ResultsFileErrorText(int code);
+
+// Appends `lines`, each followed by CR LF, to the file at `path`, creating it
+// empty first when no such file exists.
+void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines);

@@ -1,0 +1,423 @@
+// The results file: what an append writes, and what each refusal reports and
+// leaves behind. Refusals that permission bits alone would give are produced
+// in ways that bind root too: an unprivileged child process, a read-only
+// mount, a tiny tmpfs, a file size limit. A case whose condition cannot be set
+// up on this machine is skipped with the reason.
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report/ResultsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// A block shaped like one report: a title, lines of several lengths with empty
+// ones among them, a rule of asterisks and a last line holding a form feed.
+Lines FortyTwoLineBlock(const std::string& title) {
+  Lines lines{title};
+  for (int i = 2; i <= 40; ++i) {
+    lines.push_back(i % 8 == 0 ? std::string() : "Quantity " + std::to_string(i) + std::string(i, '.') + " 1.25");
+  }
+  lines.push_back(std::string(80, '*'));
+  lines.push_back("\f");
+  return lines;
+}
+
+// Several write buffers' worth, with a line longer than a buffer in the middle.
+Lines LongBlock() {
+  Lines lines;
+  for (int i = 0; i < 150; ++i) lines.push_back("Row " + std::to_string(i) + " of the long block");
+  lines.push_back(std::string(9000, 'x'));
+  for (int i = 150; i < 300; ++i) lines.push_back("Row " + std::to_string(i) + " of the long block");
+  return lines;
+}
+
+std::string WithLineEnds(const Lines& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The file's bytes, or nothing when there is no such file.
+std::optional<std::string> Contents(const fs::path& path) {
+  if (!fs::is_regular_file(path)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+struct Outcome {
+  bool failed = false;
+  int code = 0;
+  std::string text;
+};
+
+Outcome Attempt(const fs::path& path, const Lines& lines) {
+  try {
+    AppendLinesToFile(path.string(), lines);
+    return {};
+  } catch (const ResultsFileError& error) {
+    return {true, error.Code(), error.what()};
+  }
+}
+
+void ExpectRefused(const Outcome& outcome, int code, const std::string& text) {
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(outcome.code, code) << std::strerror(outcome.code);
+  EXPECT_EQ(outcome.text, text);
+}
+
+// Runs one append in a child process after `prepare` has set the child's
+// condition up; `prepare` returns why it could not, or an empty text.
+struct ChildOutcome {
+  std::string skipReason;
+  Outcome outcome;
+};
+
+ChildOutcome AttemptInChild(const std::function<std::string()>& prepare, const fs::path& path,
+                            const Lines& lines) {
+  int channel[2];
+  if (::pipe(channel) != 0) return {std::string("pipe: ") + std::strerror(errno), {}};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {std::string("fork: ") + std::strerror(errno), {}};
+  if (pid == 0) {
+    ::close(channel[0]);
+    std::string report = prepare();
+    if (!report.empty()) {
+      report = "skip\n" + report;
+    } else {
+      const Outcome outcome = Attempt(path, lines);
+      report = outcome.failed ? "failed\n" + std::to_string(outcome.code) + "\n" + outcome.text : "done\n";
+    }
+    const char* data = report.data();
+    std::size_t left = report.size();
+    while (left > 0) {
+      const ssize_t n = ::write(channel[1], data, left);
+      if (n <= 0) ::_exit(2);
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char chunk[256];
+  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    report.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status;
+
+  std::istringstream in(report);
+  std::string kind;
+  std::getline(in, kind);
+  ChildOutcome result;
+  if (kind == "skip") {
+    std::getline(in, result.skipReason);
+  } else if (kind == "failed") {
+    std::string code;
+    std::getline(in, code);
+    result.outcome = {true, std::atoi(code.c_str()), ""};
+    std::getline(in, result.outcome.text);
+  }
+  return result;
+}
+
+class ResultsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "results-file-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    dir_ = pattern;
+    file_ = dir_ / ResultsFileName;
+  }
+
+  void TearDown() override {
+    if (mounted_ && ::umount2(mountPoint_.c_str(), 0) != 0 && ::umount2(mountPoint_.c_str(), MNT_DETACH) != 0) {
+      ADD_FAILURE() << "cannot unmount " << mountPoint_ << ": " << std::strerror(errno);
+      return;  // never delete through a mount that is still there
+    }
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(dir_, ignored);
+  }
+
+  // An append in this process; it must release every descriptor it opened.
+  Outcome AttemptHere(const fs::path& path, const Lines& lines) {
+    const int before = OpenDescriptorCount();
+    const Outcome outcome = Attempt(path, lines);
+    EXPECT_EQ(OpenDescriptorCount(), before) << "descriptors left open";
+    return outcome;
+  }
+
+  // Mounts a tmpfs on a fresh directory; returns why it could not, or "".
+  std::string MountTmpfs(const char* options) {
+    mountPoint_ = dir_ / "mnt";
+    fs::create_directory(mountPoint_);
+    if (::mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, options) != 0) {
+      return std::string("cannot mount a tmpfs (needs root): ") + std::strerror(errno);
+    }
+    mounted_ = true;
+    return "";
+  }
+
+  std::string RemountReadOnly() {
+    if (::mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      return std::string("cannot remount read-only: ") + std::strerror(errno);
+    }
+    return "";
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  fs::path mountPoint_;
+  bool mounted_ = false;
+};
+
+TEST(ResultsFileErrorText, ChosenByCondition) {
+  const struct {
+    int code;
+    const char* text;
+  } cases[] = {
+      {ENOENT, "File not found"},      {EACCES, "File access denied"}, {EPERM, "File access denied"},
+      {EISDIR, "File access denied"},  {EROFS, "File access denied"},  {EWOULDBLOCK, "I/O error 11"},
+      {ENOSPC, "I/O error 28"},        {EFBIG, "I/O error 27"},        {EIO, "I/O error 5"},
+      {ESRCH, "I/O error 3"},          {EMFILE, "I/O error 24"},       {ENETDOWN, "I/O error 100"},
+      {ENETUNREACH, "I/O error 101"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResultsFileErrorText(c.code), c.text) << c.code;
+}
+
+TEST_F(ResultsFileTest, AppendToAnAbsentFileWritesEachLineWithCrLf) {
+  const struct {
+    const char* name;
+    Lines lines;
+  } cases[] = {
+      {"report block", FortyTwoLineBlock("First block")},
+      {"several buffers with a line longer than one", LongBlock()},
+      {"no lines", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir_ / c.name;
+    ASSERT_FALSE(AttemptHere(path, c.lines).failed);
+    EXPECT_EQ(Contents(path), WithLineEnds(c.lines));
+  }
+}
+
+TEST_F(ResultsFileTest, AppendsFollowEachOtherDirectly) {
+  const Lines first = FortyTwoLineBlock("First block");
+  const Lines second = FortyTwoLineBlock("Second block");
+  ASSERT_EQ(first.size(), 42u);
+  ASSERT_FALSE(AttemptHere(file_, first).failed);
+  ASSERT_FALSE(AttemptHere(file_, second).failed);
+
+  const std::string text = Contents(file_).value_or("");
+  EXPECT_EQ(text, WithLineEnds(first) + WithLineEnds(second));
+  ASSERT_GE(text.size(), 3u);
+  EXPECT_EQ(text.substr(text.size() - 3), "\f\r\n");
+}
+
+TEST_F(ResultsFileTest, LastLineWithoutLineEndIsContinued) {
+  WriteFile(file_, "Earlier text\r\nno line end");
+  const Lines block = FortyTwoLineBlock("Block");
+  ASSERT_FALSE(AttemptHere(file_, block).failed);
+  EXPECT_EQ(Contents(file_), "Earlier text\r\nno line end" + WithLineEnds(block));
+}
+
+TEST_F(ResultsFileTest, CreatedFileTakesItsModeFromTheUmask) {
+  const struct {
+    mode_t umask;
+    fs::perms perms;
+  } cases[] = {
+      {002, fs::perms(0664)},
+      {027, fs::perms(0640)},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir_ / ("umask-" + std::to_string(c.umask));
+    const mode_t saved = ::umask(c.umask);
+    const Outcome outcome = AttemptHere(path, {"line"});
+    ::umask(saved);
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_EQ(fs::status(path).permissions(), c.perms) << std::oct << c.umask;
+  }
+}
+
+TEST_F(ResultsFileTest, DirectoryNamedAsTheFileIsRefused) {
+  fs::create_directory(file_);
+  ExpectRefused(AttemptHere(file_, FortyTwoLineBlock("Block")), EISDIR, "File access denied");
+  EXPECT_TRUE(fs::is_directory(file_));
+  EXPECT_TRUE(fs::is_empty(file_));
+}
+
+TEST_F(ResultsFileTest, HeldLockRefusesASecondAppender) {
+  const Lines first = FortyTwoLineBlock("First block");
+  const Lines second = FortyTwoLineBlock("Second block");
+  ASSERT_FALSE(AttemptHere(file_, first).failed);
+
+  // A lock belongs to an open file description, so a second open in this
+  // process stands for the other appender.
+  const int holder = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0) << std::strerror(errno);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+  ExpectRefused(AttemptHere(file_, second), EWOULDBLOCK, "I/O error 11");
+  EXPECT_EQ(Contents(file_), WithLineEnds(first));
+  ::close(holder);
+
+  ASSERT_FALSE(AttemptHere(file_, second).failed);
+  EXPECT_EQ(Contents(file_), WithLineEnds(first) + WithLineEnds(second));
+}
+
+TEST_F(ResultsFileTest, PermissionRefusalsForAnUnprivilegedUser) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "running as root and there is no user 'nobody'";
+  const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
+  const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
+  fs::permissions(dir_, fs::perms(0755));
+
+  const struct {
+    const char* name;
+    bool fileExists;
+    fs::perms dirPerms;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"read-only file", true, fs::perms(0755), EACCES, "File access denied"},
+      {"directory refusing creation", false, fs::perms(0555), ENOENT, "File not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path caseDir = dir_ / c.name;
+    const fs::path path = caseDir / ResultsFileName;
+    fs::create_directory(caseDir);
+    const std::string before = WithLineEnds(FortyTwoLineBlock("Earlier block"));
+    if (c.fileExists) {
+      WriteFile(path, before);
+      fs::permissions(path, fs::perms(0444));
+    }
+    fs::permissions(caseDir, c.dirPerms);
+
+    const fs::path refused = c.fileExists ? path : caseDir;
+    const ChildOutcome child = AttemptInChild(
+        [&]() -> std::string {
+          if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+            return std::string("cannot become user 'nobody': ") + std::strerror(errno);
+          }
+          if (::access(caseDir.c_str(), X_OK) != 0) return "the unprivileged user cannot reach the test directory";
+          if (::access(refused.c_str(), W_OK) == 0) return "the unprivileged user may still write " + refused.string();
+          return "";
+        },
+        path, FortyTwoLineBlock("Block"));
+    if (!child.skipReason.empty()) GTEST_SKIP() << child.skipReason;
+
+    ExpectRefused(child.outcome, c.code, c.text);
+    EXPECT_EQ(Contents(path), c.fileExists ? std::optional(before) : std::nullopt);
+  }
+}
+
+TEST_F(ResultsFileTest, ReadOnlyFileSystemRefusesTheAppend) {
+  if (const std::string why = MountTmpfs("size=64k"); !why.empty()) GTEST_SKIP() << why;
+  const fs::path existing = mountPoint_ / "existing.txt";
+  const fs::path absent = mountPoint_ / ResultsFileName;
+  const std::string before = WithLineEnds(FortyTwoLineBlock("Earlier block"));
+  WriteFile(existing, before);
+  if (const std::string why = RemountReadOnly(); !why.empty()) GTEST_SKIP() << why;
+
+  const struct {
+    const char* name;
+    fs::path path;
+    int code;
+    const char* text;
+    std::optional<std::string> after;
+  } cases[] = {
+      {"existing file", existing, EROFS, "File access denied", before},
+      {"absent file cannot be created", absent, ENOENT, "File not found", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(AttemptHere(c.path, FortyTwoLineBlock("Block")), c.code, c.text);
+    EXPECT_EQ(Contents(c.path), c.after);
+  }
+}
+
+// The block fills the disk part way through, after several buffers have
+// reached the file; the file must be cut back to its earlier bytes.
+TEST_F(ResultsFileTest, FullFileSystemLeavesTheFileAsItWas) {
+  if (const std::string why = MountTmpfs("size=8k"); !why.empty()) GTEST_SKIP() << why;
+  const fs::path path = mountPoint_ / ResultsFileName;
+  ASSERT_FALSE(AttemptHere(path, FortyTwoLineBlock("Earlier block")).failed);
+  const std::string before = Contents(path).value_or("");
+
+  const Lines block = LongBlock();
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(mountPoint_.c_str(), &disk), 0);
+  if (disk.f_bavail * disk.f_bsize >= WithLineEnds(block).size()) GTEST_SKIP() << "the tmpfs is not small enough";
+
+  ExpectRefused(AttemptHere(path, block), ENOSPC, "I/O error 28");
+  EXPECT_EQ(Contents(path), before);
+}
+
+// A write refused for another reason than a full disk: the file size limit
+// lets the first bytes of the block through and refuses the rest.
+TEST_F(ResultsFileTest, WritePastTheFileSizeLimitLeavesTheFileAsItWas) {
+  ASSERT_FALSE(AttemptHere(file_, FortyTwoLineBlock("Earlier block")).failed);
+  const std::string before = Contents(file_).value_or("");
+
+  const ChildOutcome child = AttemptInChild(
+      [&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = before.size() + 100;
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < limit.rlim_cur) return "hard file size limit too low";
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit: ") + std::strerror(errno);
+        return "";
+      },
+      file_, FortyTwoLineBlock("Block"));
+  if (!child.skipReason.empty()) GTEST_SKIP() << child.skipReason;
+
+  ExpectRefused(child.outcome, EFBIG, "I/O error 27");
+  EXPECT_EQ(Contents(file_), before);
+}
+
+}  // namespace
