@@ -2,29 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "model/SprayRun.h"
+#include "model/tests/ModelTestSupport.h"
 
 namespace {
 
-class NoWindow : public WindowOperations {
-  void ClearChartSeries() override {}
-  void ClearReportBox() override {}
-  void ShowConditionStatus(ConditionStatus) override {}
-  void PlotBoilingCurve(const SprayState&) override {}
-  void FillDetailsReport(const SprayState&) override {}
-  void EnablePrintGraph() override {}
-};
-
 void EvaluateOnce(benchmark::State& bench, int32_t fluid, int32_t diameter, int32_t pressureDrop,
                   int32_t distance) {
-  SprayState state;
-  ModelStartUp(state);
-  InputFields fields;
-  fields.FluidPosition = fluid - 1;
-  fields.DiameterMicrons = diameter;
-  fields.PressureDropBar = pressureDrop;
-  fields.DistanceMillimetres = distance;
-  NoWindow window;
-  ApplyInputs(state, fields, window);  // sets the inputs once
+  SprayState state = RunSpray(fluid, 30, diameter, pressureDrop, distance);
+  NullWindow window;
   for (auto _ : bench) {
     EvaluateSpray(state, window);
     benchmark::DoNotOptimize(state.ReferenceFlux);

@@ -11,7 +11,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "model/SprayRun.h"
-#include "model/tests/TestWindows.h"
+#include "model/tests/ModelTestSupport.h"
 #include "model/SprayState.h"
 
 namespace {
@@ -25,12 +25,6 @@ constexpr Geometry Geometries[] = {
     {400, 3, 30},    {200, 1, 20},  {200, 1, 50},  {200, 15, 20},  {200, 15, 50},
     {2000, 1, 20},   {2000, 1, 50}, {2000, 15, 20}, {2000, 15, 50},
 };
-
-int CurvePoints(const SprayState& s) {
-  int n = 0;
-  while (n < CurveSlots && s.CurveSuperheat[n] != 0) ++n;
-  return n;
-}
 
 TEST(AllCellsRun, EveryAcceptedCellRunsAndReachesTheChfWithinTheCurveSlots) {
   int longest = 0;
@@ -46,16 +40,9 @@ TEST(AllCellsRun, EveryAcceptedCellRunsAndReachesTheChfWithinTheCurveSlots) {
                                   std::to_string(g.distanceMillimetres) + " mm";
         SCOPED_TRACE(where);
         SprayState state;
-        ModelStartUp(state);
-        InputFields fields;
-        fields.FluidPosition = fluid - 1;
-        fields.TemperatureCelsius = -40 + 10 * (row - 1);
-        fields.DiameterMicrons = g.diameterMicrons;
-        fields.PressureDropBar = g.pressureDropBar;
-        fields.DistanceMillimetres = g.distanceMillimetres;
-        NullWindow window;
         try {
-          ApplyInputs(state, fields, window);
+          state = RunSpray(fluid, -40 + 10 * (row - 1), g.diameterMicrons, g.pressureDropBar,
+                           g.distanceMillimetres);
         } catch (const std::exception& fault) {
           ADD_FAILURE() << "the run faulted: " << fault.what();
           continue;

@@ -7,7 +7,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/Correlations.h"
 #include "model/SprayRun.h"
-#include "model/tests/TestWindows.h"
+#include "model/tests/ModelTestSupport.h"
 
 namespace {
 
@@ -60,26 +60,6 @@ Expected Closed(const SprayState& s) {
   return ::testing::AssertionFailure() << name << ": " << static_cast<double>(actual) << " vs "
                                        << static_cast<double>(expected)
                                        << ", relative error " << static_cast<double>(rel);
-}
-
-SprayState RunSpray(int32_t fluid, int32_t temperature, int32_t diameter, int32_t pressureDrop, int32_t distance) {
-  SprayState s;
-  ModelStartUp(s);
-  InputFields f;
-  f.FluidPosition = fluid - 1;
-  f.TemperatureCelsius = temperature;
-  f.DiameterMicrons = diameter;
-  f.PressureDropBar = pressureDrop;
-  f.DistanceMillimetres = distance;
-  NullWindow window;
-  ApplyInputs(s, f, window);
-  return s;
-}
-
-int CurvePoints(const SprayState& s) {
-  int n = 0;
-  while (n < CurveSlots && s.CurveSuperheat[n] != 0) ++n;
-  return n;
 }
 
 TEST(Correlations, AgreeWithIndependentQuadPrecisionEvaluation) {

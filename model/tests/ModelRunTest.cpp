@@ -6,28 +6,11 @@
 #include "model/CheckedReal.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
-#include "model/tests/TestWindows.h"
+#include "model/tests/ModelTestSupport.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// Field values as the window would hand them over, texts matching values.
-InputFields Fields(int32_t fluid, int32_t temperature, int32_t diameter = 400, int32_t pressureDrop = 3,
-                   int32_t distance = 30) {
-  InputFields f;
-  f.FluidPosition = fluid - 1;
-  f.FluidEntryText = std::string(FluidDisplayNames[fluid - 1]);
-  f.TemperatureCelsius = temperature;
-  f.TemperatureText = std::to_string(temperature);
-  f.DiameterMicrons = diameter;
-  f.DiameterText = std::to_string(diameter);
-  f.PressureDropBar = pressureDrop;
-  f.PressureDropText = std::to_string(pressureDrop);
-  f.DistanceMillimetres = distance;
-  f.DistanceText = std::to_string(distance);
-  return f;
-}
 
 class ModelRun : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/SprayRun.h"
-#include "model/tests/TestWindows.h"
+#include "model/tests/ModelTestSupport.h"
 #include "report/ReportLines.h"
 
 namespace {
@@ -15,18 +15,6 @@ using Lines = std::vector<std::string>;
 SprayState StartUpState() {
   SprayState s;
   ModelStartUp(s);
-  return s;
-}
-
-SprayState RunState(int32_t fluid, int32_t diameter, int32_t pressureDrop, int32_t distance) {
-  SprayState s = StartUpState();
-  InputFields f;
-  f.FluidPosition = fluid - 1;
-  f.DiameterMicrons = diameter;
-  f.PressureDropBar = pressureDrop;
-  f.DistanceMillimetres = distance;
-  NullWindow window;
-  ApplyInputs(s, f, window);
   return s;
 }
 
@@ -81,7 +69,7 @@ TEST(ReportLines, StartUpStateInFileForm) {
 }
 
 TEST(ReportLines, MemoFormDiffersOnlyWhereItShould) {
-  const SprayState s = RunState(7, 400, 3, 30);
+  const SprayState s = RunSpray(7, 30, 400, 3, 30);
   const Lines memo = ReportLines(s, RegionalSettings{}, ReportForm::Memo);
   const Lines file = ReportLines(s, RegionalSettings{}, ReportForm::File);
   ASSERT_EQ(memo.size(), 41u);
@@ -104,7 +92,7 @@ TEST(ReportLines, MemoFormDiffersOnlyWhereItShould) {
 }
 
 TEST(ReportLines, FixedLineLengths) {
-  const Lines memo = ReportLines(RunState(7, 400, 3, 30), RegionalSettings{}, ReportForm::Memo);
+  const Lines memo = ReportLines(RunSpray(7, 30, 400, 3, 30), RegionalSettings{}, ReportForm::Memo);
   const std::set<size_t> headings = {3, 13, 18, 29, 36};  // lines 4, 14, 19, 30, 37
   for (size_t i : headings) EXPECT_EQ(memo[i].size(), 57u) << "line " << i + 1;
   EXPECT_EQ(memo[19].size(), 65u);
@@ -120,7 +108,7 @@ TEST(ReportLines, FixedLineLengths) {
 
 TEST(ReportLines, DefaultWaterRunPrintsTheCorrelationsToTheLastDigit) {
   // Expected digits from a 50-digit decimal evaluation of the correlations.
-  const Lines memo = ReportLines(RunState(7, 400, 3, 30), RegionalSettings{}, ReportForm::Memo);
+  const Lines memo = ReportLines(RunSpray(7, 30, 400, 3, 30), RegionalSettings{}, ReportForm::Memo);
   EXPECT_EQ(memo[6].substr(43), "24.55");
   EXPECT_EQ(memo[7].substr(43), "0.10");
   EXPECT_EQ(memo[8].substr(43), "12257");
@@ -139,7 +127,7 @@ TEST(ReportLines, DefaultWaterRunPrintsTheCorrelationsToTheLastDigit) {
 }
 
 TEST(ReportLines, AmmoniaRunAndItsShortName) {
-  const SprayState s = RunState(9, 2000, 1, 50);
+  const SprayState s = RunSpray(9, 30, 2000, 1, 50);
   RegionalSettings comma;
   comma.DecimalSeparator = ",";
   const Lines file = ReportLines(s, comma, ReportForm::File);
@@ -174,7 +162,7 @@ class RecordingBox : public ReportBox {
 };
 
 TEST(ReportLines, FillDetailsReportEmptiesAddsAndEnables) {
-  const SprayState s = RunState(7, 400, 3, 30);
+  const SprayState s = RunSpray(7, 30, 400, 3, 30);
   RecordingBox box;
   FillDetailsReport(s, RegionalSettings{}, box);
   Lines expected = {"clear"};

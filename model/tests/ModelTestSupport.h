@@ -1,0 +1,69 @@
+// Test support for model runs: stand-ins for the window (one that does
+// nothing, one that records the operations a run calls), the field values a
+// window would hand over, and a fresh state after one run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/SprayRun.h"
+
+class RecordingWindow : public WindowOperations {
+ public:
+  std::vector<std::string> calls;
+
+  void ClearChartSeries() override { calls.push_back("ClearChartSeries"); }
+  void ClearReportBox() override { calls.push_back("ClearReportBox"); }
+  void ShowConditionStatus(ConditionStatus status) override {
+    calls.push_back("ShowConditionStatus " + std::string(status));
+  }
+  void PlotBoilingCurve(const SprayState& state) override {
+    calls.push_back("PlotBoilingCurve " + state.ChartFootText);
+  }
+  void FillDetailsReport(const SprayState&) override { calls.push_back("FillDetailsReport"); }
+  void EnablePrintGraph() override { calls.push_back("EnablePrintGraph"); }
+};
+
+class NullWindow : public WindowOperations {
+ public:
+  void ClearChartSeries() override {}
+  void ClearReportBox() override {}
+  void ShowConditionStatus(ConditionStatus) override {}
+  void PlotBoilingCurve(const SprayState&) override {}
+  void FillDetailsReport(const SprayState&) override {}
+  void EnablePrintGraph() override {}
+};
+
+// Field values as the window hands them over, the texts matching the values.
+inline InputFields Fields(int32_t fluid, int32_t temperature, int32_t diameter = 400,
+                          int32_t pressureDrop = 3, int32_t distance = 30) {
+  InputFields f;
+  f.FluidPosition = fluid - 1;
+  f.FluidEntryText = std::string(FluidDisplayNames[fluid - 1]);
+  f.TemperatureCelsius = temperature;
+  f.TemperatureText = std::to_string(temperature);
+  f.DiameterMicrons = diameter;
+  f.DiameterText = std::to_string(diameter);
+  f.PressureDropBar = pressureDrop;
+  f.PressureDropText = std::to_string(pressureDrop);
+  f.DistanceMillimetres = distance;
+  f.DistanceText = std::to_string(distance);
+  return f;
+}
+
+// A state fresh from start-up after one run of those fields.
+inline SprayState RunSpray(int32_t fluid, int32_t temperature, int32_t diameter = 400,
+                           int32_t pressureDrop = 3, int32_t distance = 30) {
+  SprayState s;
+  ModelStartUp(s);
+  NullWindow window;
+  ApplyInputs(s, Fields(fluid, temperature, diameter, pressureDrop, distance), window);
+  return s;
+}
+
+// Number of points the last run stored on the boiling curve.
+inline int CurvePoints(const SprayState& s) {
+  int n = 0;
+  while (n < CurveSlots && s.CurveSuperheat[n] != 0) ++n;
+  return n;
+}
