@@ -3,7 +3,6 @@
 // the window and writes the report to standard output.
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +52,21 @@ struct Options {
   bool help = false;
 };
 
+// The numeric options, each standing for one of the window's fields.
+struct NumericOption {
+  std::string_view name;
+  NumericFieldRange range;
+  const char* unit;
+  int32_t InputFields::*value;
+  std::string InputFields::*text;
+};
+const NumericOption NumericOptions[] = {
+    {"--temperature", TemperatureField, "C", &InputFields::TemperatureCelsius, &InputFields::TemperatureText},
+    {"--diameter", DiameterField, "micrometres", &InputFields::DiameterMicrons, &InputFields::DiameterText},
+    {"--pressure-drop", PressureDropField, "bar", &InputFields::PressureDropBar, &InputFields::PressureDropText},
+    {"--distance", DistanceField, "mm", &InputFields::DistanceMillimetres, &InputFields::DistanceText},
+};
+
 struct UsageProblem {
   std::string text;
 };
@@ -73,13 +87,22 @@ std::optional<int32_t> WholeNumber(std::string_view text) {
   return value;
 }
 
-int32_t NumberIn(std::string_view option, std::string_view text, int32_t low, int32_t high,
-                 const char* unit) {
+// Sets the option's field to a whole number within the field's range, and
+// the field's text to that number.
+void SetNumber(const NumericOption& option, std::string_view text, InputFields& fields) {
   const std::optional<int32_t> value = WholeNumber(text);
-  if (!value || *value < low || *value > high)
-    throw UsageProblem{std::string(option) + " '" + std::string(text) + "' is not a whole number in " +
-                       std::to_string(low) + ".." + std::to_string(high) + " (" + unit + ")"};
-  return *value;
+  const NumericFieldRange& r = option.range;
+  if (!value || *value < r.Minimum || *value > r.Maximum)
+    throw UsageProblem{std::string(option.name) + " '" + std::string(text) + "' is not a whole number in " +
+                       std::to_string(r.Minimum) + ".." + std::to_string(r.Maximum) + " (" + option.unit + ")"};
+  fields.*option.value = *value;
+  fields.*option.text = std::to_string(*value);
+}
+
+const NumericOption* FindNumericOption(std::string_view name) {
+  for (const NumericOption& option : NumericOptions)
+    if (option.name == name) return &option;
+  return nullptr;
 }
 
 // FluidIndex from a number, a short name or the first word of a display name.
@@ -119,18 +142,8 @@ Options Parse(const std::vector<std::string_view>& args) {
     } else if (option == "--fluid") {
       f.FluidPosition = FluidFrom(value()) - 1;
       f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
-    } else if (option == "--temperature") {
-      f.TemperatureCelsius = NumberIn(option, value(), -40, 130, "C");
-      f.TemperatureText = std::to_string(f.TemperatureCelsius);
-    } else if (option == "--diameter") {
-      f.DiameterMicrons = NumberIn(option, value(), 200, 2000, "micrometres");
-      f.DiameterText = std::to_string(f.DiameterMicrons);
-    } else if (option == "--pressure-drop") {
-      f.PressureDropBar = NumberIn(option, value(), 1, 15, "bar");
-      f.PressureDropText = std::to_string(f.PressureDropBar);
-    } else if (option == "--distance") {
-      f.DistanceMillimetres = NumberIn(option, value(), 20, 50, "mm");
-      f.DistanceText = std::to_string(f.DistanceMillimetres);
+    } else if (const NumericOption* numeric = FindNumericOption(option)) {
+      SetNumber(*numeric, value(), f);
     } else if (option == "--form") {
       const std::string_view form = value();
       if (form == "file") o.form = ReportForm::File;

@@ -10,7 +10,20 @@ std::string_view ConditionStatusText(ConditionStatus status) {
   return "Select Fluid Conditions Here";
 }
 
-InputFields StartInputFields() { return InputFields{}; }
+InputFields StartInputFields() {
+  InputFields f;
+  f.DiameterMicrons = DiameterField.Start;
+  f.PressureDropBar = PressureDropField.Start;
+  f.DistanceMillimetres = DistanceField.Start;
+  f.TemperatureCelsius = TemperatureField.Start;
+  f.FluidPosition = StartFluidPosition;
+  f.DiameterText = std::to_string(f.DiameterMicrons);
+  f.PressureDropText = std::to_string(f.PressureDropBar);
+  f.DistanceText = std::to_string(f.DistanceMillimetres);
+  f.TemperatureText = std::to_string(f.TemperatureCelsius);
+  f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
+  return f;
+}
 
 std::string BuildChartFootText(const InputFields& f) {
   std::string text;

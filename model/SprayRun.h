@@ -34,19 +34,29 @@ class WindowOperations {
   virtual void EnablePrintGraph() = 0;
 };
 
+// The numeric input fields: their limits, arrow step and start value.
+struct NumericFieldRange {
+  int32_t Minimum, Maximum, Increment, Start;
+};
+inline constexpr NumericFieldRange DiameterField{200, 2000, 50, 400};   // micrometres
+inline constexpr NumericFieldRange PressureDropField{1, 15, 1, 3};      // bar
+inline constexpr NumericFieldRange DistanceField{20, 50, 5, 30};        // millimetres
+inline constexpr NumericFieldRange TemperatureField{-40, 130, 10, 30};  // C
+inline constexpr int32_t StartFluidPosition = 6;                        // Water
+
 // What the window hands over on an input change: each numeric field's integer
 // value, the fluid list position, and the texts as shown for the caption.
 struct InputFields {
-  int32_t DiameterMicrons = 400;
-  int32_t PressureDropBar = 3;
-  int32_t DistanceMillimetres = 30;
-  int32_t TemperatureCelsius = 30;
-  int32_t FluidPosition = 6;  // 0-based list position
-  std::string DiameterText = "400";
-  std::string PressureDropText = "3";
-  std::string DistanceText = "30";
-  std::string TemperatureText = "30";
-  std::string FluidEntryText = "Water (MW=18)";
+  int32_t DiameterMicrons = 0;
+  int32_t PressureDropBar = 0;
+  int32_t DistanceMillimetres = 0;
+  int32_t TemperatureCelsius = 0;
+  int32_t FluidPosition = 0;  // 0-based list position
+  std::string DiameterText;
+  std::string PressureDropText;
+  std::string DistanceText;
+  std::string TemperatureText;
+  std::string FluidEntryText;
 };
 
 // The input fields at their start values, with texts matching the values.

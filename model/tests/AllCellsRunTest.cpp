@@ -11,8 +11,8 @@
 
 #include "data/FluidPropertyTables.h"
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
 #include "model/SprayState.h"
+#include "model/tests/ModelTestSupport.h"
 
 namespace {
 
