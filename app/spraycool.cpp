@@ -1,0 +1,39 @@
+// spraycool: the desktop program. Start-up in this order: the model's
+// start-up step, the application object, the main window from its layout
+// (no model run, no change event), the message loop. "Exit" or the close box
+// ends the loop; then the model's shut-down step, and the window and the
+// application object are destroyed, in that order.
+#include <QApplication>
+
+#include "app/SystemRegionalSettings.h"
+#include "model/SprayState.h"
+#include "ui/FontSetup.h"
+#include "ui/TForm1.h"
+
+#ifdef SPRAYCOOL_STARTUP_PROBE
+#include "bench/StartupProbe.h"
+#endif
+
+namespace {
+
+SprayState State;  // the program's one record
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // TODO(merge): call KeepFileWritesWhole() (report/ResultsFile.h) here, so
+  // that a file-size limit makes an append fail with EFBIG instead of ending
+  // the program in the middle of a write.
+  ModelStartUp(State);
+  QApplication application(argc, argv);
+  InstallFontSubstitutions();
+  TForm1 Form1(State, SystemRegionalSettings());
+  Form1.show();
+#ifdef SPRAYCOOL_STARTUP_PROBE
+  // Start-up benchmark build only: quits once the window is painted.
+  StartupProbe probe(Form1, [&Form1] { Form1.FluidComboBoxChange(Form1.FluidComboBox); });
+#endif
+  const int code = QApplication::exec();
+  ModelShutDown(State);
+  return code;
+}

@@ -1,0 +1,38 @@
+#include "ui/CaptionPanel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+CaptionPanel::CaptionPanel(QWidget* parent) : QWidget(parent) {}
+
+// Setting a value that the panel already has changes nothing on screen.
+void CaptionPanel::SetColour(const QColor& colour) {
+  if (colour == colour_) return;
+  colour_ = colour;
+  update();
+}
+
+void CaptionPanel::SetCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  update();
+}
+
+int CaptionPanel::FontPoints() const { return font().pointSize(); }
+
+void CaptionPanel::SetFontPoints(int points) {
+  if (points == FontPoints()) return;
+  QFont f = font();
+  f.setPointSize(points);
+  setFont(f);  // repaints, and reaches the child controls
+}
+
+void CaptionPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), colour_);
+  qDrawShadePanel(&painter, rect(), palette(), false, 1);
+  if (!caption_.isEmpty()) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter, caption_);
+  }
+}

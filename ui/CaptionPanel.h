@@ -1,0 +1,27 @@
+// A raised panel in a colour of its own with a caption drawn centred in it,
+// beneath the controls it holds. Its font is carried to those controls that
+// have no font of their own.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class CaptionPanel : public QWidget {
+ public:
+  explicit CaptionPanel(QWidget* parent = nullptr);
+
+  QColor Colour() const { return colour_; }
+  void SetColour(const QColor& colour);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  int FontPoints() const;
+  void SetFontPoints(int points);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor colour_;
+  QString caption_;
+};

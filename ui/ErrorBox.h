@@ -1,0 +1,11 @@
+// The error box of a handler that failed: an error icon, an OK button, the
+// fault's text followed by a full stop, and the application's title as its
+// caption. Modal; the caller shows it with exec().
+#pragma once
+
+#include <QMessageBox>
+
+class ErrorBox : public QMessageBox {
+ public:
+  ErrorBox(const QString& faultText, QWidget* parent);
+};

@@ -1,0 +1,149 @@
+#include "ui/NumericField.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// The arrow buttons sit inside the edit box's frame, one above the other.
+constexpr int ArrowButtonWidth = 15;
+constexpr int EditFrameWidth = 1;
+
+QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setArrowType(arrow);
+  button->setFocusPolicy(Qt::NoFocus);  // pressing an arrow focuses the edit box instead
+  button->setAutoRepeat(true);
+  button->setAutoRepeatDelay(NumericField::RepeatDelayMs);
+  button->setAutoRepeatInterval(NumericField::RepeatIntervalMs);
+  return button;
+}
+
+}  // namespace
+
+NumericField::NumericField(const NumericFieldRange& range, const QString& decimalSeparator, QWidget* parent)
+    : QWidget(parent),
+      range_(range),
+      decimalSeparator_(decimalSeparator),
+      edit_(new QLineEdit(this)),
+      up_(MakeArrowButton(Qt::UpArrow, this)),
+      down_(MakeArrowButton(Qt::DownArrow, this)) {
+  edit_->setText(QString::number(range.Start));  // before any connection: no change event
+  edit_->setTextMargins(0, 0, ArrowButtonWidth, 0);
+  // Typed text goes through the key filter; an input method would bypass it.
+  edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  edit_->installEventFilter(this);
+  setFocusProxy(edit_);
+  setFocusPolicy(edit_->focusPolicy());
+
+  connect(edit_, &QLineEdit::textChanged, this, &NumericField::Changed);
+  // Stepping on `pressed`: auto-repeat emits it once at the press and again
+  // at every repeat, but not on release.
+  connect(up_, &QToolButton::pressed, this, [this] {
+    edit_->setFocus(Qt::MouseFocusReason);
+    StepUp();
+  });
+  connect(down_, &QToolButton::pressed, this, [this] {
+    edit_->setFocus(Qt::MouseFocusReason);
+    StepDown();
+  });
+}
+
+QSize NumericField::sizeHint() const { return edit_->sizeHint(); }
+
+QString NumericField::Text() const { return edit_->text(); }
+
+void NumericField::SetText(const QString& text) { edit_->setText(text); }  // emits only on a real change
+
+bool NumericField::ParseInteger(const QString& text, int32_t& value) {
+  const QByteArray bytes = text.toUtf8();
+  std::string_view digits(bytes.constData(), static_cast<size_t>(bytes.size()));
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (error != std::errc() || end != digits.data() + digits.size()) return false;
+  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (magnitude > limit) return false;
+  value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
+  return true;
+}
+
+int32_t NumericField::Value() const {
+  int32_t value = 0;
+  return ParseInteger(Text(), value) ? value : range_.Minimum;
+}
+
+void NumericField::StepUp() { Step(range_.Increment); }
+void NumericField::StepDown() { Step(-static_cast<int64_t>(range_.Increment)); }
+
+void NumericField::Step(int64_t delta) {
+  const int64_t next = std::clamp<int64_t>(int64_t{Value()} + delta, range_.Minimum, range_.Maximum);
+  SetText(QString::number(next));
+}
+
+// Digits, signs, the decimal separator and control characters (backspace,
+// clipboard shortcuts); a key without text (arrows, Delete) passes as well.
+bool NumericField::AcceptsTyped(const QString& text) const {
+  if (text == decimalSeparator_) return true;
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u < 0x20 || u == 0x7f;
+  });
+}
+
+void NumericField::CorrectOnLeaving() {
+  int32_t value = 0;
+  if (!ParseInteger(Text(), value)) return;  // a text that holds no integer stays as it is
+  const int32_t corrected = std::clamp(value, range_.Minimum, range_.Maximum);
+  if (corrected != value) SetText(QString::number(corrected));
+}
+
+bool NumericField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edit_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Up) {
+      StepUp();
+      return true;
+    }
+    if (key->key() == Qt::Key_Down) {
+      StepDown();
+      return true;
+    }
+    // Shortcuts with Ctrl or Alt are the edit box's own (copy, paste, undo).
+    const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter || (!shortcut && !AcceptsTyped(key->text()))) {
+      QApplication::beep();
+      emit KeyRejected();
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusOut) {
+    // Only a move to another control of the window counts as leaving; the
+    // window losing activation or a context menu opening does not.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) CorrectOnLeaving();
+  }
+  return false;
+}
+
+void NumericField::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  edit_->setGeometry(rect());
+  const int x = width() - EditFrameWidth - ArrowButtonWidth;
+  const int inner = height() - 2 * EditFrameWidth;
+  up_->setGeometry(x, EditFrameWidth, ArrowButtonWidth, inner / 2);
+  down_->setGeometry(x, EditFrameWidth + inner / 2, ArrowButtonWidth, inner - inner / 2);
+}
