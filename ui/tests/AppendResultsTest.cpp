@@ -1,0 +1,135 @@
+// "Append Results to file" through the button: the block it writes is the
+// file form that spray-eval prints for the same inputs, and a results file
+// that cannot be written gives the error box with the button still enabled.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+
+#include "report/ResultsFile.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/FontSetup.h"
+#include "ui/tests/FormTestSupport.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A results file that nobody may write to. As an ordinary user its mode
+// suffices; root ignores modes, so for root the file lies on a tmpfs mounted
+// read-only. Returns why that could not be done, or an empty text.
+class ReadOnlyResultsFile {
+ public:
+  explicit ReadOnlyResultsFile(const QString& dir) : mountPoint_(dir + QStringLiteral("/ro")) {}
+  ~ReadOnlyResultsFile() {
+    if (mounted_ && ::umount2(mountPoint_.toLocal8Bit().constData(), 0) != 0)
+      ::umount2(mountPoint_.toLocal8Bit().constData(), MNT_DETACH);
+  }
+  ReadOnlyResultsFile(const ReadOnlyResultsFile&) = delete;
+  ReadOnlyResultsFile& operator=(const ReadOnlyResultsFile&) = delete;
+
+  QString Create() {
+    const QByteArray dir = mountPoint_.toLocal8Bit();
+    if (::mkdir(dir.constData(), 0755) != 0) return QStringLiteral("mkdir: ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (::geteuid() == 0) {
+      if (::mount("tmpfs", dir.constData(), "tmpfs", 0, "size=64k") != 0)
+        return QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+      mounted_ = true;
+    }
+    QFile file(FilePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write("earlier block\r\n") < 0) return QStringLiteral("cannot create the file");
+    file.close();
+    if (::geteuid() == 0) {
+      if (::mount(nullptr, dir.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return QStringLiteral("cannot remount read-only: ") + QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+      return QStringLiteral("cannot make the file read-only");
+    }
+    return {};
+  }
+  QString Dir() const { return mountPoint_; }
+  QString FilePath() const { return mountPoint_ + QLatin1Char('/') + QString::fromLatin1(ResultsFileName); }
+
+ private:
+  QString mountPoint_;
+  bool mounted_ = false;
+};
+
+}  // namespace
+
+class AppendResultsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallFontSubstitutions(); }
+  void blockIsSprayEvalsFileForm();
+  void readOnlyFileShowsAccessDenied();
+};
+
+void AppendResultsTest::blockIsSprayEvalsFileForm() {
+  FormFixture f;
+  TForm1& w = *f.form;
+  w.FluidComboBox->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(w.FluidComboBox, Qt::Key_Home);
+  QTest::keyClick(w.FluidComboBox, Qt::Key_Down);  // FC-72
+  TypeOver(w.TempSpinEdit, QStringLiteral("50"));
+  TypeOver(w.DiaSpinEdit, QStringLiteral("700"));
+  TypeOver(w.DPSpinEdit, QStringLiteral("5"));
+  TypeOver(w.DistanceSpinEdit, QStringLiteral("40"));
+  QCOMPARE(f.form->runs.back().Status, "Okay");
+  w.PageControl1->setCurrentWidget(w.TabSheet2);
+  QTest::mouseClick(w.PrintButton, Qt::LeftButton);
+  QVERIFY(f.messages.boxes.empty());
+  const QByteArray appended = ReadAll(QString::fromLatin1(ResultsFileName));
+
+  QProcess eval;
+  eval.setWorkingDirectory(f.WorkDir());
+  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), {"--fluid", "2", "--temperature", "50", "--diameter", "700",
+                                                  "--pressure-drop", "5", "--distance", "40"});
+  QVERIFY(eval.waitForFinished(10000));
+  QCOMPARE(eval.exitCode(), 0);
+  const QByteArray printed = eval.readAllStandardOutput();
+
+  // Equal apart from the time in the header line.
+  QList<QByteArray> a = appended.split('\n'), b = printed.split('\n');
+  QCOMPARE(a.size(), FileLineCount + 1);  // the last piece follows the last line end
+  QCOMPARE(a.size(), b.size());
+  const QRegularExpression header(QStringLiteral("^ Spray Results; Created on .+;  Version:1\\.0/4/18/05\\r$"));
+  QVERIFY2(header.match(QString::fromUtf8(a[0])).hasMatch(), a[0].constData());
+  QVERIFY2(header.match(QString::fromUtf8(b[0])).hasMatch(), b[0].constData());
+  for (qsizetype i = 1; i < a.size(); ++i) QCOMPARE(a[i], b[i]);
+  QVERIFY(a[19].contains("FC-72"));
+}
+
+void AppendResultsTest::readOnlyFileShowsAccessDenied() {
+  FormFixture f;
+  ReadOnlyResultsFile readOnly(f.WorkDir());
+  if (const QString why = readOnly.Create(); !why.isEmpty()) {
+    if (qEnvironmentVariableIsSet("CI")) QFAIL(qPrintable(why));
+    QSKIP(qPrintable(why));
+  }
+  QDir::setCurrent(readOnly.Dir());
+  TForm1& w = *f.form;
+  QTest::keyClick(w.DiaSpinEdit->Edit(), Qt::Key_Up);
+  w.PageControl1->setCurrentWidget(w.TabSheet2);
+  QTest::mouseClick(w.PrintButton, Qt::LeftButton);
+  QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
+  QCOMPARE(f.messages.boxes[0].Text, QStringLiteral("File access denied."));
+  QCOMPARE(f.messages.boxes[0].Icon, QMessageBox::Critical);
+  QCOMPARE(f.messages.boxes[0].Title, ApplicationTitle());
+  QVERIFY(w.PrintButton->isEnabled());
+  QCOMPARE(ReadAll(readOnly.FilePath()), QByteArray("earlier block\r\n"));
+  QDir::setCurrent(f.WorkDir());  // out of the mount before it goes
+}
+
+QTEST_MAIN(AppendResultsTest)
+#include "AppendResultsTest.moc"

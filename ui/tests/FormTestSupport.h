@@ -1,0 +1,139 @@
+// Helpers shared by the window's tests: a window that records the model runs
+// it takes part in, a catcher that closes message boxes by itself, and a
+// fresh working folder for the results file.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SystemRegionalSettings.h"
+#include "model/SprayRun.h"
+#include "report/ResultsFile.h"
+#include "ui/NumericField.h"
+#include "ui/PageControl.h"
+#include "ui/TForm1.h"
+
+// What one model run was asked to do, read from the state as the run began,
+// and the condition status the run showed.
+struct RecordedRun {
+  long long NozzleDiameterMicrons;  // rounded
+  long double SaturationTemp;
+  int32_t FluidIndex;
+  std::string Status;
+};
+
+// The real window, recording every run through the window operations the
+// run calls. Each run begins with ClearChartSeries.
+class RecordingForm : public TForm1 {
+ public:
+  RecordingForm(SprayState& state, const RegionalSettings& settings) : TForm1(state, settings), state_(state) {}
+
+  std::vector<RecordedRun> runs;
+  int plots = 0;
+
+  void ClearChartSeries() override {
+    runs.push_back({std::llround(state_.NozzleDiameter * 1000000), state_.SaturationTemp, state_.FluidIndex, {}});
+    TForm1::ClearChartSeries();
+  }
+  void ShowConditionStatus(ConditionStatus status) override {
+    if (!runs.empty()) runs.back().Status = std::string(status);
+    TForm1::ShowConditionStatus(status);
+  }
+  void PlotBoilingCurve(const SprayState& state) override {
+    ++plots;
+    TForm1::PlotBoilingCurve(state);
+  }
+
+  std::vector<long long> Diameters() const {
+    std::vector<long long> d;
+    for (const RecordedRun& r : runs) d.push_back(r.NozzleDiameterMicrons);
+    return d;
+  }
+
+ private:
+  SprayState& state_;
+};
+
+struct ShownBox {
+  QMessageBox::Icon Icon;
+  QString Title;
+  QString Text;
+  QMessageBox::StandardButtons Buttons;
+};
+
+// Closes every modal message box shortly after it opens, as a user pressing
+// its OK button would, and keeps what it showed. No test waits for a person.
+class MessageBoxCatcher : public QObject {
+ public:
+  MessageBoxCatcher() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons()});
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+      else box->reject();
+    });
+    timer_.start();
+  }
+  std::vector<ShownBox> boxes;
+
+ private:
+  QTimer timer_;
+};
+
+// A window of its own for each test, in a fresh working folder, shown and
+// active (without a window manager a shown window is not activated by itself).
+class FormFixture {
+ public:
+  FormFixture() : previousDir_(QDir::currentPath()) {
+    QDir::setCurrent(workDir_.path());
+    ModelStartUp(state_);
+    form = std::make_unique<RecordingForm>(state_, SystemRegionalSettings());
+    form->show();
+    Activate();
+  }
+  ~FormFixture() {
+    form.reset();
+    ModelShutDown(state_);
+    QDir::setCurrent(previousDir_);
+  }
+  FormFixture(const FormFixture&) = delete;
+  FormFixture& operator=(const FormFixture&) = delete;
+
+  // Again after a modal box has closed.
+  bool Activate() {
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
+  }
+
+  const SprayState& State() const { return state_; }
+  QString WorkDir() const { return workDir_.path(); }
+
+  std::unique_ptr<RecordingForm> form;
+  MessageBoxCatcher messages;
+
+ private:
+  QTemporaryDir workDir_;
+  QString previousDir_;
+  SprayState state_;
+};
+
+// Focuses a field and replaces its whole text by typing `text` key by key.
+inline void TypeOver(NumericField* field, const QString& text) {
+  field->Edit()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(field->Edit(), Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) QTest::keyClick(field->Edit(), Qt::Key_Backspace);
+  else QTest::keyClicks(field->Edit(), text);
+}
