@@ -11,6 +11,8 @@
 #include "ui/TForm1.h"
 
 #ifdef SPRAYCOOL_STARTUP_PROBE
+#include <QComboBox>
+
 #include "bench/StartupProbe.h"
 #endif
 

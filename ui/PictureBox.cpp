@@ -1,20 +1,18 @@
 #include "ui/PictureBox.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 PictureBox::PictureBox(const QString& resource, Placement placement, QWidget* parent)
     : QWidget(parent), resource_(resource), placement_(placement) {}
 
-const QImage& PictureBox::Picture() const {
-  if (!read_) {
-    picture_.load(resource_);
-    read_ = true;
-  }
-  return picture_;
+QSize PictureBox::StoredSize() const {
+  if (!storedSize_.isValid()) storedSize_ = QImageReader(resource_).size();
+  return storedSize_;
 }
 
 QRect PictureBox::PictureRect() const {
-  const QSize stored = Picture().size();
+  const QSize stored = StoredSize();
   if (stored.isEmpty()) return {};
   QSize shown = stored;
   if (stored.width() > width() || stored.height() > height()) shown = stored.scaled(size(), Qt::KeepAspectRatio);
@@ -28,12 +26,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
   if (target.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-  if (scaled_.size() != pixels) {
-    const QImage& stored = Picture();
-    scaled_ = QPixmap::fromImage(pixels == stored.size()
-                                     ? stored
-                                     : stored.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    scaled_.setDevicePixelRatio(ratio);
+  if (shown_.size() != pixels) {
+    // The JPEG decoder scales while decoding, then smooths to the exact size.
+    QImageReader reader(resource_);
+    if (pixels != StoredSize()) reader.setScaledSize(pixels);
+    shown_ = QPixmap::fromImage(reader.read());
+    shown_.setDevicePixelRatio(ratio);
   }
-  QPainter(this).drawPixmap(target.topLeft(), scaled_);
+  QPainter(this).drawPixmap(target.topLeft(), shown_);
 }

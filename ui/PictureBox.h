@@ -1,12 +1,13 @@
 // A picture control: a stored picture shown at its own size or, when it is
 // larger than the box, scaled down to fit keeping its proportions; never
 // enlarged. Drawn from the box's top-left corner or centred in it. The
-// picture is read when it is first painted, so hidden tabs cost nothing at
-// start-up.
+// picture is decoded when it is first painted, directly at the size shown,
+// so hidden tabs cost nothing at start-up and a large picture is never held
+// at full size.
 #pragma once
 
-#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -16,8 +17,8 @@ class PictureBox : public QWidget {
 
   PictureBox(const QString& resource, Placement placement, QWidget* parent = nullptr);
 
-  // The stored picture (read on first use) and where it is drawn in the box.
-  const QImage& Picture() const;
+  // The stored picture's size (read from its header), and where it is drawn in the box.
+  QSize StoredSize() const;
   QRect PictureRect() const;
 
  protected:
@@ -26,7 +27,6 @@ class PictureBox : public QWidget {
  private:
   QString resource_;
   Placement placement_;
-  mutable QImage picture_;
-  mutable bool read_ = false;
-  QPixmap scaled_;  // the picture at the size last drawn
+  mutable QSize storedSize_;
+  QPixmap shown_;  // decoded at the size last drawn
 };

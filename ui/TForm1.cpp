@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,6 +50,7 @@ TForm1::TForm1(SprayState& state, const RegionalSettings& settings, QWidget* par
   Q_INIT_RESOURCE(pictures);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("SprayForm"));
+  setWindowIcon(QIcon(QStringLiteral(":/pictures/spraycool.png")));
   setFont(QFont(QString::fromLatin1(L::WindowFontFamily), L::WindowFontPoints));
   move(L::WindowPosition);
   resize(L::WindowClientSize);

@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -30,6 +32,32 @@ const QColor StartColour(212, 208, 200);
 const QColor AcceptedColour(192, 220, 192);
 const QColor RefusedColour(255, 0, 0);
 const QString SelectFluidCaption = QStringLiteral("Select Fluid Conditions Here");
+
+// The mean colour of an image, as (red, green, blue) in 0..255.
+std::array<double, 3> MeanColour(const QImage& image) {
+  std::array<double, 3> sum{};
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      sum[0] += qRed(p);
+      sum[1] += qGreen(p);
+      sum[2] += qBlue(p);
+    }
+  for (double& s : sum) s /= double(image.width()) * image.height();
+  return sum;
+}
+
+// The picture box shows its picture, scaled as the stored picture scales.
+bool ShowsItsPicture(PictureBox* box, const QString& resource) {
+  const QRect place = box->PictureRect();
+  const QImage shown = box->grab().toImage().copy(place);
+  const QImage expected =
+      QImage(resource).scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto a = MeanColour(shown), b = MeanColour(expected);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > 6) return false;
+  return true;
+}
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -133,16 +161,19 @@ void FormTest::startState() {
 
   // Pictures: the banner from the top-left, scaled to 825 x 87; the others
   // centred at their own size.
-  QCOMPARE(w.Image1->Picture().size(), QSize(2433, 258));
+  QCOMPARE(w.Image1->StoredSize(), QSize(2433, 258));
   QCOMPARE(w.Image1->PictureRect(), QRect(0, 0, 825, 87));
+  QVERIFY(ShowsItsPicture(w.Image1, QStringLiteral(":/pictures/banner.jpg")));
   w.PageControl1->setCurrentIndex(2);
-  QCOMPARE(w.Image2->Picture().size(), QSize(765, 534));
+  QCOMPARE(w.Image2->StoredSize(), QSize(765, 534));
   QCOMPARE(w.Image2->PictureRect().size(), QSize(765, 534));
   QCOMPARE(w.Image2->PictureRect().center(), w.Image2->rect().center());
   QCOMPARE(w.Image2->size(), w.TabSheet3->size());
+  QVERIFY(ShowsItsPicture(w.Image2, QStringLiteral(":/pictures/about.jpg")));
   w.PageControl1->setCurrentIndex(3);
-  QCOMPARE(w.Image3->Picture().size(), QSize(738, 536));
+  QCOMPARE(w.Image3->StoredSize(), QSize(738, 536));
   QCOMPARE(w.Image3->PictureRect().center(), w.Image3->rect().center());
+  QVERIFY(ShowsItsPicture(w.Image3, QStringLiteral(":/pictures/schematic.jpg")));
 
   // Creating and showing the window ran nothing: the state holds its defaults.
   QVERIFY(f.form->runs.empty());

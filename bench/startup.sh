@@ -1,0 +1,49 @@
+#!/bin/bash
+# Start-up benchmark of the desktop program: the time from starting spraycool
+# to its window painted, against a bare Qt Widgets window started and quit
+# the same way (hyperfine), under Xvfb and on the offscreen platform; then
+# spraycool's resident memory after its first model run (/usr/bin/time -v).
+# Goals: start-up at most 1.5 times the bare window's; memory at most 80 MB.
+#
+# Usage: bench/startup.sh [BUILD-DIR]     (default: build)
+# Needs: hyperfine, xvfb, time (tools/install-packages.sh test).
+set -eu
+build=${1:-build}
+probe=$(realpath "$build/bench/spraycool_startup_probe")
+bare=$(realpath "$build/bench/bare_window_startup_probe")
+runs=${RUNS:-40}
+for program in "$probe" "$bare"; do
+  [ -x "$program" ] || { echo "missing $program: build the targets spraycool_startup_probe and bare_window_startup_probe" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+until [ -s "$work/display" ]; do sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+cd "$work"
+
+for platform in xcb offscreen; do
+  echo "== start-up to window painted, QT_QPA_PLATFORM=$platform, $runs runs"
+  QT_QPA_PLATFORM=$platform hyperfine -N --style basic --warmup 3 --runs "$runs" \
+    --export-json "$work/$platform.json" -n spraycool "$probe" -n "bare window" "$bare" >/dev/null
+  python3 - "$work/$platform.json" <<'PY'
+import json, sys
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+s, b = r["spraycool"], r["bare window"]
+for name, x in (("spraycool", s), ("bare window", b)):
+    print(f"  {name:12} mean {x['mean']*1000:6.1f} ms  median {x['median']*1000:6.1f} ms  "
+          f"sd {x['stddev']*1000:4.1f} ms  min {x['min']*1000:6.1f} ms")
+ratio = s["median"] / b["median"]
+print(f"  ratio (medians) {ratio:.2f}  (goal <= 1.50: {'met' if ratio <= 1.5 else 'NOT met'})")
+PY
+done
+
+echo "== resident memory after the first model run (Xvfb)"
+QT_QPA_PLATFORM=xcb /usr/bin/time -v "$probe" --run-once 2>"$work/time.txt" || true
+grep -E "^(VmRSS|VmHWM):" "$work/time.txt" | sed 's/^/  /'
+kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
+echo "  peak resident set $((kb / 1024)) MB ($kb kB)  (goal <= 80 MB: $([ "$kb" -le 81920 ] && echo met || echo NOT met))"
