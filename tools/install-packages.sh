@@ -3,9 +3,15 @@
 # only when something is missing. "test" adds what the tests and CI use.
 set -eu
 
+# The window maps its font families to fonts-liberation's faces.
 packages="cmake make g++ qt6-base-dev libqcustomplot-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux"
+  # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check).
+  packages="$packages dpkg-dev desktop-file-utils"
+  # bench/startup.sh and tools/screenshot.sh: a virtual display, timing,
+  # window driving and capture.
+  packages="$packages xvfb xauth xdotool imagemagick hyperfine time"
 fi
 
 missing=""

@@ -1,0 +1,44 @@
+#!/bin/bash
+# Builds the Debian package with cpack, checks what it installs and depends
+# on, and runs both programs from the unpacked package (spraycool must carry
+# its pictures and keep running; it is stopped after a few seconds).
+# Usage: package_test.sh BUILD-DIR SOURCE-DIR
+set -u
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+desktop-file-validate "$source/app/spraycool.desktop" || fail "the desktop entry is not valid"
+
+if ! (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1); then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack"
+  exit 1
+fi
+deb=$(ls "$work"/*.deb)
+
+depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation; do
+  grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+done
+
+dpkg-deb -c "$deb" >"$work/contents"
+for file in ./usr/bin/spraycool ./usr/bin/spray-eval ./usr/share/applications/spraycool.desktop \
+  ./usr/share/icons/hicolor/256x256/apps/spraycool.png ./usr/share/icons/hicolor/scalable/apps/spraycool.svg; do
+  grep -q " $file\$" "$work/contents" || fail "the package lacks $file"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+cd "$work" || exit 1
+"$work/root/usr/bin/spray-eval" --form memo | grep -q "Critical heat flux" || fail "spray-eval from the package"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/spraycool" 2>"$work/stderr.txt"
+code=$?
+[ "$code" -eq 124 ] || fail "spraycool from the package ended with $code: $(cat "$work/stderr.txt")"
+
+[ "$failures" -eq 0 ] && echo "package ok: $(basename "$deb")"
+exit $((failures > 0))

@@ -1,0 +1,52 @@
+#!/bin/bash
+# Screenshots of the desktop program under a virtual display (Xvfb): the
+# "User Input" tab after two accepted runs that end at the start values, and
+# with --tabs also "Details", "About" and "Schematic".
+# Usage: tools/screenshot.sh [--tabs] [BUILD-DIR [OUTPUT-DIR]]
+#        (defaults: build, docs; writes spraycool-window.png and, with
+#        --tabs, spraycool-details.png, spraycool-about.png, spraycool-schematic.png)
+# Needs: xvfb, xdotool, imagemagick (tools/install-packages.sh test).
+set -eu
+tabs=false
+if [ "${1:-}" = "--tabs" ]; then
+  tabs=true
+  shift
+fi
+program=$(realpath "${1:-build}/app/spraycool")
+out=$(realpath "${2:-docs}")
+[ -x "$program" ] || { echo "build spraycool first: $program is missing" >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $app $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+until [ -s "$work/display" ]; do sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+export QT_QPA_PLATFORM=xcb
+
+cd "$work"  # the results file, should anything write it, stays out of the repository
+"$program" &
+app=$!
+window=$(xdotool search --sync --onlyvisible --name '^SprayForm$' | head -1)
+sleep 0.5
+
+# The temperature field's arrows: up runs the model at 40 C, down at 30 C.
+# Places are the layout's (status panel 24, 213; field 189, 91) plus the
+# tab page's offset in the window (2, 25).
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+click 267 334
+click 267 346
+xdotool mousemove --window "$window" 600 200
+sleep 0.3
+import -window "$window" "$out/spraycool-window.png"
+
+if $tabs; then
+  # The tabs are 80 x 25 pixels each, from the window's top-left corner.
+  for tab in 1:details 2:about 3:schematic; do
+    click $((${tab%%:*} * 80 + 40)) 12
+    import -window "$window" "$out/spraycool-${tab#*:}.png"
+  done
+fi
+echo "screenshots in $out"
