@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "data/FluidPropertyTables.h"
@@ -56,7 +57,6 @@ TForm1::TForm1(SprayState& state, const RegionalSettings& settings, QWidget* par
   resize(L::WindowClientSize);
 
   PageControl1 = new PageControl(L::PageControlTab, this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
   auto* fill = new QVBoxLayout(this);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(PageControl1);
@@ -65,8 +65,23 @@ TForm1::TForm1(SprayState& state, const RegionalSettings& settings, QWidget* par
   CreateDetailsTab();
   CreatePictureTabs();
   PageControl1->setCurrentWidget(TabSheet1);
+  NameControls();
   SetTabOrder();
   ConnectHandlers();
+}
+
+// Qt object names as the members are named, for finding controls by name.
+void TForm1::NameControls() {
+  const std::pair<QWidget*, const char*> names[] = {
+      {PageControl1, "PageControl1"}, {TabSheet1, "TabSheet1"},     {ExitButton, "ExitButton"},
+      {FluidPanel, "FluidPanel"},     {FluidComboBox, "FluidComboBox"}, {TempLabel, "TempLabel"},
+      {TempSpinEdit, "TempSpinEdit"}, {Chart1, "Chart1"},           {SelectPanel, "SelectPanel"},
+      {DiaLabel, "DiaLabel"},         {DiaSpinEdit, "DiaSpinEdit"}, {DPLabel, "DPLabel"},
+      {DPSpinEdit, "DPSpinEdit"},     {DistanceLabel, "DistanceLabel"}, {DistanceSpinEdit, "DistanceSpinEdit"},
+      {RunButton, "RunButton"},       {Image1, "Image1"},           {TabSheet2, "TabSheet2"},
+      {PrintButton, "PrintButton"},   {Memo1, "Memo1"},             {TabSheet3, "TabSheet3"},
+      {Image2, "Image2"},             {Tabsheet4, "Tabsheet4"},     {Image3, "Image3"}};
+  for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
 }
 
 void TForm1::CreateUserInputTab() {
@@ -113,7 +128,6 @@ void TForm1::CreateUserInputTab() {
 // no tab stop. The chart widget replaces this plain widget here, and only here.
 void TForm1::CreateChart1() {
   Chart1 = new QWidget(TabSheet1);
-  Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(L::Chart1);
   Chart1->hide();
 }

@@ -78,6 +78,7 @@ class TForm1 : public QWidget, public WindowOperations, public ReportBox {
   void CreateChart1();
   void CreateDetailsTab();
   void CreatePictureTabs();
+  void NameControls();
   void SetTabOrder();
   void ConnectHandlers();
   NumericField* CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent);

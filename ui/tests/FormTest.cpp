@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <array>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "data/FluidPropertyTables.h"
@@ -211,14 +210,8 @@ void FormTest::controlPlaces() {
   QFETCH(QString, text);
   FormFixture f;
   TForm1& w = *f.form;
-  const std::map<QString, QWidget*> controls{
-      {"ExitButton", w.ExitButton},   {"RunButton", w.RunButton},       {"FluidPanel", w.FluidPanel},
-      {"Chart1", w.Chart1},           {"SelectPanel", w.SelectPanel},   {"DiaSpinEdit", w.DiaSpinEdit},
-      {"DPSpinEdit", w.DPSpinEdit},   {"DistanceSpinEdit", w.DistanceSpinEdit},
-      {"TempSpinEdit", w.TempSpinEdit}, {"Image1", w.Image1},           {"PrintButton", w.PrintButton},
-      {"Memo1", w.Memo1},             {"DiaLabel", w.DiaLabel},         {"DPLabel", w.DPLabel},
-      {"DistanceLabel", w.DistanceLabel}, {"TempLabel", w.TempLabel}};
-  QWidget* c = controls.at(control);
+  auto* c = w.findChild<QWidget*>(control);
+  QVERIFY(c != nullptr);
   if (place.isEmpty()) QCOMPARE(c->pos(), place.topLeft());
   else QCOMPARE(c->geometry(), place);
   if (auto* button = qobject_cast<QPushButton*>(c)) QCOMPARE(button->text(), text);
