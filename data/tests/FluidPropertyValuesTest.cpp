@@ -155,7 +155,8 @@ TEST(FluidPropertyValues, NoKinkAtTheThirtyDegreeRow) {
 // Cells away from 30 C against published values, for the fluids whose 30 C
 // row agrees with handbook data. The tolerance covers the 30 C row's own
 // offset from the handbook (NH3: latent heat +3.8 %, vapour density -4.1 %;
-// FC-87: pressure -2.3 %) plus what the curve adds by 0 or -40 C.
+// FC-87: pressure -2.3 %; R134a: latent heat +2.3 %, vapour density -1.9 %;
+// R113: latent heat -1.4 %) plus what the curve adds by -40, 0, 60 or 100 C.
 struct Published {
   int32_t fluid, row, property;
   long double value, tolerance;  // relative tolerance
@@ -187,6 +188,24 @@ const Published PublishedCells[] = {
     {1, 5, SaturationPressure, 0.3001L, 0.06L},
     {1, 11, SaturationPressure, 2.761L, 0.06L},
     {1, 15, SaturationPressure, 7.706L, 0.06L},
+    // R134a: saturation table of the Tillner-Roth & Baehr (1994) equation of
+    // state, the values of the NIST and ASHRAE tables.
+    {6, 1, LiquidDensity, 1417.7L, 0.01L},
+    {6, 5, LiquidDensity, 1294.8L, 0.01L},
+    {6, 11, LiquidDensity, 1052.9L, 0.01L},
+    {6, 1, VaporDensity, 2.7695L, 0.05L},
+    {6, 5, VaporDensity, 14.428L, 0.05L},
+    {6, 11, VaporDensity, 87.379L, 0.05L},
+    {6, 1, LatentHeat, 225.86L, 0.05L},
+    {6, 5, LatentHeat, 198.60L, 0.05L},
+    {6, 11, LatentHeat, 139.13L, 0.05L},
+    {6, 1, SaturationPressure, 0.51209L, 0.01L},
+    {6, 11, SaturationPressure, 16.818L, 0.01L},
+    // R113: the Marx, Pruss & Wagner (1992) equation of state.
+    {8, 5, LiquidDensity, 1621.8L, 0.01L},
+    {8, 15, LiquidDensity, 1368.7L, 0.01L},
+    {8, 5, LatentHeat, 158.76L, 0.03L},
+    {8, 15, LatentHeat, 125.41L, 0.03L},
 };
 
 TEST(FluidPropertyValues, CellsAwayFromThirtyDegreesAgreeWithPublishedData) {
@@ -195,6 +214,29 @@ TEST(FluidPropertyValues, CellsAwayFromThirtyDegreesAgreeWithPublishedData) {
     EXPECT_NEAR(v / p.value, 1.0L, p.tolerance) << Cell(p.fluid, p.row, p.property) << " = " << v
                                                 << ", published " << p.value;
   }
+}
+
+// The vapour density agrees with the pressure column and the fluid's molar
+// mass: the compressibility Z = p M / (rho_v R T) of a saturated vapour lies
+// a little below 1 far from the critical point and falls towards it. A
+// density column worked out with another fluid's molar mass misses this by
+// the ratio of the two masses (R134a's 30 C row once gave Z = 5.1, R113's
+// Z = 10.7). The slack above 1 covers the fixed 30 C rows' own offsets.
+TEST(FluidPropertyValues, VaporDensityMatchesPressureAndMolarMass) {
+  constexpr long double GasConstant = 8.314462618L;  // J/(mol K)
+  // kg/mol, of the fluid each column models (docs/property-data.md); the
+  // molar masses in the display names are text only.
+  const long double molarMass[FluidCount] = {0.288034L, 0.338042L, 0.388049L, 0.438057L, 0.162378L,
+                                             0.102032L, 0.0180153L, 0.187375L, 0.0170303L};
+  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid)
+    for (int32_t row = 1; row <= TempRowCount; ++row) {
+      if (LookupStatus(fluid, row) != StatusOkay) continue;
+      const long double kelvin = -40 + 10 * (row - 1) + 273.15L;
+      const long double z = Value(fluid, row, SaturationPressure) * 1e5L * molarMass[fluid - 1] /
+                            (Value(fluid, row, VaporDensity) * GasConstant * kelvin);
+      EXPECT_GT(z, 0.6L) << Cell(fluid, row, VaporDensity) << ": Z = " << z;
+      EXPECT_LT(z, 1.05L) << Cell(fluid, row, VaporDensity) << ": Z = " << z;
+    }
 }
 
 }  // namespace
