@@ -4,6 +4,8 @@
 # the same way (hyperfine), under Xvfb and on the offscreen platform; then
 # spraycool's resident memory after its first model run (/usr/bin/time -v).
 # Goals: start-up at most 1.5 times the bare window's; memory at most 80 MB.
+# On a busy machine wall times scatter; the minimums and the processes' cpu
+# times (user + system) are printed beside the medians.
 #
 # Usage: bench/startup.sh [BUILD-DIR]     (default: build)
 # Needs: hyperfine, xvfb, time (tools/install-packages.sh test).
@@ -35,10 +37,13 @@ import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 s, b = r["spraycool"], r["bare window"]
 for name, x in (("spraycool", s), ("bare window", b)):
-    print(f"  {name:12} mean {x['mean']*1000:6.1f} ms  median {x['median']*1000:6.1f} ms  "
-          f"sd {x['stddev']*1000:4.1f} ms  min {x['min']*1000:6.1f} ms")
+    cpu = (x["user"] + x["system"]) * 1000
+    print(f"  {name:12} median {x['median']*1000:6.1f} ms  mean {x['mean']*1000:6.1f} ms  "
+          f"sd {x['stddev']*1000:5.1f} ms  min {x['min']*1000:6.1f} ms  cpu {cpu:6.1f} ms")
 ratio = s["median"] / b["median"]
-print(f"  ratio (medians) {ratio:.2f}  (goal <= 1.50: {'met' if ratio <= 1.5 else 'NOT met'})")
+cpu_ratio = (s["user"] + s["system"]) / (b["user"] + b["system"])
+print(f"  ratio of medians {ratio:.2f} (goal <= 1.50: {'met' if ratio <= 1.5 else 'NOT met'}), "
+      f"of minimums {s['min'] / b['min']:.2f}, of cpu times {cpu_ratio:.2f}")
 PY
 done
 

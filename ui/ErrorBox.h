@@ -1,6 +1,7 @@
 // The error box of a handler that failed: an error icon, an OK button, the
-// fault's text followed by a full stop, and the application's title as its
-// caption. Modal; the caller shows it with exec().
+// fault's text followed by a full stop (unless it already ends in one), and
+// the application's title as its caption. Modal; the caller shows it with
+// exec().
 #pragma once
 
 #include <QMessageBox>
@@ -8,4 +9,7 @@
 class ErrorBox : public QMessageBox {
  public:
   ErrorBox(const QString& faultText, QWidget* parent);
+
+  // The text the box shows for a fault's text.
+  static QString MessageOf(const QString& faultText);
 };

@@ -20,6 +20,7 @@
 #include "data/FluidPropertyTables.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
+#include "ui/ErrorBox.h"
 #include "ui/FontSetup.h"
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
@@ -90,6 +91,8 @@ class FormTest : public QObject {
   void pasteIsNotFiltered();
   void buttonsCycle();
   void diameterZeroShowsTheFault();
+  void errorBoxText_data();
+  void errorBoxText();
   void applicationTitle_data();
   void applicationTitle();
   void endingTheProgram_data();
@@ -492,6 +495,25 @@ void FormTest::diameterZeroShowsTheFault() {
   TypeOver(w.DiaSpinEdit, QStringLiteral("300"));
   QCOMPARE(f.messages.boxes.size(), size_t{1});
   QCOMPARE(w.Memo1->document()->blockCount(), MemoLineCount);
+}
+
+void FormTest::errorBoxText_data() {
+  QTest::addColumn<QString>("faultText");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("results file") << "File access denied" << "File access denied.";
+  QTest::newRow("model fault") << "Invalid floating point operation" << "Invalid floating point operation.";
+  QTest::newRow("already ends in a full stop") << "No default printer is set up." << "No default printer is set up.";
+  QTest::newRow("markup is shown as text") << "<b>x</b>" << "<b>x</b>.";
+}
+
+void FormTest::errorBoxText() {
+  QFETCH(QString, faultText);
+  QFETCH(QString, shown);
+  ErrorBox box(faultText, nullptr);
+  QCOMPARE(box.text(), shown);
+  QCOMPARE(box.textFormat(), Qt::PlainText);
+  QCOMPARE(box.icon(), QMessageBox::Critical);
+  QCOMPARE(box.windowTitle(), ApplicationTitleOf(QCoreApplication::applicationFilePath()));
 }
 
 void FormTest::applicationTitle_data() {
