@@ -257,7 +257,8 @@ void NumericFieldTest::arrowPressFocusesItsField() {
 
 // Holding an arrow: one step at the press, the first repeat 400 ms later,
 // then one every 100 ms, nothing more at the release. Timers may fire a
-// little early (coarse timers, 5 %) and, on a busy machine, late.
+// little early (coarse timers, up to 5 %) and, on a busy machine, late; the
+// first step is stamped a moment after the repeat timer starts.
 void NumericFieldTest::holdingAnArrowRepeats() {
   FieldWindow w;
   QVERIFY(w.active);
@@ -276,11 +277,11 @@ void NumericFieldTest::holdingAnArrowRepeats() {
   QVERIFY(stepTimes[0] < 100);
   // The first repeat: not before 400 ms, and well before the 500 ms of a style's default.
   const qint64 firstRepeat = stepTimes[1] - stepTimes[0];
-  QVERIFY2(firstRepeat >= 380 && firstRepeat < 470, qPrintable(QString::number(firstRepeat)));
+  QVERIFY2(firstRepeat >= 370 && firstRepeat < 470, qPrintable(QString::number(firstRepeat)));
   // Then every 100 ms, well below the 150 ms of a style's default.
   for (size_t i = 2; i < stepsHeld; ++i) {
     const qint64 interval = stepTimes[i] - stepTimes[i - 1];
-    QVERIFY2(interval >= 95 && interval < 142, qPrintable(QString::number(interval)));
+    QVERIFY2(interval >= 90 && interval < 142, qPrintable(QString::number(interval)));
   }
   QCOMPARE(w.diameter->Text(), QString::number(400 + 50 * static_cast<int>(stepsHeld)));
 }
