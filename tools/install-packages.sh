@@ -3,9 +3,11 @@
 # only when something is missing. "test" adds what the tests and CI use.
 set -eu
 
-packages="cmake make g++ qt6-base-dev libqcustomplot-dev fonts-dejavu-core fonts-liberation"
+packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux"
+  # Printing tests: a print service with a PDF queue, and tools to read PDFs back.
+  packages="$packages cups cups-client printer-driver-cups-pdf poppler-utils"
 fi
 
 missing=""

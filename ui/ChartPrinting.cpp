@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 #include "ui/SprayChart.h"
 
 namespace {
@@ -32,11 +34,30 @@ void PrintPage(const SprayChart& chart, QPrinter& printer) {
         QStringLiteral("The printer %1 did not take the job").arg(printer.printerName()).toStdString());
 }
 
+// Qt hands a finished job to the print service without looking at the answer,
+// so a queue that rejects jobs would swallow the page silently. Ask first.
+void CheckAcceptsJobs(const QString& printerName) {
+  const QByteArray name = printerName.toLocal8Bit();
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+  if (!dest)
+    throw PrintError(QStringLiteral("The printer %1 is not available: %2")
+                         .arg(printerName, QString::fromLocal8Bit(cupsLastErrorString()))
+                         .toStdString());
+  const char* accepting =
+      cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  const bool refuses = accepting && qstrcmp(accepting, "false") == 0;
+  cupsFreeDests(1, dest);
+  if (refuses)
+    throw PrintError(
+        QStringLiteral("The printer %1 is not accepting jobs").arg(printerName).toStdString());
+}
+
 }  // namespace
 
 void PrintChart(const SprayChart& chart) {
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
   if (defaultPrinter.isNull()) throw PrintError("No default printer is set up");
+  CheckAcceptsJobs(defaultPrinter.printerName());
   QPrinter printer(defaultPrinter, QPrinter::HighResolution);
   PrintChart(chart, printer);
 }

@@ -100,13 +100,12 @@ class LogTicker : public QCPAxisTickerText {
   double minimum_, maximum_;
 };
 
-// A caption's lines as the foot shows them: CR LF, CR or LF start a new line;
-// a break at the very end adds no empty line.
+// A caption's lines as the foot shows them: CR LF, CR or LF (pasted into a
+// field) start a new line.
 QString CaptionLines(const std::string& text) {
   QString lines = QString::fromStdString(text);
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
   return lines;
 }
 
