@@ -145,7 +145,7 @@ SprayChart::SprayChart(QWidget* parent) : QCustomPlot(parent) {
   resize(ChartWidth, ChartHeight);
   setViewport(rect());
   SetUpFixedParts();
-  ReportError = [this](const QString& text) {
+  reportError_ = [this](const QString& text) {
     QMessageBox::critical(window(), QGuiApplication::applicationDisplayName(),
                           text + QLatin1Char('.'));
   };
@@ -167,10 +167,10 @@ void SprayChart::SetUpFixedParts() {
   FrameOnly(yAxis2);
 
   // Rows: title, plot area, legend, foot.
-  Title = new QCPTextElement(this, ChartTitle, ChartFont(TitlePixels, true));
-  Title->setTextColor(ClBlue);
+  title_ = new QCPTextElement(this, ChartTitle, ChartFont(TitlePixels, true));
+  title_->setTextColor(ClBlue);
   plotLayout()->insertRow(0);
-  plotLayout()->addElement(0, 0, Title);
+  plotLayout()->addElement(0, 0, title_);
 
   legend->setVisible(true);
   legend->setFont(ChartFont(TextPixels));
@@ -183,9 +183,9 @@ void SprayChart::SetUpFixedParts() {
   legendRow->addElement(0, 2, new QCPLayoutElement(this));
   legendRow->setColumnStretchFactors({1, 0.001, 1});
 
-  Foot = new QCPTextElement(this, StartFootText, ChartFont(TextPixels));
-  Foot->setTextColor(ClBlue);
-  plotLayout()->addElement(3, 0, Foot);
+  foot_ = new QCPTextElement(this, StartFootText, ChartFont(TextPixels));
+  foot_->setTextColor(ClBlue);
+  plotLayout()->addElement(3, 0, foot_);
   plotLayout()->setRowStretchFactors({0.001, 1, 0.001, 0.001});
 
   const QPen markerPen(Qt::black, 1);
@@ -223,7 +223,18 @@ void SprayChart::ClearSeries() {
   Series1->Clear();
   Series2->Clear();
   Series3->Clear();
-  replot(rpQueuedReplot);
+  // Redrawn once control is back in the event loop, unless AddRun redraws
+  // first (QCustomPlot's own queued replot would draw a second time then).
+  if (!replotPending_) {
+    replotPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (replotPending_) replot();
+          replotPending_ = false;
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void SprayChart::AddRun(const SprayState& state) {
@@ -235,12 +246,13 @@ void SprayChart::AddRun(const SprayState& state) {
                  static_cast<double>(state.CurveChf[slot]));
     Series3->Add(static_cast<double>(state.GoalX[slot]), static_cast<double>(state.GoalY[slot]));
   }
-  Foot->setText(CaptionLines(state.ChartFootText));
+  foot_->setText(CaptionLines(state.ChartFootText));
   // The buffers are drawn now; the owner's repaint() then shows them at once.
+  replotPending_ = false;
   replot(rpQueuedRefresh);
 }
 
-QString SprayChart::FootText() const { return Foot->text(); }
+QString SprayChart::FootText() const { return foot_->text(); }
 
 void SprayChart::Render(QCPPainter& painter, const QRectF& target) const {
   // toPainter lays the chart out at the given size and puts its viewport
@@ -343,7 +355,7 @@ QString SprayChart::CurveDataText() const {
 }
 
 void SprayChart::SetErrorReporter(std::function<void(const QString&)> reporter) {
-  ReportError = std::move(reporter);
+  reportError_ = std::move(reporter);
 }
 
 void SprayChart::SaveChartAs() {
@@ -369,7 +381,7 @@ void SprayChart::SaveChartAs() {
   try {
     SaveChart(path);
   } catch (const std::exception& e) {
-    ReportError(QString::fromStdString(e.what()));
+    reportError_(QString::fromStdString(e.what()));
   }
 }
 

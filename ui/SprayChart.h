@@ -70,7 +70,8 @@ class SprayChart : public QCustomPlot {
   void WritePdf(QIODevice& file) const;
   void WriteSvg(QIODevice& file) const;
 
-  QCPTextElement* Title = nullptr;
-  QCPTextElement* Foot = nullptr;
-  std::function<void(const QString&)> ReportError;
+  QCPTextElement* title_ = nullptr;
+  QCPTextElement* foot_ = nullptr;
+  std::function<void(const QString&)> reportError_;
+  bool replotPending_ = false;  // ClearSeries asked for a redraw that has not happened yet
 };

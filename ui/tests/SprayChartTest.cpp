@@ -216,8 +216,14 @@ class SprayChartTest : public QObject {
 
   void refusedRunEmptiesTheSeriesOnly() {
     SprayChart chart;
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
     SprayState s = StartAndRun(chart, StartInputFields());
+    chart.repaint();
+    QVERIFY(AnyPixel(chart.grab().toImage(), chart.axisRect()->rect(), IsReddish));
     RunInto(chart, s, Fields(Water, 0));  // refused: freeze limit
+    QCoreApplication::processEvents();  // the chart on screen follows once the run is over
+    QVERIFY(!AnyPixel(chart.grab().toImage(), chart.axisRect()->rect(), IsSeriesColour));
     for (const ChartSeries* series : {chart.Series1, chart.Series2, chart.Series3})
       QVERIFY(series->Points().empty());
     QCOMPARE(chart.FootText(), DefaultFoot);
