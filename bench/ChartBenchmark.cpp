@@ -1,5 +1,6 @@
 // Times of the chart on the offscreen platform: a model run's chart part
-// (ClearSeries, AddRun, repaint) and "Save Chart As…" to each file type.
+// (ClearSeries, AddRun, repaint), "Save Chart As…" to each file type, and
+// the drawing alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -43,6 +44,13 @@ void BM_SaveChartPdf(benchmark::State& bench) { SaveChart(bench, "chart.pdf"); }
 void BM_SaveChartPng(benchmark::State& bench) { SaveChart(bench, "chart.png"); }
 void BM_SaveChartSvg(benchmark::State& bench) { SaveChart(bench, "chart.svg"); }
 
+// Drawing alone, without encoding or writing a file.
+void BM_RenderToImage(benchmark::State& bench) {
+  SprayChart chart;
+  chart.AddRun(RunSpray(7, 30));
+  for (auto _ : bench) benchmark::DoNotOptimize(chart.ToImage());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ChartRunDefault)->Unit(benchmark::kMillisecond);
@@ -50,6 +58,7 @@ BENCHMARK(BM_ChartRunNh3ElevenPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveChartPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveChartPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveChartSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderToImage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
