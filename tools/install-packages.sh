@@ -3,8 +3,9 @@
 # only when something is missing. "test" adds what the tests and CI use.
 set -eu
 
-# The window maps its font families to fonts-liberation's faces.
-packages="cmake make g++ qt6-base-dev libqcustomplot-dev fonts-dejavu-core fonts-liberation"
+# The window maps its font families to fonts-liberation's faces; the chart
+# asks CUPS whether the default queue accepts jobs.
+packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux"
   # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check).
@@ -12,6 +13,8 @@ if [ "${1:-}" = "test" ]; then
   # bench/startup.sh and tools/screenshot.sh: a virtual display, timing,
   # window driving and capture.
   packages="$packages xvfb xauth xdotool imagemagick hyperfine time"
+  # Printing tests: a print service with a PDF queue, and tools to read PDFs back.
+  packages="$packages cups cups-client printer-driver-cups-pdf poppler-utils"
 fi
 
 missing=""

@@ -12,12 +12,15 @@
 
 #include "data/FluidPropertyTables.h"
 #include "report/ResultsFile.h"
+#include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
+#include "ui/ChartPrinting.h"
 #include "ui/ErrorBox.h"
 #include "ui/FormLayout.h"
 #include "ui/NumericField.h"
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
+#include "ui/SprayChart.h"
 
 namespace L = FormLayout;
 
@@ -124,12 +127,13 @@ void TForm1::CreateUserInputTab() {
   Image1->setGeometry(L::Image1);
 }
 
-// The chart's place on "User Input": hidden until the first accepted run and
-// no tab stop. The chart widget replaces this plain widget here, and only here.
+// The chart on "User Input": hidden until the first accepted run and no tab
+// stop. Its context menu's failures go to the same error box as the handlers'.
 void TForm1::CreateChart1() {
-  Chart1 = new QWidget(TabSheet1);
+  Chart1 = new SprayChart(TabSheet1);
   Chart1->setGeometry(L::Chart1);
   Chart1->hide();
+  Chart1->SetErrorReporter([this](const QString& fault) { ErrorBox(fault, this).exec(); });
 }
 
 void TForm1::CreateDetailsTab() {
@@ -218,8 +222,10 @@ InputFields TForm1::ReadInputFields() const {
 // The one input handler of the list and the four fields; the sender does not matter.
 void TForm1::FluidComboBoxChange(QObject*) { ApplyInputs(state_, ReadInputFields(), *this); }
 
-// "Print Graph": printing the chart arrives with the chart.
-void TForm1::RunButtonClick(QObject*) {}
+// "Print Graph": prints the chart on the default printer, shows "Graph is
+// printed", then disables the button. A failed print raises before the message
+// box and leaves the button enabled.
+void TForm1::RunButtonClick(QObject*) { PrintGraph(*Chart1, *RunButton, ApplicationTitle()); }
 
 // "Append Results to file". A failed append raises and leaves the button enabled.
 void TForm1::PrintButtonClick(QObject*) {
@@ -230,8 +236,7 @@ void TForm1::PrintButtonClick(QObject*) {
 // Ends the program at once: no question, nothing saved.
 void TForm1::ExitButtonClick(QObject*) { QApplication::quit(); }
 
-// The chart's series arrive with the chart; until then only the repaint is asked for.
-void TForm1::ClearChartSeries() { Chart1->update(); }
+void TForm1::ClearChartSeries() { Chart1->ClearSeries(); }
 
 void TForm1::ClearReportBox() { Memo1->clear(); }
 
@@ -253,9 +258,10 @@ void TForm1::FitFluidPanelControls() {
   TempLabel->adjustSize();
 }
 
-// Shows the chart, which brings "User Input" to the front, and repaints it at
-// once. Adding the run's points and setting the foot caption arrive with the chart.
-void TForm1::PlotBoilingCurve(const SprayState&) {
+// Adds the run's points and foot caption, shows the chart, which brings "User
+// Input" to the front, and repaints it at once, before the run goes on.
+void TForm1::PlotBoilingCurve(const SprayState& state) {
+  Chart1->AddRun(state);
   Chart1->show();
   PageControl1->setCurrentWidget(TabSheet1);
   Chart1->repaint();

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class SprayChart;
 
 class TForm1 : public QWidget, public WindowOperations, public ReportBox {
   Q_OBJECT
@@ -55,7 +56,7 @@ class TForm1 : public QWidget, public WindowOperations, public ReportBox {
   QComboBox* FluidComboBox;
   QLabel* TempLabel;
   NumericField* TempSpinEdit;
-  QWidget* Chart1;
+  SprayChart* Chart1;
   CaptionPanel* SelectPanel;
   QLabel* DiaLabel;
   NumericField* DiaSpinEdit;

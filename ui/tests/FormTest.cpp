@@ -24,6 +24,7 @@
 #include "ui/FontSetup.h"
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
+#include "ui/SprayChart.h"
 #include "ui/tests/FormTestSupport.h"
 
 namespace {
@@ -384,6 +385,10 @@ void FormTest::leavingByAClickCorrectsFirst() {
   connect(w.RunButton, &QPushButton::clicked, this, [&] { runsAtClick = f.form->Diameters(); });
   QTest::mouseClick(w.RunButton, Qt::LeftButton);
   QCOMPARE(runsAtClick, std::vector<long long>({5, 50, 500, 5000, 2000}));
+  // The tests' print service has no printer: the click ends in the error box.
+  QCOMPARE(f.messages.boxes.size(), size_t{1});
+  QCOMPARE(f.messages.boxes.back().Text, QStringLiteral("No default printer is set up."));
+  QVERIFY(f.Activate());
 
   TypeOver(w.DistanceSpinEdit, QStringLiteral("9"));
   const size_t runs = f.form->runs.size();

@@ -1,0 +1,77 @@
+// Chart1: the nucleate-boiling curve, the CHF line and the design goal on fixed
+// log-log axes, with the inputs of the last accepted run as its foot caption.
+// Screen, printer and export files are all drawn by Render, at the chart's
+// screen size and scaled, so a page or a file looks like the chart on screen.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "model/SprayState.h"
+#include "ui/ChartSeries.h"
+
+// A chart file that could not be written.
+class ChartExportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SprayChart : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  // The chart's size in the window, and the size it is drawn at for every output.
+  static constexpr int ChartWidth = 497;
+  static constexpr int ChartHeight = 505;
+
+  explicit SprayChart(QWidget* parent = nullptr);
+
+  // Empties Series1, Series2 and Series3, in this order, and marks the chart
+  // for repainting. Axes, title, legend and foot caption stay.
+  void ClearSeries();
+  // Adds the 15 slots of the curve and goal arrays to the three series and
+  // takes the run's foot caption. The owner then shows and repaints the chart.
+  void AddRun(const SprayState& state);
+
+  // The foot caption, its lines separated by "\n".
+  QString FootText() const;
+
+  // Draws the chart laid out at its screen size, scaled to fill the target
+  // rectangle without keeping proportions.
+  void Render(QCPPainter& painter, const QRectF& target) const;
+  // The chart as on screen, pixel for pixel.
+  QImage ToImage() const;
+  // Writes the chart to a PDF (vector), PNG or SVG file, chosen by the path's
+  // suffix. The file is replaced only when complete; throws ChartExportError.
+  void SaveChart(const QString& path) const;
+  // The drawn curve points as tab-separated text with a header row:
+  // superheat, nucleate-boiling flux and CHF.
+  QString CurveDataText() const;
+
+  // Where a failed context-menu action reports its text (without a closing
+  // full stop). Until set, an error message box shows it.
+  void SetErrorReporter(std::function<void(const QString&)> reporter);
+
+  ChartSeries* Series1 = nullptr;  // "Nucleate Boiling"
+  ChartSeries* Series2 = nullptr;  // "Critical Heat Flux"
+  ChartSeries* Series3 = nullptr;  // the design goal
+  QAction* SaveChartAction = nullptr;      // context menu: "Save Chart As…"
+  QAction* CopyCurveDataAction = nullptr;  // context menu: "Copy Curve Data"
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void SetUpFixedParts();
+  void SaveChartAs();
+  void CopyCurveData();
+  void WritePdf(QIODevice& file) const;
+  void WriteSvg(QIODevice& file) const;
+
+  QCPTextElement* title_ = nullptr;
+  QCPTextElement* foot_ = nullptr;
+  std::function<void(const QString&)> reportError_;
+  bool replotPending_ = false;  // ClearSeries asked for a redraw that has not happened yet
+};
