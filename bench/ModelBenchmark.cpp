@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 
 namespace {
 

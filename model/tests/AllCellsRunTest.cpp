@@ -12,7 +12,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 
 namespace {
 

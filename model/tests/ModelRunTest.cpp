@@ -6,7 +6,7 @@
 #include "model/CheckedReal.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 
 namespace {
 
