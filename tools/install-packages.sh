@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian 12 packages this project needs, as root. apt-get runs
-# only when something is missing. "test" adds what the tests and CI use.
+# only when something is missing. "test" adds what the tests and CI use and
+# generates the locales the tests set.
 set -eu
 
 packages="cmake make g++ qt6-base-dev libqcustomplot-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux"
+  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux strace"
 fi
 
 missing=""
@@ -16,4 +17,11 @@ if [ -n "$missing" ]; then
   echo "Installing:$missing"
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+
+# The locales the tests set, generated once (a fresh machine has only C and POSIX).
+if [ "${1:-}" = "test" ]; then
+  for name in de_DE en_US; do
+    locale -a | grep -qx "$name.utf8" || localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
 fi
