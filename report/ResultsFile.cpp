@@ -63,7 +63,7 @@ void SyncDirectoryOf(const std::string& path) {
 // should another program create and fill the file between the test and this
 // call, its block stays.
 void CreateEmpty(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) Raise(errno);
   ::close(fd);
   SyncDirectoryOf(path);

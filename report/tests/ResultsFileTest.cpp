@@ -1,8 +1,9 @@
 // The results file: what an append writes, and what each refusal reports and
 // leaves behind. Refusals that permission bits alone would give are produced
 // in ways that bind root too: an unprivileged child process, a read-only
-// mount, a tiny tmpfs, a file size limit. A case whose condition cannot be set
-// up on this machine is skipped with the reason.
+// mount, a tiny tmpfs, an append-only file, a file size limit. A case that
+// needs root and cannot set its condition up is skipped with the reason, or
+// fails with it in CI.
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
