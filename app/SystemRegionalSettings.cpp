@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 // Position of the first pattern letter `c` outside quoted text, or -1.
@@ -25,11 +27,17 @@ void ReadTimePattern(const QLocale& locale, RegionalSettings& s) {
   while (hourEnd < pattern.size() && pattern[hourEnd] == pattern[hour]) ++hourEnd;
   s.HourLeadingZero = hourEnd - hour >= 2;
   s.TwelveHourClock = period >= 0 && pattern[hour] == u'h';
+  // The text between hour and minute is the separator when it is punctuation
+  // ("13:05:09", "13.05.09"). Some locales put words there that belong to the
+  // hour alone ("13 h 05 min 09 s", "13時05分09秒"); reused between minutes
+  // and seconds they would misread, so those get ":".
   const qsizetype minute = FindPatternLetter(pattern, QStringLiteral("m"), hourEnd);
   if (minute > hourEnd) {
     QString separator = pattern.mid(hourEnd, minute - hourEnd);
     separator.remove(u'\'');
-    s.TimeSeparator = separator.toStdString();
+    const bool punctuation =
+        !separator.isEmpty() && std::all_of(separator.cbegin(), separator.cend(), [](QChar c) { return c.isPunct(); });
+    s.TimeSeparator = punctuation ? separator.toStdString() : ":";
   }
   if (s.TwelveHourClock) {
     s.DayPeriodBeforeTime = period < hour;

@@ -181,6 +181,7 @@ SprayState State;  // the program's one record
 }  // namespace
 
 int main(int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
   Options options;
   try {
     options = Parse(std::vector<std::string_view>(argv + 1, argv + argc));

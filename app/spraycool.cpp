@@ -7,6 +7,7 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "model/SprayState.h"
+#include "report/ResultsFile.h"
 #include "ui/FontSetup.h"
 #include "ui/TForm1.h"
 
@@ -23,9 +24,7 @@ SprayState State;  // the program's one record
 }  // namespace
 
 int main(int argc, char** argv) {
-  // TODO(merge): call KeepFileWritesWhole() (report/ResultsFile.h) here, so
-  // that a file-size limit makes an append fail with EFBIG instead of ending
-  // the program in the middle of a write.
+  FailWritesPastFileSizeLimit();
   ModelStartUp(State);
   QApplication application(argc, argv);
   InstallFontSubstitutions();

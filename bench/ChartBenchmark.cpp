@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 #include "ui/SprayChart.h"
 
 namespace {

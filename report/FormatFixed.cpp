@@ -35,6 +35,9 @@ void DecimalExpansion(long double magnitude, std::string& digits, int& exponent)
 }  // namespace
 
 std::string FormatFixed(long double value, int decimals, std::string_view separator) {
+  // Not numbers to round: written as common numeric formatting does.
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return ZeroText(decimals, separator);
   std::string digits;
   int e = 0;

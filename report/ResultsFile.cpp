@@ -1,8 +1,8 @@
 // The results file with POSIX calls. One append: create the file when it is
-// absent, open it for appending under an exclusive lock, write the block
-// through a buffer, flush, sync and close. A failure after the open cuts the
-// file back to the size it had before the append, so the file only ever holds
-// whole blocks.
+// absent (and sync its directory), open it for appending under an exclusive
+// lock, write the block through a buffer, flush, sync and close. A failure
+// after the open cuts the file back to the size it had before the append and
+// syncs it, so the file only ever holds whole blocks.
 #include "report/ResultsFile.h"
 
 #include <fcntl.h>
@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 std::string ResultsFileErrorText(int code) {
@@ -40,26 +42,47 @@ bool IsPresent(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// Creates the file empty. The results are not examined: a creation that fails
-// shows up when the file is opened. No O_TRUNC: should another program create
-// and fill the file between the test and this call, its block stays.
-void CreateEmpty(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-  if (fd >= 0) ::close(fd);
+// Syncs the directory that holds `path`, so that a new entry in it survives a
+// crash. A directory this process may not read cannot be synced and is left
+// as it is; a failed sync is an I/O error (EINVAL: the file system has no
+// such thing as syncing a directory).
+void SyncDirectoryOf(const std::string& path) {
+  std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  if (directory.empty()) directory = ".";
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const int synced = ::fsync(fd);
+  const int code = errno;
+  ::close(fd);
+  if (synced != 0 && code != EINVAL) Raise(code);
 }
 
-// Writes all `size` bytes, resuming after partial writes and interruptions.
-// Returns 0 or the errno of the write that failed.
-int WriteAll(int fd, const char* data, std::size_t size) {
+// Creates the file empty and makes its directory entry durable. A refused
+// creation raises its own error (a read-only folder or file system: "File
+// access denied"; a folder that is gone: "File not found"). No O_TRUNC:
+// should another program create and fill the file between the test and this
+// call, its block stays.
+void CreateEmpty(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) Raise(errno);
+  ::close(fd);
+  SyncDirectoryOf(path);
+}
+
+// Writes all `size` bytes, resuming after partial writes and interruptions,
+// and adds the bytes that reached the file to `written`. Returns 0 or the
+// errno of the write that failed.
+int WriteAll(int fd, const char* data, std::size_t size, off_t& written) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
+    const ssize_t count = ::write(fd, data, size);
+    if (count < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (written == 0) return EIO;  // takes nothing and names no error: no progress is possible
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    if (count == 0) return EIO;  // takes nothing and names no error: no progress is possible
+    written += count;
+    data += count;
+    size -= static_cast<std::size_t>(count);
   }
   return 0;
 }
@@ -126,26 +149,55 @@ class BlockWriter {
 
  private:
   void Flush() {
-    const int code = WriteAll(fd_, buffer_.data(), used_);
+    const int code = WriteAll(fd_, buffer_.data(), used_, written_);
     if (code != 0) Fail(code);
     used_ = 0;
   }
 
-  // The first failure is the one reported; the clean-up's own results are not.
+  // Removes this append's bytes from the file and syncs it. Returns 0 when
+  // the file holds none of them afterwards, or when it is no longer the size
+  // this append made it: then someone appended without the lock, the bytes
+  // behind ours are not ours to remove, and the file is left as it is.
+  // Otherwise returns the errno of the step that failed.
+  int CutBack() {
+    if (written_ == 0) return 0;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return errno;
+    if (info.st_size != sizeBefore_ + written_) return 0;
+    if (::ftruncate(fd_, sizeBefore_) != 0) return errno;
+    if (::fsync(fd_) != 0) return errno;
+    return 0;
+  }
+
+  // The first failure is the one reported. A cut-back that fails adds to the
+  // text that the file may now end in a partial block.
   [[noreturn]] void Fail(int code) {
-    [[maybe_unused]] const int cutBack = ::ftruncate(fd_, sizeBefore_);
+    const int cutBackCode = CutBack();
     ::close(fd_);
     fd_ = -1;
+    if (cutBackCode != 0) {
+      throw ResultsFileError(code, ResultsFileErrorText(code) +
+                                       "; the file may now end in a partial block (cutting it back failed: " +
+                                       ResultsFileErrorText(cutBackCode) + ")");
+    }
     Raise(code);
   }
 
   int fd_;
   off_t sizeBefore_;
+  off_t written_ = 0;  // bytes of this block that reached the file
   std::array<char, 4096> buffer_{};
   std::size_t used_ = 0;
 };
 
 }  // namespace
+
+void FailWritesPastFileSizeLimit() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
   if (!IsPresent(path)) CreateEmpty(path);

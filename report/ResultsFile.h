@@ -25,5 +25,13 @@ class ResultsFileError : public std::runtime_error {
 std::string ResultsFileErrorText(int code);
 
 // Appends `lines`, each followed by CR LF, to the file at `path`, creating it
-// empty first when no such file exists.
+// empty first when no such file exists. A failure after the open cuts the file
+// back to its earlier size; should that fail too, the error's text says the
+// file may now end in a partial block.
 void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines);
+
+// Makes a write past the file-size limit (ulimit -f) fail with EFBIG instead
+// of killing the process with SIGXFSZ in the middle of a block, so that the
+// append can cut the file back and report "I/O error 27". Every program that
+// appends calls this first thing in main.
+void FailWritesPastFileSizeLimit();

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Installs the Debian 12 packages this project needs, as root. apt-get runs
-# only when something is missing. "test" adds what the tests and CI use.
+# only when something is missing. "test" adds what the tests and CI use and
+# generates the locales the tests set.
 set -eu
 
 # The window maps its font families to fonts-liberation's faces; the chart
 # asks CUPS whether the default queue accepts jobs.
 packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux"
+  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux strace"
   # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check).
   packages="$packages dpkg-dev desktop-file-utils"
   # bench/startup.sh and tools/screenshot.sh: a virtual display, timing,
@@ -25,4 +26,11 @@ if [ -n "$missing" ]; then
   echo "Installing:$missing"
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+
+# The locales the tests set, generated once (a fresh machine has only C and POSIX).
+if [ "${1:-}" = "test" ]; then
+  for name in de_DE en_US; do
+    locale -a | grep -qx "$name.utf8" || localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
 fi

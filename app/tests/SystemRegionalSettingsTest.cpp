@@ -17,6 +17,14 @@ class SystemRegionalSettingsTest : public QObject {
     QTest::newRow("C") << "C" << "." << "18 Apr 2005 13:05:09" << "18 Apr 2005 09:05:09";
     QTest::newRow("Finnish") << "fi_FI" << "," << "18.4.2005 13.05.09" << "18.4.2005 9.05.09";
     QTest::newRow("British") << "en_GB" << "." << "18/04/2005 13:05:09" << "18/04/2005 09:05:09";
+    // Words between the parts of the time ("AP h시 m분 s초", "H時mm分ss秒",
+    // "HH 'h' mm 'min' ss 's'", "H นาฬิกา mm นาที ss วินาที"): ":" stands between
+    // the parts; the day period keeps its text and place.
+    QTest::newRow("Korean") << "ko_KR" << "." << QString::fromUtf8("05. 4. 18. 오후 1:05:09")
+                            << QString::fromUtf8("05. 4. 18. 오전 9:05:09");
+    QTest::newRow("Japanese") << "ja_JP" << "." << "2005/04/18 13:05:09" << "2005/04/18 9:05:09";
+    QTest::newRow("Canadian French") << "fr_CA" << "," << "2005-04-18 13:05:09" << "2005-04-18 09:05:09";
+    QTest::newRow("Thai") << "th_TH" << "." << "18/4/05 13:05:09" << "18/4/05 9:05:09";
   }
 
   void readsTheLocale() {
@@ -36,7 +44,7 @@ class SystemRegionalSettingsTest : public QObject {
     QVERIFY(s.DayPeriodBeforeTime);
     QVERIFY(!s.HourLeadingZero);
     QCOMPARE(QString::fromStdString(TimeText(CalendarTimeOf(ReportTimeOf({2005, 4, 18, 13, 5, 9})), s)),
-             QString::fromUtf8("오후 1시 05시 09"));
+             QString::fromUtf8("오후 1:05:09"));
   }
 
   void monthNamesComeFromTheLocale() {

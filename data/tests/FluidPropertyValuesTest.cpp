@@ -26,9 +26,17 @@ const char* const PropertyNames[PropertyCount] = {
     "LiquidViscosity", "VaporViscosity",    "LiquidConductivity", "VaporConductivity",
     "SurfaceTension", "SaturationPressure", "LatentHeat"};
 
+// The members in the order of Property.
+constexpr long double SaturatedProperties::*Members[PropertyCount] = {
+    &SaturatedProperties::LiquidDensity,      &SaturatedProperties::VaporDensity,
+    &SaturatedProperties::LiquidSpecificHeat, &SaturatedProperties::VaporSpecificHeat,
+    &SaturatedProperties::LiquidViscosity,    &SaturatedProperties::VaporViscosity,
+    &SaturatedProperties::LiquidConductivity, &SaturatedProperties::VaporConductivity,
+    &SaturatedProperties::SurfaceTension,     &SaturatedProperties::SaturationPressure,
+    &SaturatedProperties::LatentHeat};
+
 long double Value(int32_t fluid, int32_t row, int property) {
-  const SaturatedProperties p = SelectProperties(fluid, row);
-  return (&p.LiquidDensity)[property];
+  return SelectProperties(fluid, row).*Members[property];
 }
 
 std::string Cell(int32_t fluid, int32_t row, int property) {

@@ -12,7 +12,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 
 namespace {
 
@@ -51,10 +51,13 @@ TEST(AllCellsRun, EveryAcceptedCellRunsAndReachesTheChfWithinTheCurveSlots) {
         ASSERT_EQ(state.TempIndex, row);
         const int points = CurvePoints(state);
         ASSERT_GE(points, 1);
-        EXPECT_LE(points, CurveSlots);
         // The last stored point is the first above the CHF: the curve was not
-        // cut off by the end of the arrays.
+        // cut off by the end of the arrays, and it stops at the first point
+        // that passes the CHF.
         EXPECT_GT(state.CurveNucleateFlux[points - 1] * 10000, state.CriticalHeatFlux);
+        if (points >= 2) {
+          EXPECT_LE(state.CurveNucleateFlux[points - 2] * 10000, state.CriticalHeatFlux);
+        }
         if (points > longest) {
           longest = points;
           longestRun = where;

@@ -51,13 +51,34 @@ TEST(CheckedReal, FaultsCarryTheirTexts) {
   for (const auto& c : cases) EXPECT_EQ(FaultOf(c.op), c.expected) << c.name;
 }
 
-TEST(CheckedReal, ResultsEqualPlainExtendedArithmetic) {
-  const long double a = 2.718281828459045235L, b = 0.1L;
-  EXPECT_EQ((CheckedReal(a) * b).Value(), a * b);
-  EXPECT_EQ((CheckedReal(a) / b).Value(), a / b);
-  EXPECT_EQ((CheckedReal(a) - b).Value(), a - b);
-  EXPECT_EQ(Sqrt(a).Value(), sqrtl(a));
-  EXPECT_EQ(Power(a, b).Value(), expl(b * logl(a)));
+// Results against values known independently of the code: exact binary
+// fractions, and constants written to 34 digits that the compiler rounds once.
+TEST(CheckedReal, ResultsAgreeWithKnownValues) {
+  EXPECT_EQ((CheckedReal(1.5L) * 2.5L).Value(), 3.75L);
+  EXPECT_EQ((CheckedReal(1) / 8).Value(), 0.125L);
+  EXPECT_EQ((CheckedReal(10) - 0.25L).Value(), 9.75L);
+  EXPECT_EQ((CheckedReal(0x1p62L) + 1).Value(), 0x1.0000000000000004p62L);  // all 64 bits of the extended real
+  EXPECT_EQ((CheckedReal(1) / 3).Value(), 0.3333333333333333333333333333333333L);
+  EXPECT_EQ(Sqrt(6.25L).Value(), 2.5L);
+  EXPECT_EQ(Sqrt(2).Value(), 1.414213562373095048801688724209698L);  // a square root is rounded once
+
+  // Logarithm, exponential and power are not rounded once: within a few units
+  // in the last place of the 64-bit significand.
+  const long double ulp = std::numeric_limits<long double>::epsilon();
+  const struct {
+    const char* name;
+    long double actual, expected, units;
+  } near[] = {
+      {"ln 2", Ln(2).Value(), 0.6931471805599453094172321214581766L, 1},
+      {"ln 10", Ln(10).Value(), 2.302585092994045684017991454684364L, 1},
+      {"exp 1", Exp(1).Value(), 2.718281828459045235360287471352662L, 1},
+      {"exp -2.5", Exp(-2.5L).Value(), 0.08208499862389879516952867446715980L, 1},
+      {"2^0.5", Power(2, 0.5L).Value(), 1.414213562373095048801688724209698L, 2},
+      {"10^3", Power(10, 3).Value(), 1000, 8},
+      {"2^-20", Power(2, -20).Value(), 0x1p-20L, 16},
+      {"1.5^-0.259", Power(1.5L, -0.259L).Value(), 0.9003106009757949482074841056107392L, 2},
+  };
+  for (const auto& c : near) EXPECT_LE(fabsl(c.actual - c.expected), c.units * ulp * fabsl(c.expected)) << c.name;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/Correlations.h"
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 
 namespace {
 

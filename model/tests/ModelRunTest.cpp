@@ -6,7 +6,7 @@
 #include "model/CheckedReal.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 
 namespace {
 
@@ -135,10 +135,27 @@ TEST_F(ModelRun, TypedValuesOutsideTheFieldsFaultWithTheirTexts) {
 }
 
 TEST_F(ModelRun, FaultLeavesEarlierResultsOfTheRunInPlace) {
+  // Sentinels in every result, so that a value the run wrote (even a zero)
+  // differs from one it never reached.
+  constexpr long double Sentinel = -12345;
+  for (long double SprayState::*field :
+       {&SprayState::ExitVelocity, &SprayState::ExitReynolds, &SprayState::DiameterRatio,
+        &SprayState::SauterDiameter, &SprayState::WeberD32, &SprayState::FluxWeber, &SprayState::CriticalHeatFlux,
+        &SprayState::BoilingScale, &SprayState::ReferenceFlux})
+    state.*field = Sentinel;
+
   EXPECT_THROW(ApplyInputs(state, Fields(7, 30, 0), window), FloatingPointFault);
   EXPECT_EQ(state.LiquidDensity, 995.72L);  // properties were copied
-  EXPECT_GT(state.ExitVelocity, 24);        // step 1 ran
-  EXPECT_EQ(state.DiameterRatio, 0);        // step 12 faulted
+  EXPECT_GT(state.ExitVelocity, 24);        // the steps before the fault ran
+  EXPECT_EQ(state.ExitReynolds, 0);         // (a zero nozzle diameter)
+  // The drop diameter ratio faulted (ln 0); nothing from there on was written.
+  EXPECT_EQ(state.DiameterRatio, Sentinel);
+  EXPECT_EQ(state.SauterDiameter, Sentinel);
+  EXPECT_EQ(state.WeberD32, Sentinel);
+  EXPECT_EQ(state.FluxWeber, Sentinel);
+  EXPECT_EQ(state.CriticalHeatFlux, Sentinel);
+  EXPECT_EQ(state.BoilingScale, Sentinel);
+  EXPECT_EQ(state.ReferenceFlux, Sentinel);
 }
 
 TEST_F(ModelRun, LargePressureDropDoesNotWrap) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "model/ReportTime.h"
 
 namespace {
@@ -34,10 +36,15 @@ TEST(ReportTime, AHairBeforeMidnightRoundsToTheNextDay) {
   EXPECT_EQ(t.Second, 0);
 }
 
-TEST(ReportTime, CurrentTimeIsToday) {
+// The system clock read here, counted independently: seconds since 1970 in
+// local time, over the 25569 days from 30 December 1899 to 1 January 1970.
+TEST(ReportTime, CurrentTimeIsTheSystemClock) {
   const double now = CurrentReportTime();
-  EXPECT_GT(now, ReportTimeOf({2026, 1, 1, 0, 0, 0}));
-  EXPECT_LT(now, ReportTimeOf({2200, 1, 1, 0, 0, 0}));
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  ASSERT_NE(localtime_r(&seconds, &local), nullptr);
+  const double expected = 25569 + static_cast<double>(seconds + local.tm_gmtoff) / 86400;
+  EXPECT_NEAR(now, expected, 2.0 / 86400) << "days; a difference of " << (now - expected) * 86400 << " s";
 }
 
 }  // namespace

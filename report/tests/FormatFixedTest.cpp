@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
+#include <cstdio>
+#include <limits>
 #include <string>
 
 #include "report/FormatFixed.h"
@@ -34,6 +35,11 @@ TEST(FormatFixed, Cases) {
       {2.5e8L, 0, "2.5E8"}, {2e8L, 2, "2E08"}, {2e8L, 4, "2E0008"}, {-2.5e8L, 0, "-2.5E8"},
       {99999999.5L, 0, "1E8"}, {123456789, 0, "1.2345679E8"}, {1e20L, 2, "1E20"}, {99999999, 0, "99999999"},
       {12345678.9L, 2, "12345679.00"},
+      // not numbers to round
+      {std::numeric_limits<long double>::infinity(), 2, "INF"},
+      {-std::numeric_limits<long double>::infinity(), 0, "-INF"},
+      {std::numeric_limits<long double>::quiet_NaN(), 4, "NAN"},
+      {-std::numeric_limits<long double>::quiet_NaN(), 2, "NAN"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected)
@@ -48,19 +54,21 @@ TEST(FormatFixed, UsesTheGivenSeparatorAndNoThousandsSeparator) {
 }
 
 // A Qt program sets the C library's locale from the environment; the number
-// text must not follow it.
+// text must not follow it. The test set-up (tools/install-packages.sh test)
+// generates the German locale.
 TEST(FormatFixed, IgnoresTheCLibraryLocale) {
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-    if (std::system("localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1") != 0 ||
-        !std::setlocale(LC_ALL, "de_DE.UTF-8"))
-      GTEST_SKIP() << "the de_DE.UTF-8 locale cannot be generated here";
-  }
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  struct Restore {
+    std::string locale;
+    ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+  } restore{before};
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the de_DE.UTF-8 locale is missing; tools/install-packages.sh test generates it";
   char probe[32];
   std::snprintf(probe, sizeof probe, "%.1f", 0.5);
   EXPECT_STREQ(probe, "0,5");  // the locale is really in effect
   EXPECT_EQ(FormatFixed(0.4L, 2), "0.40");
   EXPECT_EQ(FormatFixed(123456.789L, 4), "123456.7900");
-  std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 #include "report/ReportLines.h"
 
 namespace {

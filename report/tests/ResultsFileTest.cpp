@@ -1,12 +1,15 @@
 // The results file: what an append writes, and what each refusal reports and
 // leaves behind. Refusals that permission bits alone would give are produced
 // in ways that bind root too: an unprivileged child process, a read-only
-// mount, a tiny tmpfs, a file size limit. A case whose condition cannot be set
-// up on this machine is skipped with the reason.
+// mount, a tiny tmpfs, an append-only file, a file size limit. A case that
+// needs root and cannot set its condition up is skipped with the reason, or
+// fails with it in CI.
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,7 +18,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +32,18 @@
 #include <gtest/gtest.h>
 
 #include "report/ResultsFile.h"
+
+// Conditions that need root (mounts, another user): CI runs as root and must
+// run these tests, so there a missing condition fails with its reason;
+// elsewhere the test skips with it.
+#define CANNOT_RUN_HERE(reason)                       \
+  do {                                                \
+    const std::string why_ = (reason);                \
+    if (const char* ci = std::getenv("CI"); ci && *ci) \
+      FAIL() << "cannot run in CI: " << why_;         \
+    else                                              \
+      GTEST_SKIP() << why_;                           \
+  } while (0)
 
 namespace {
 
@@ -214,6 +228,37 @@ class ResultsFileTest : public ::testing::Test {
   bool mounted_ = false;
 };
 
+// The tests that need root; CTest labels them "root".
+class ResultsFileAsRoot : public ResultsFileTest {
+ protected:
+  void TearDown() override {
+    // An append-only file cannot be removed; the attribute goes first.
+    if (!appendOnly_.empty()) SetAppendOnly(appendOnly_, false);
+    ResultsFileTest::TearDown();
+  }
+
+  // Sets or clears the append-only attribute (chattr +a), under which the
+  // file takes writes at its end but cannot be truncated. Returns why it
+  // could not, or "".
+  std::string SetAppendOnly(const fs::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("open: ") + std::strerror(errno);
+    int flags = 0;
+    int result = ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+    if (result == 0) {
+      flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+      result = ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    const int code = errno;
+    ::close(fd);
+    if (result != 0) return std::string("cannot change the append-only attribute: ") + std::strerror(code);
+    appendOnly_ = on ? path : fs::path();
+    return "";
+  }
+
+  fs::path appendOnly_;
+};
+
 TEST(ResultsFileErrorText, ChosenByCondition) {
   const struct {
     int code;
@@ -308,9 +353,17 @@ TEST_F(ResultsFileTest, HeldLockRefusesASecondAppender) {
   EXPECT_EQ(Contents(file_), WithLineEnds(first) + WithLineEnds(second));
 }
 
-TEST_F(ResultsFileTest, PermissionRefusalsForAnUnprivilegedUser) {
+// A folder that is gone: the creation fails and says so.
+TEST_F(ResultsFileTest, AbsentFolderIsFileNotFound) {
+  const fs::path path = dir_ / "gone" / ResultsFileName;
+  ExpectRefused(AttemptHere(path, FortyTwoLineBlock("Block")), ENOENT, "File not found");
+  EXPECT_FALSE(fs::exists(path.parent_path()));
+}
+
+// A refused creation reports its own error, not the open's "File not found".
+TEST_F(ResultsFileAsRoot, PermissionRefusalsForAnUnprivilegedUser) {
   const passwd* nobody = ::getpwnam("nobody");
-  if (::geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "running as root and there is no user 'nobody'";
+  if (::geteuid() == 0 && nobody == nullptr) CANNOT_RUN_HERE("running as root and there is no user 'nobody'");
   const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
   const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
   fs::permissions(dir_, fs::perms(0755));
@@ -323,7 +376,7 @@ TEST_F(ResultsFileTest, PermissionRefusalsForAnUnprivilegedUser) {
     const char* text;
   } cases[] = {
       {"read-only file", true, fs::perms(0755), EACCES, "File access denied"},
-      {"directory refusing creation", false, fs::perms(0555), ENOENT, "File not found"},
+      {"directory refusing creation", false, fs::perms(0555), EACCES, "File access denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,20 +401,20 @@ TEST_F(ResultsFileTest, PermissionRefusalsForAnUnprivilegedUser) {
           return "";
         },
         path, FortyTwoLineBlock("Block"));
-    if (!child.skipReason.empty()) GTEST_SKIP() << child.skipReason;
+    if (!child.skipReason.empty()) CANNOT_RUN_HERE(child.skipReason);
 
     ExpectRefused(child.outcome, c.code, c.text);
     EXPECT_EQ(Contents(path), c.fileExists ? std::optional(before) : std::nullopt);
   }
 }
 
-TEST_F(ResultsFileTest, ReadOnlyFileSystemRefusesTheAppend) {
-  if (const std::string why = MountTmpfs("size=64k"); !why.empty()) GTEST_SKIP() << why;
+TEST_F(ResultsFileAsRoot, ReadOnlyFileSystemRefusesTheAppend) {
+  if (const std::string why = MountTmpfs("size=64k"); !why.empty()) CANNOT_RUN_HERE(why);
   const fs::path existing = mountPoint_ / "existing.txt";
   const fs::path absent = mountPoint_ / ResultsFileName;
   const std::string before = WithLineEnds(FortyTwoLineBlock("Earlier block"));
   WriteFile(existing, before);
-  if (const std::string why = RemountReadOnly(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = RemountReadOnly(); !why.empty()) CANNOT_RUN_HERE(why);
 
   const struct {
     const char* name;
@@ -371,7 +424,7 @@ TEST_F(ResultsFileTest, ReadOnlyFileSystemRefusesTheAppend) {
     std::optional<std::string> after;
   } cases[] = {
       {"existing file", existing, EROFS, "File access denied", before},
-      {"absent file cannot be created", absent, ENOENT, "File not found", std::nullopt},
+      {"absent file cannot be created", absent, EROFS, "File access denied", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,8 +435,8 @@ TEST_F(ResultsFileTest, ReadOnlyFileSystemRefusesTheAppend) {
 
 // The block fills the disk part way through, after several buffers have
 // reached the file; the file must be cut back to its earlier bytes.
-TEST_F(ResultsFileTest, FullFileSystemLeavesTheFileAsItWas) {
-  if (const std::string why = MountTmpfs("size=8k"); !why.empty()) GTEST_SKIP() << why;
+TEST_F(ResultsFileAsRoot, FullFileSystemLeavesTheFileAsItWas) {
+  if (const std::string why = MountTmpfs("size=8k"); !why.empty()) CANNOT_RUN_HERE(why);
   const fs::path path = mountPoint_ / ResultsFileName;
   ASSERT_FALSE(AttemptHere(path, FortyTwoLineBlock("Earlier block")).failed);
   const std::string before = Contents(path).value_or("");
@@ -391,10 +444,26 @@ TEST_F(ResultsFileTest, FullFileSystemLeavesTheFileAsItWas) {
   const Lines block = LongBlock();
   struct statvfs disk {};
   ASSERT_EQ(::statvfs(mountPoint_.c_str(), &disk), 0);
-  if (disk.f_bavail * disk.f_bsize >= WithLineEnds(block).size()) GTEST_SKIP() << "the tmpfs is not small enough";
+  ASSERT_LT(disk.f_bavail * disk.f_bsize, WithLineEnds(block).size()) << "the tmpfs is not small enough";
 
   ExpectRefused(AttemptHere(path, block), ENOSPC, "I/O error 28");
   EXPECT_EQ(Contents(path), before);
+}
+
+// The disk fills part way through the block and the file cannot be cut back
+// (append-only): the error says that the file may now end in a partial block.
+TEST_F(ResultsFileAsRoot, FailedCutBackIsReported) {
+  if (const std::string why = MountTmpfs("size=8k"); !why.empty()) CANNOT_RUN_HERE(why);
+  const fs::path path = mountPoint_ / ResultsFileName;
+  ASSERT_FALSE(AttemptHere(path, FortyTwoLineBlock("Earlier block")).failed);
+  const std::string before = Contents(path).value_or("");
+  if (const std::string why = SetAppendOnly(path, true); !why.empty()) CANNOT_RUN_HERE(why);
+
+  ExpectRefused(AttemptHere(path, LongBlock()), ENOSPC,
+                "I/O error 28; the file may now end in a partial block (cutting it back failed: File access denied)");
+  const std::string after = Contents(path).value_or("");
+  EXPECT_GT(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before);
 }
 
 // A write refused for another reason than a full disk: the file size limit
@@ -405,7 +474,7 @@ TEST_F(ResultsFileTest, WritePastTheFileSizeLimitLeavesTheFileAsItWas) {
 
   const ChildOutcome child = AttemptInChild(
       [&]() -> std::string {
-        ::signal(SIGXFSZ, SIG_IGN);
+        FailWritesPastFileSizeLimit();
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = before.size() + 100;
@@ -414,7 +483,7 @@ TEST_F(ResultsFileTest, WritePastTheFileSizeLimitLeavesTheFileAsItWas) {
         return "";
       },
       file_, FortyTwoLineBlock("Block"));
-  if (!child.skipReason.empty()) GTEST_SKIP() << child.skipReason;
+  ASSERT_EQ(child.skipReason, "");
 
   ExpectRefused(child.outcome, EFBIG, "I/O error 27");
   EXPECT_EQ(Contents(file_), before);

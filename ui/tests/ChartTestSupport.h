@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "model/SprayRun.h"
-#include "model/tests/ModelTestSupport.h"
+#include "model/testing/ModelTestSupport.h"
 #include "ui/SprayChart.h"
 
 // What the main window does with the chart during a model run.

@@ -1,6 +1,6 @@
-// Test support for model runs: stand-ins for the window (one that does
-// nothing, one that records the operations a run calls), the field values a
-// window would hand over, and a fresh state after one run.
+// Support for tests and benchmarks of model runs: stand-ins for the window
+// (one that does nothing, one that records the operations a run calls), the
+// field values a window would hand over, and a fresh state after one run.
 #pragma once
 
 #include <string>
