@@ -1,0 +1,231 @@
+#include "report/SweepRows.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "report/FormatFixed.h"
+
+namespace {
+
+// A result column: its names in CSV/JSON and in the table, the report's
+// decimals for it, and where the row holds it.
+struct ResultColumn {
+  const char* name;
+  const char* label;
+  const char* unit;
+  int decimals;
+  int width;  // table width, enough for every value of the fields' ranges
+  long double SweepRow::*value;
+};
+
+const ResultColumn ResultColumns[] = {
+    {"exit_velocity_m_per_s", "Velocity", "(m/s)", 2, 8, &SweepRow::ExitVelocity},
+    {"exit_weber", "Weber", "(---)", 2, 9, &SweepRow::ExitWeber},
+    {"exit_reynolds", "Reynolds", "(---)", 0, 8, &SweepRow::ExitReynolds},
+    {"mass_flow_g_per_s", "Mass flow", "(g/s)", 2, 9, &SweepRow::MassFlow},
+    {"volume_flow_mL_per_s", "Vol. flow", "(mL/s)", 2, 9, &SweepRow::VolumeFlow},
+    {"sauter_diameter_um", "Sauter d.", "(micro-m)", 2, 9, &SweepRow::SauterDiameter},
+    {"target_mass_flux_kg_per_m2_s", "Mass flux", "(kg/m^2.s)", 4, 10, &SweepRow::MassFlux},
+    {"target_volume_flux_mm_per_s", "Vol. flux", "(mm/s)", 4, 9, &SweepRow::VolumeFlux},
+    {"chf_W_per_cm2", "CHF", "(W/cm^2)", 2, 8, &SweepRow::CriticalHeatFlux},
+    {"reference_flux_W_per_cm2", "Ref. flux", "(W/cm^2)", 2, 9, &SweepRow::ReferenceFlux},
+};
+
+struct InputColumn {
+  const char* name;
+  const char* label;
+  const char* unit;
+  int width;
+  int32_t SweepCombination::*value;
+};
+
+const InputColumn InputColumns[] = {
+    {"temperature_C", "Temp.", "(C)", 5, &SweepCombination::TemperatureCelsius},
+    {"diameter_um", "Diameter", "(micro-m)", 9, &SweepCombination::DiameterMicrons},
+    {"pressure_drop_bar", "P. drop", "(bar)", 7, &SweepCombination::PressureDropBar},
+    {"distance_mm", "Distance", "(mm)", 8, &SweepCombination::DistanceMillimetres},
+};
+
+constexpr int FluidWidth = 5;
+constexpr int StatusWidth = 6;
+constexpr int PointsWidth = 6;
+const char* const ColumnGap = "  ";
+
+std::string_view FluidName(int32_t fluidIndex) {
+  std::string_view name = FluidShortName(fluidIndex);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+// Characters, not bytes: a locale's decimal separator may take several bytes.
+size_t DisplayWidth(std::string_view text) {
+  size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+void AppendPadded(std::string& out, std::string_view text, size_t width, bool right) {
+  const size_t shown = DisplayWidth(text);
+  if (!right) out.append(text);
+  if (shown < width) out.append(width - shown, ' ');
+  if (right) out.append(text);
+}
+
+void AppendInteger(std::string& out, int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+void AppendCsvText(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void AppendCsvRow(std::string& out, const SweepRow& row) {
+  out.append(FluidName(row.Inputs.FluidIndex));
+  for (const InputColumn& column : InputColumns) {
+    out.push_back(',');
+    AppendInteger(out, row.Inputs.*column.value);
+  }
+  out.push_back(',');
+  out.append(row.Status);
+  out.push_back(',');
+  AppendCsvText(out, row.FaultText);
+  const bool okay = row.Status == StatusOkay;
+  for (const ResultColumn& column : ResultColumns) {
+    out.push_back(',');
+    if (okay) AppendShortestNumber(out, static_cast<double>(row.*column.value));
+  }
+  out.push_back(',');
+  if (okay) AppendInteger(out, row.CurvePoints);
+  out.push_back('\n');
+}
+
+void AppendJsonRow(std::string& out, const SweepRow& row) {
+  nlohmann::ordered_json object;
+  object["fluid"] = FluidName(row.Inputs.FluidIndex);
+  for (const InputColumn& column : InputColumns) object[column.name] = row.Inputs.*column.value;
+  object["status"] = row.Status;
+  object["fault"] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;
+  const bool okay = row.Status == StatusOkay;
+  for (const ResultColumn& column : ResultColumns)
+    object[column.name] = okay ? nlohmann::ordered_json(static_cast<double>(row.*column.value)) : nullptr;
+  object["curve_points"] = okay ? nlohmann::ordered_json(row.CurvePoints) : nullptr;
+  nlohmann::ordered_json superheat = nullptr, flux = nullptr;
+  if (okay) {
+    superheat = nlohmann::ordered_json::array();
+    flux = nlohmann::ordered_json::array();
+    for (int i = 0; i < row.CurvePoints; ++i) {
+      superheat.push_back(static_cast<double>(row.CurveSuperheat[i]));
+      flux.push_back(static_cast<double>(row.CurveFlux[i]));
+    }
+  }
+  object["curve_superheat_C"] = std::move(superheat);
+  object["curve_flux_W_per_cm2"] = std::move(flux);
+  out.append(object.dump());
+  out.push_back('\n');
+}
+
+void AppendTableRow(std::string& out, const SweepRow& row, std::string_view decimalSeparator) {
+  AppendPadded(out, FluidName(row.Inputs.FluidIndex), FluidWidth, false);
+  std::string cell;
+  for (const InputColumn& column : InputColumns) {
+    out.append(ColumnGap);
+    cell.clear();
+    AppendInteger(cell, row.Inputs.*column.value);
+    AppendPadded(out, cell, column.width, true);
+  }
+  out.append(ColumnGap);
+  if (row.Status == StatusFault) {
+    AppendPadded(out, row.Status, StatusWidth, false);
+    out.append(ColumnGap).append(row.FaultText).push_back('\n');
+    return;
+  }
+  if (row.Status != StatusOkay) {
+    out.append(row.Status).push_back('\n');
+    return;
+  }
+  AppendPadded(out, row.Status, StatusWidth, false);
+  for (const ResultColumn& column : ResultColumns) {
+    out.append(ColumnGap);
+    AppendPadded(out, FormatFixed(row.*column.value, column.decimals, decimalSeparator), column.width, true);
+  }
+  out.append(ColumnGap);
+  cell.clear();
+  AppendInteger(cell, row.CurvePoints);
+  AppendPadded(out, cell, PointsWidth, true);
+  out.push_back('\n');
+}
+
+std::string TableHeader() {
+  std::string lines[2];
+  AppendPadded(lines[0], "Fluid", FluidWidth, false);
+  AppendPadded(lines[1], "", FluidWidth, false);
+  for (const InputColumn& column : InputColumns) {
+    for (std::string& line : lines) line.append(ColumnGap);
+    AppendPadded(lines[0], column.label, column.width, true);
+    AppendPadded(lines[1], column.unit, column.width, true);
+  }
+  for (std::string& line : lines) line.append(ColumnGap);
+  AppendPadded(lines[0], "Status", StatusWidth, false);
+  AppendPadded(lines[1], "", StatusWidth, false);
+  for (const ResultColumn& column : ResultColumns) {
+    for (std::string& line : lines) line.append(ColumnGap);
+    AppendPadded(lines[0], column.label, column.width, true);
+    AppendPadded(lines[1], column.unit, column.width, true);
+  }
+  for (std::string& line : lines) line.append(ColumnGap);
+  AppendPadded(lines[0], "Points", PointsWidth, true);
+  AppendPadded(lines[1], "", PointsWidth, true);
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1).push_back('\n');
+  return lines[0] + lines[1];
+}
+
+}  // namespace
+
+void AppendShortestNumber(std::string& out, double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+std::string SweepHeader(SweepFormat format) {
+  switch (format) {
+    case SweepFormat::Csv: {
+      std::string line = "fluid";
+      for (const InputColumn& column : InputColumns) line.append(",").append(column.name);
+      line.append(",status,fault");
+      for (const ResultColumn& column : ResultColumns) line.append(",").append(column.name);
+      return line.append(",curve_points\n");
+    }
+    case SweepFormat::Table:
+      return TableHeader();
+    case SweepFormat::JsonLines:
+      break;
+  }
+  return {};
+}
+
+void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
+                    std::string_view decimalSeparator) {
+  switch (format) {
+    case SweepFormat::Csv:
+      AppendCsvRow(out, row);
+      break;
+    case SweepFormat::JsonLines:
+      AppendJsonRow(out, row);
+      break;
+    case SweepFormat::Table:
+      AppendTableRow(out, row, decimalSeparator);
+      break;
+  }
+}
