@@ -61,14 +61,15 @@ const FixedRow FixedRows[] = {
     {7, 16, {950.7L, 0.8265L, 4.226L, 2.049L, 2.546e-4L, 1.261e-5L, 0.6808L, 0.0262L, 0.057L, 1.43315L, 2229.57L}},
     {7, 17, {942.84L, 1.12168L, 4.243L, 2.0948L, 2.3194e-4L, 1.296e-5L, 0.6823L, 0.0275L, 0.055L, 1.9861L, 2201.83L}},
     {7, 18, {934.57L, 1.49671L, 4.263L, 2.1488L, 2.1279e-4L, 1.33e-5L, 0.6828L, 0.0288L, 0.0529L, 2.70217L, 2173.19L}},
-    // Every fluid at 30 C.
+    // Every fluid at 30 C. R134a's and R113's densities, heat capacities and
+    // latent heat are the corrected per-kilogram values (docs/property-data.md).
     {1, 8, {1892.64L, 12.2558L, 1.033L, 0.8146L, 2.8204e-4L, 1.175e-5L, 0.0651L, 0.0111L, 0.0096L, 1.01615L, 92.031L}},
     {2, 8, {2299.57L, 2.75388L, 1.068L, 0.8129L, 3.862e-4L, 1.085e-5L, 0.0658L, 0.0103L, 0.0109L, 0.20211L, 109.564L}},
     {3, 8, {1979.03L, 2.31825L, 0.995L, 0.8154L, 3.8047e-4L, 1.021e-5L, 0.0666L, 0.0097L, 0.0116L, 0.14843L, 90.613L}},
     {4, 8, {2000.65L, 1.29895L, 0.985L, 0.817L, 4.3133e-4L, 9.65e-6L, 0.0664L, 0.0092L, 0.0117L, 0.07407L, 87.211L}},
     {5, 8, {754.79L, 0.4823L, 1.82L, 1.4828L, 4.5342e-4L, 6.83e-6L, 0.1273L, 0.0125L, 0.0149L, 0.07431L, 221.184L}},
-    {6, 8, {197.85L, 6.14525L, 9.008L, 5.543L, 1.8978e-4L, 1.229e-5L, 0.0798L, 0.0135L, 0.0074L, 7.69118L, 1060.66L}},
-    {8, 8, {141.14L, 0.38274L, 9.975L, 7.5464L, 6.1618e-4L, 1.079e-5L, 0.073L, 0.0082L, 0.0166L, 0.55279L, 1625.82L}},
+    {6, 8, {1185.4L, 36.8174L, 1.504L, 0.9252L, 1.8978e-4L, 1.229e-5L, 0.0798L, 0.0135L, 0.0074L, 7.69118L, 177.037L}},
+    {8, 8, {1552.9L, 4.211L, 0.9066L, 0.68589L, 6.1618e-4L, 1.079e-5L, 0.073L, 0.0082L, 0.0166L, 0.55279L, 147.77L}},
     {9, 8, {593.89L, 8.67827L, 5.096L, 2.3363L, 1.2485e-4L, 1.052e-5L, 0.4675L, 0.0254L, 0.0191L, 11.5785L, 1187.36L}},
 };
 
@@ -154,7 +155,8 @@ TEST(FluidPropertyValues, NoKinkAtTheThirtyDegreeRow) {
 // Cells away from 30 C against published values, for the fluids whose 30 C
 // row agrees with handbook data. The tolerance covers the 30 C row's own
 // offset from the handbook (NH3: latent heat +3.8 %, vapour density -4.1 %;
-// FC-87: pressure -2.3 %) plus what the curve adds by 0 or -40 C.
+// FC-87: pressure -2.3 %; R134a: latent heat +2.3 %, vapour density -1.9 %;
+// R113: latent heat -1.4 %) plus what the curve adds by -40, 0, 60 or 100 C.
 struct Published {
   int32_t fluid, row, property;
   long double value, tolerance;  // relative tolerance
@@ -186,6 +188,24 @@ const Published PublishedCells[] = {
     {1, 5, SaturationPressure, 0.3001L, 0.06L},
     {1, 11, SaturationPressure, 2.761L, 0.06L},
     {1, 15, SaturationPressure, 7.706L, 0.06L},
+    // R134a: saturation table of the Tillner-Roth & Baehr (1994) equation of
+    // state, the values of the NIST and ASHRAE tables.
+    {6, 1, LiquidDensity, 1417.7L, 0.01L},
+    {6, 5, LiquidDensity, 1294.8L, 0.01L},
+    {6, 11, LiquidDensity, 1052.9L, 0.01L},
+    {6, 1, VaporDensity, 2.7695L, 0.05L},
+    {6, 5, VaporDensity, 14.428L, 0.05L},
+    {6, 11, VaporDensity, 87.379L, 0.05L},
+    {6, 1, LatentHeat, 225.86L, 0.05L},
+    {6, 5, LatentHeat, 198.60L, 0.05L},
+    {6, 11, LatentHeat, 139.13L, 0.05L},
+    {6, 1, SaturationPressure, 0.51209L, 0.01L},
+    {6, 11, SaturationPressure, 16.818L, 0.01L},
+    // R113: the Marx, Pruss & Wagner (1992) equation of state.
+    {8, 5, LiquidDensity, 1621.8L, 0.01L},
+    {8, 15, LiquidDensity, 1368.7L, 0.01L},
+    {8, 5, LatentHeat, 158.76L, 0.03L},
+    {8, 15, LatentHeat, 125.41L, 0.03L},
 };
 
 TEST(FluidPropertyValues, CellsAwayFromThirtyDegreesAgreeWithPublishedData) {
@@ -194,6 +214,29 @@ TEST(FluidPropertyValues, CellsAwayFromThirtyDegreesAgreeWithPublishedData) {
     EXPECT_NEAR(v / p.value, 1.0L, p.tolerance) << Cell(p.fluid, p.row, p.property) << " = " << v
                                                 << ", published " << p.value;
   }
+}
+
+// The vapour density agrees with the pressure column and the fluid's molar
+// mass: the compressibility Z = p M / (rho_v R T) of a saturated vapour lies
+// a little below 1 far from the critical point and falls towards it. A
+// density column worked out with another fluid's molar mass misses this by
+// the ratio of the two masses (R134a's 30 C row once gave Z = 5.1, R113's
+// Z = 10.7). The slack above 1 covers the fixed 30 C rows' own offsets.
+TEST(FluidPropertyValues, VaporDensityMatchesPressureAndMolarMass) {
+  constexpr long double GasConstant = 8.314462618L;  // J/(mol K)
+  // kg/mol, of the fluid each column models (docs/property-data.md); the
+  // molar masses in the display names are text only.
+  const long double molarMass[FluidCount] = {0.288034L, 0.338042L, 0.388049L, 0.438057L, 0.162378L,
+                                             0.102032L, 0.0180153L, 0.187375L, 0.0170303L};
+  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid)
+    for (int32_t row = 1; row <= TempRowCount; ++row) {
+      if (LookupStatus(fluid, row) != StatusOkay) continue;
+      const long double kelvin = -40 + 10 * (row - 1) + 273.15L;
+      const long double z = Value(fluid, row, SaturationPressure) * 1e5L * molarMass[fluid - 1] /
+                            (Value(fluid, row, VaporDensity) * GasConstant * kelvin);
+      EXPECT_GT(z, 0.6L) << Cell(fluid, row, VaporDensity) << ": Z = " << z;
+      EXPECT_LT(z, 1.05L) << Cell(fluid, row, VaporDensity) << ": Z = " << z;
+    }
 }
 
 }  // namespace
