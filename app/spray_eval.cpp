@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -124,21 +126,59 @@ std::vector<std::string> ParserArguments(const std::vector<std::string_view>& ar
 // The option name at the start of a CLI11 message such as "--diameter: 1 required TEXT missing".
 std::string OptionNamed(const std::string& message) { return message.substr(0, message.find_first_of(": ")); }
 
+// Sets what one option's value says; a value that does not fit is a usage error.
+void ApplyOption(const std::string& name, const std::string& text, Options& o,
+                 std::optional<OutputFormat>& format, bool& formGiven) {
+  try {
+    if (name == "--fluid") {
+      o.inputs.FluidIndices = ParseFluids(text);
+      return;
+    }
+    for (const NumericOption& option : NumericOptions)
+      if (name == option.name) {
+        o.inputs.*option.values = ParseFieldValues(text, option.range, option.unit);
+        return;
+      }
+  } catch (const SweepValueError& error) {
+    throw UsageProblem{name + " " + error.what()};
+  }
+  if (name == "--format") {
+    if (text == "report")
+      format = OutputFormat::Report;
+    else if (text == "csv")
+      format = OutputFormat::Csv;
+    else if (text == "jsonl")
+      format = OutputFormat::JsonLines;
+    else if (text == "table")
+      format = OutputFormat::Table;
+    else
+      throw UsageProblem{"--format '" + text + "' is none of report, csv, jsonl, table"};
+  } else if (name == "--form") {
+    if (text == "file")
+      o.form = ReportForm::File;
+    else if (text == "memo")
+      o.form = ReportForm::Memo;
+    else
+      throw UsageProblem{"--form '" + text + "' is neither file nor memo"};
+    formGiven = true;
+  } else if (name == "--append") {
+    o.append = true;
+  } else if (name == "--help") {
+    o.help = true;
+  }
+}
+
 Options Parse(const std::vector<std::string_view>& args) {
-  Options o;
   CLI::App app("spray-eval", "spray-eval");
   app.set_help_flag();  // --help is ours, with the text above
   app.allow_extras();   // unknown arguments get our own message
-  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  std::string fluidText, formatText, formText, numericTexts[std::size(NumericOptions)];
-  CLI::Option* fluid = app.add_option("--fluid", fluidText);
-  CLI::Option* numeric[std::size(NumericOptions)];
-  for (size_t i = 0; i < std::size(NumericOptions); ++i)
-    numeric[i] = app.add_option(NumericOptions[i].name, numericTexts[i]);
-  CLI::Option* format = app.add_option("--format", formatText);
-  CLI::Option* form = app.add_option("--form", formText);
-  app.add_flag(Flags[0], o.append)->disable_flag_override();
-  app.add_flag(Flags[1], o.help)->disable_flag_override();
+  // Every value of a repeated option is checked, in the order given; the last one counts.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--fluid");
+  for (const NumericOption& option : NumericOptions) app.add_option(option.name);
+  app.add_option("--format");
+  app.add_option("--form");
+  for (const char* flag : Flags) app.add_flag(flag)->disable_flag_override();
 
   std::vector<std::string> parserArgs = ParserArguments(args);
   try {
@@ -151,48 +191,22 @@ Options Parse(const std::vector<std::string_view>& args) {
   if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty())
     throw UsageProblem{"unknown option '" + unknown.front() + "'"};
 
-  try {
-    if (fluid->count() > 0) o.inputs.FluidIndices = ParseFluids(fluidText);
-  } catch (const SweepValueError& error) {
-    throw UsageProblem{std::string("--fluid ") + error.what()};
-  }
-  for (size_t i = 0; i < std::size(NumericOptions); ++i) {
-    const NumericOption& option = NumericOptions[i];
-    if (numeric[i]->count() == 0) continue;
-    try {
-      o.inputs.*option.values = ParseFieldValues(numericTexts[i], option.range, option.unit);
-    } catch (const SweepValueError& error) {
-      throw UsageProblem{std::string(option.name) + " " + error.what()};
-    }
-  }
-  if (form->count() > 0) {
-    if (formText == "file")
-      o.form = ReportForm::File;
-    else if (formText == "memo")
-      o.form = ReportForm::Memo;
-    else
-      throw UsageProblem{"--form '" + formText + "' is neither file nor memo"};
-  }
+  Options o;
+  std::optional<OutputFormat> format;
+  bool formGiven = false;
+  std::map<const CLI::Option*, size_t> taken;  // values of each option applied so far
+  for (const CLI::Option* option : app.parse_order())
+    ApplyOption(option->get_name(), option->results().at(taken[option]++), o, format, formGiven);
+
   if (!CombinationCount(o.inputs))
     throw UsageProblem{"the options give more than 18446744073709551615 combinations"};
   const bool sweep = IsSweep(o.inputs);
-  if (format->count() == 0)
-    o.format = sweep ? OutputFormat::Csv : OutputFormat::Report;
-  else if (formatText == "report")
-    o.format = OutputFormat::Report;
-  else if (formatText == "csv")
-    o.format = OutputFormat::Csv;
-  else if (formatText == "jsonl")
-    o.format = OutputFormat::JsonLines;
-  else if (formatText == "table")
-    o.format = OutputFormat::Table;
-  else
-    throw UsageProblem{"--format '" + formatText + "' is none of report, csv, jsonl, table"};
+  o.format = format.value_or(sweep ? OutputFormat::Csv : OutputFormat::Report);
   if (o.format == OutputFormat::Report && sweep)
     throw UsageProblem{
         "--format report writes one combination, but the options give several;"
         " use --format csv, jsonl or table"};
-  if (o.format != OutputFormat::Report && form->count() > 0)
+  if (o.format != OutputFormat::Report && formGiven)
     throw UsageProblem{"--form applies to --format report only"};
   if (o.format != OutputFormat::Report && o.append)
     throw UsageProblem{"--append applies to --format report only"};
