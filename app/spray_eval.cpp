@@ -54,14 +54,14 @@ takes a comma list (--pressure-drop 1,3,5) or a range FROM:TO:STEP
 (--diameter 200:2000:50), or a list of both; a negative step counts down, and
 a range stops before passing TO. With several values there is one row per
 combination, the fluid changing slowest, then temperature, diameter and
-pressure drop, the distance fastest; --format report, --form and --append
-take one combination only. Columns of csv and jsonl: fluid, temperature_C,
-diameter_um, pressure_drop_bar, distance_mm, status (Okay, Plimit, Freeze,
-Range or Fault), fault (the fault's text), then the results in the report's
-units; refused rows leave the results empty. Their numbers always have a full
-stop as decimal separator and read back exactly; the report's and the table's
-dates, times and decimal separator follow the system locale (LC_ALL,
-LC_NUMERIC, LANG).
+pressure drop, the distance fastest. The report takes one combination only,
+and --form and --append apply to it alone. Columns of csv and jsonl: fluid,
+temperature_C, diameter_um, pressure_drop_bar, distance_mm, status (Okay,
+Plimit, Freeze, Range or Fault), fault (the fault's text), then the results
+in the report's units; refused rows leave the results empty. Their numbers
+always have a full stop as decimal separator and read back exactly; the
+report's and the table's dates, times and decimal separator follow the system
+locale (LC_ALL, LC_NUMERIC, LANG).
 
 Exit status: 0 condition accepted, or every row written (whatever the rows'
 statuses); 1 condition refused (the reason on standard error); 2 usage error;
