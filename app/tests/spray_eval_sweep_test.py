@@ -126,6 +126,12 @@ def test_order_of_combinations():
     got = [(r["fluid"], int(r["temperature_C"]), int(r["diameter_um"]), int(r["pressure_drop_bar"]),
             int(r["distance_mm"])) for r in rows]
     check(got == expected, f"combination order: {got}")
+    # Large enough for several blocks of rows, each split between two threads.
+    rows = csv_rows(["--fluid", "all", "--temperature", "-40:130:10", "--diameter", "200:2000:50"])
+    expected = [(f, t, d) for f in range(9) for t in range(-40, 131, 10) for d in range(200, 2001, 50)]
+    names = ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]
+    got = [(names.index(r["fluid"]), int(r["temperature_C"]), int(r["diameter_um"])) for r in rows]
+    check(got == expected, f"order of a sweep of {len(expected)} rows")
 
 
 def test_rows_equal_the_report():
