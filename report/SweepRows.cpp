@@ -92,22 +92,27 @@ void AppendCsvText(std::string& out, std::string_view text) {
 
 void AppendCsvRow(std::string& out, const SweepRow& row) {
   out.append(FluidName(row.Inputs.FluidIndex));
+  // Numbers go through a local buffer and reach the string in one append.
+  char buffer[std::size(InputColumns) * 12 + std::size(ResultColumns) * 25 + 16];
+  char* const end = buffer + sizeof buffer;
+  char* p = buffer;
   for (const InputColumn& column : InputColumns) {
-    out.push_back(',');
-    AppendInteger(out, row.Inputs.*column.value);
+    *p++ = ',';
+    p = std::to_chars(p, end, row.Inputs.*column.value).ptr;
   }
-  out.push_back(',');
-  out.append(row.Status);
-  out.push_back(',');
+  out.append(buffer, p).push_back(',');
+  out.append(row.Status).push_back(',');
   AppendCsvText(out, row.FaultText);
   const bool okay = row.Status == StatusOkay;
+  p = buffer;
   for (const ResultColumn& column : ResultColumns) {
-    out.push_back(',');
-    if (okay) AppendShortestNumber(out, static_cast<double>(row.*column.value));
+    *p++ = ',';
+    if (okay) p = std::to_chars(p, end, static_cast<double>(row.*column.value)).ptr;
   }
-  out.push_back(',');
-  if (okay) AppendInteger(out, row.CurvePoints);
-  out.push_back('\n');
+  *p++ = ',';
+  if (okay) p = std::to_chars(p, end, row.CurvePoints).ptr;
+  *p++ = '\n';
+  out.append(buffer, p);
 }
 
 void AppendJsonRow(std::string& out, const SweepRow& row) {
