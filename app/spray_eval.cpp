@@ -105,21 +105,22 @@ const char* const Flags[] = {"--append", "--help"};
 // inline value.
 std::vector<std::string> ParserArguments(const std::vector<std::string_view>& args) {
   std::vector<std::string> out;
-  for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
-    const size_t eq = arg->find('=');
-    if (arg->substr(0, 2) == "--" && eq != std::string_view::npos) {
-      const std::string_view name = arg->substr(0, eq);
+  for (const std::string_view arg : args) {
+    const size_t eq = arg.find('=');
+    if (arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+      const std::string_view name = arg.substr(0, eq);
       for (const char* flag : Flags)
         if (name == flag)
-          throw UsageProblem{std::string(name) + " takes no value ('" + std::string(*arg) + "')"};
-      if (eq + 1 == arg->size()) {
-        out.emplace_back();
+          throw UsageProblem{std::string(name) + " takes no value ('" + std::string(arg) + "')"};
+      if (eq + 1 == arg.size()) {
         out.emplace_back(name);
+        out.emplace_back();
         continue;
       }
     }
-    out.emplace_back(*arg);
+    out.emplace_back(arg);
   }
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
