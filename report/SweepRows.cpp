@@ -1,7 +1,8 @@
 #include "report/SweepRows.h"
 
 #include <charconv>
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <utility>
 
 #include "report/FormatFixed.h"
 
@@ -115,29 +116,82 @@ void AppendCsvRow(std::string& out, const SweepRow& row) {
   out.append(buffer, p);
 }
 
-void AppendJsonRow(std::string& out, const SweepRow& row) {
-  nlohmann::ordered_json object;
-  object["fluid"] = FluidName(row.Inputs.FluidIndex);
-  for (const InputColumn& column : InputColumns) object[column.name] = row.Inputs.*column.value;
-  object["status"] = row.Status;
-  object["fault"] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;
-  const bool okay = row.Status == StatusOkay;
-  for (const ResultColumn& column : ResultColumns)
-    object[column.name] = okay ? nlohmann::ordered_json(static_cast<double>(row.*column.value)) : nullptr;
-  object["curve_points"] = okay ? nlohmann::ordered_json(row.CurvePoints) : nullptr;
-  nlohmann::ordered_json superheat = nullptr, flux = nullptr;
-  if (okay) {
-    superheat = nlohmann::ordered_json::array();
-    flux = nlohmann::ordered_json::array();
-    for (int i = 0; i < row.CurvePoints; ++i) {
-      superheat.push_back(static_cast<double>(row.CurveSuperheat[i]));
-      flux.push_back(static_cast<double>(row.CurveFlux[i]));
+// A JSON string: quote, backslash and control characters escaped, other
+// bytes (UTF-8) as they are.
+void AppendJsonText(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      const char* const hex = "0123456789abcdef";
+      out.append("\\u00").push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    } else {
+      out.push_back(c);
     }
   }
-  object["curve_superheat_C"] = std::move(superheat);
-  object["curve_flux_W_per_cm2"] = std::move(flux);
-  out.append(object.dump());
-  out.push_back('\n');
+  out.push_back('"');
+}
+
+// A JSON number in its shortest round-trip form; null for the non-finite,
+// which JSON cannot write.
+void AppendJsonNumber(std::string& out, long double value) {
+  const double v = static_cast<double>(value);
+  if (std::isfinite(v))
+    AppendShortestNumber(out, v);
+  else
+    out.append("null");
+}
+
+void AppendJsonKey(std::string& out, std::string_view key) { out.append(",\"").append(key).append("\":"); }
+
+// One object per row, written directly: numbers through std::to_chars, as in
+// CSV (nlohmann::json writes a digit more than needed for some doubles, and
+// takes several times as long; bench/SweepBenchmark.cpp compares the two).
+void AppendJsonRow(std::string& out, const SweepRow& row) {
+  out.append("{\"fluid\":");
+  AppendJsonText(out, FluidName(row.Inputs.FluidIndex));
+  for (const InputColumn& column : InputColumns) {
+    AppendJsonKey(out, column.name);
+    AppendInteger(out, row.Inputs.*column.value);
+  }
+  AppendJsonKey(out, "status");
+  AppendJsonText(out, row.Status);
+  AppendJsonKey(out, "fault");
+  if (row.Status == StatusFault)
+    AppendJsonText(out, row.FaultText);
+  else
+    out.append("null");
+  const bool okay = row.Status == StatusOkay;
+  for (const ResultColumn& column : ResultColumns) {
+    AppendJsonKey(out, column.name);
+    if (okay)
+      AppendJsonNumber(out, row.*column.value);
+    else
+      out.append("null");
+  }
+  AppendJsonKey(out, "curve_points");
+  if (okay)
+    AppendInteger(out, row.CurvePoints);
+  else
+    out.append("null");
+  for (const auto& [key, curve] : {std::pair{"curve_superheat_C", &row.CurveSuperheat},
+                                   std::pair{"curve_flux_W_per_cm2", &row.CurveFlux}}) {
+    AppendJsonKey(out, key);
+    if (!okay) {
+      out.append("null");
+      continue;
+    }
+    out.push_back('[');
+    for (int i = 0; i < row.CurvePoints; ++i) {
+      if (i > 0) out.push_back(',');
+      AppendJsonNumber(out, (*curve)[i]);
+    }
+    out.push_back(']');
+  }
+  out.append("}\n");
 }
 
 void AppendTableRow(std::string& out, const SweepRow& row, std::string_view decimalSeparator) {

@@ -209,6 +209,12 @@ def test_machine_readable_numbers():
     check(len(rows) == 9 * 6 * 2 * 2, f"csv sweep: {len(rows)} rows")
     jsonl = run(args + ["--format", "jsonl"])
     objects = [json.loads(line) for line in jsonl.stdout.splitlines()]
+    for line in jsonl.stdout.splitlines():  # the numbers' texts, shortest as in csv
+        texts = json.loads(line, parse_float=str, parse_int=str)
+        for text in [texts[c] for c, _, _ in RESULT_COLUMNS] + (texts["curve_flux_W_per_cm2"] or []):
+            if text is not None:
+                check(significant_digits(text) == significant_digits(repr(float(text))),
+                      f"jsonl number {text} is not the shortest form ({float(text)!r})")
     check(len(objects) == len(rows), f"jsonl: {len(objects)} objects for {len(rows)} rows")
     for row, obj in zip(rows, objects):
         check(list(obj)[:len(HEADER)] == HEADER and list(obj)[len(HEADER):] ==

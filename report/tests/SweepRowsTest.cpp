@@ -197,6 +197,40 @@ TEST(SweepJson, OneObjectPerLineWithTheCurve) {
   EXPECT_TRUE(fault["chf_W_per_cm2"].is_null());
 }
 
+TEST(SweepJson, TextsAreEscapedAndNumbersShortest) {
+  SweepRow row;
+  row.Inputs = {8, -40, 2000, 15, 50};
+  row.Status = StatusFault;
+  const char text[] = "a \"quoted\" back\\slash,\nnew line, tab\t, bell\a, nul\0, \xc3\xa9";
+  row.FaultText = std::string(text, sizeof text - 1);
+  const std::string line = Line(row, SweepFormat::JsonLines);
+  EXPECT_EQ(line.find('\n'), line.size() - 1);  // the line feed in the text is escaped
+  const nlohmann::json object = nlohmann::json::parse(line);
+  EXPECT_EQ(object["fault"], row.FaultText);
+  EXPECT_EQ(object["fluid"], "R113");
+  EXPECT_EQ(object["temperature_C"], -40);
+
+  // The same numbers as CSV, character for character; non-finite ones are null.
+  row = Evaluate({6, 60, 1234, 7, 47}).row;
+  const Texts csv = CsvFields(Line(row, SweepFormat::Csv));
+  const std::string json = Line(row, SweepFormat::JsonLines);
+  const char* const keys[] = {"exit_velocity_m_per_s",
+                              "exit_weber",
+                              "exit_reynolds",
+                              "mass_flow_g_per_s",
+                              "volume_flow_mL_per_s",
+                              "sauter_diameter_um",
+                              "target_mass_flux_kg_per_m2_s",
+                              "target_volume_flux_mm_per_s",
+                              "chf_W_per_cm2",
+                              "reference_flux_W_per_cm2"};
+  for (size_t k = 0; k < std::size(keys); ++k)
+    EXPECT_NE(json.find("\"" + std::string(keys[k]) + "\":" + csv[7 + k] + ","), std::string::npos)
+        << keys[k];
+  row.CurveFlux[0] = HUGE_VALL;
+  EXPECT_TRUE(nlohmann::json::parse(Line(row, SweepFormat::JsonLines))["curve_flux_W_per_cm2"][0].is_null());
+}
+
 // The report's value text on a memo line: from column 44 up to its remark.
 std::string ReportValue(const Texts& lines, int lineNumber) {
   const std::string& line = lines[lineNumber - 1];
