@@ -3,9 +3,9 @@
 # only when something is missing. "test" adds what the tests and CI use.
 set -eu
 
-packages="cmake make g++ qt6-base-dev libqcustomplot-dev libcli11-dev fonts-dejavu-core fonts-liberation"
+packages="cmake make g++ qt6-base-dev libqcustomplot-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev locales python3 util-linux"
+  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux"
 fi
 
 missing=""
