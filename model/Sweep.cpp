@@ -49,16 +49,16 @@ void AppendRange(std::vector<int32_t>& values, std::string_view item, std::strin
     throw SweepValueError(Naming(item, text) + " is not a range FROM:TO:STEP of whole numbers");
   const int32_t from = FieldValue(parts[0], text, range, unit);
   const int32_t to = FieldValue(parts[1], text, range, unit);
-  const std::optional<int32_t> step = ParseWholeNumber(parts[2]);
-  if (!step || *step == 0)
+  const int32_t step = ParseWholeNumber(parts[2]).value_or(0);
+  if (step == 0)
     throw SweepValueError(Naming(parts[2], text) +
                           " is not a step: FROM:TO:STEP needs a whole number STEP other than 0");
-  if ((to > from && *step < 0) || (to<from&& * step> 0))
+  if ((to > from && step < 0) || (to < from && step > 0))
     throw SweepValueError(Naming(item, text) + " never reaches " + std::to_string(to) + ": counting " +
                           (to > from ? "up" : "down") + " needs a " + (to > from ? "positive" : "negative") +
                           " step");
   // 64-bit, so a step past the end cannot wrap.
-  for (int64_t v = from; *step > 0 ? v <= to : v >= to; v += *step) values.push_back(static_cast<int32_t>(v));
+  for (int64_t v = from; step > 0 ? v <= to : v >= to; v += step) values.push_back(static_cast<int32_t>(v));
 }
 
 class QuietWindow : public WindowOperations {
@@ -145,6 +145,8 @@ std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
 }
 
 InputFields FieldsOf(const SweepCombination& c) {
+  if (c.FluidIndex < 1 || c.FluidIndex > FluidCount)
+    throw std::out_of_range("fluid index " + std::to_string(c.FluidIndex) + " outside 1..9");
   InputFields f;
   f.FluidPosition = c.FluidIndex - 1;
   f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);

@@ -63,6 +63,8 @@ struct SweepCombination {
 };
 
 // The field values and texts a window would hand over for the combination.
+// A FluidIndex outside 1..9, which no fluid list can choose, throws
+// std::out_of_range.
 InputFields FieldsOf(const SweepCombination& combination);
 
 // The status of a run that a floating-point fault ended.

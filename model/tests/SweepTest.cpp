@@ -255,6 +255,14 @@ TEST(SweepRun, RefusedRowsHaveTheirStatusAndNoResults) {
   }
 }
 
+TEST(SweepRun, AFluidOutsideTheListIsRefusedBeforeAnyLookup) {
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  EXPECT_THROW(EvaluateCombination(state, {0, 30, 400, 3, 30}, row), std::out_of_range);
+  EXPECT_THROW(EvaluateCombination(state, {10, 30, 400, 3, 30}, row), std::out_of_range);
+}
+
 TEST(SweepRun, AFaultIsARowWithTheFaultsText) {
   SprayState state;
   ModelStartUp(state);
