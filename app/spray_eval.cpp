@@ -1,19 +1,26 @@
 // spray-eval: the spray model and its report on the command line, for scripts,
 // checks and batch runs. It runs the same input conversion and model run as
-// the window and writes the report to standard output.
-#include <charconv>
+// the window and writes the report to standard output, or, for a sweep over
+// lists of input values, one row per combination as CSV, JSON Lines or a table.
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
-#include "model/CheckedReal.h"
 #include "model/SprayRun.h"
+#include "model/Sweep.h"
 #include "report/ReportLines.h"
 #include "report/ResultsFile.h"
+#include "report/SweepRows.h"
 
 namespace {
 
@@ -21,162 +28,294 @@ enum ExitCode { Accepted = 0, Refused = 1, UsageError = 2, Fault = 3 };
 
 const char* const Usage = R"(Usage: spray-eval [OPTION]...
 Evaluate the spray cooling of a heated target by a saturated liquid sprayed
-from a pressure nozzle, and write the results report to standard output.
+from a pressure nozzle, and write the results report to standard output; or
+compare many combinations of inputs, one row each, as CSV, JSON Lines or a
+table.
 
   --fluid F            working fluid: its number 1..9, its short name or the
                        first word of its name, in any case (default Water):
                        1 FC-87, 2 FC-72, 3 FC-84, 4 FC-77, 5 OS-10, 6 R134a,
-                       7 Water, 8 R113, 9 NH3
+                       7 Water, 8 R113, 9 NH3; a comma list of these, or all
   --temperature C      saturation temperature, -40..130 C (default 30)
   --diameter UM        nozzle diameter, 200..2000 micrometres (default 400)
   --pressure-drop BAR  nozzle pressure drop, 1..15 bar (default 3)
   --distance MM        nozzle-to-target distance, 20..50 mm (default 30)
+  --format FORMAT      report (the default for one combination), csv (the
+                       default for several), jsonl or table
   --form file|memo     report form: file (default) is byte for byte what the
                        append writes (CR LF line ends, closing form feed);
                        memo is the report box's form
   --append             also append the report to SprayResults.txt in the
-                       working directory
+                       working directory, before writing it
   --help               show this text
 
-Numbers are whole numbers within the ranges above. Dates, times and the
-decimal separator follow the system locale (LC_ALL, LC_NUMERIC, LANG).
+Numbers are whole numbers within the ranges above. Each numeric option also
+takes a comma list (--pressure-drop 1,3,5) or a range FROM:TO:STEP
+(--diameter 200:2000:50), or a list of both; a negative step counts down, and
+a range stops before passing TO. With several values there is one row per
+combination, the fluid changing slowest, then temperature, diameter and
+pressure drop, the distance fastest. The report takes one combination only,
+and --form and --append apply to it alone. Columns of csv and jsonl: fluid,
+temperature_C, diameter_um, pressure_drop_bar, distance_mm, status (Okay,
+Plimit, Freeze, Range or Fault), fault (the fault's text), then the results
+in the report's units; refused rows leave the results empty. Their numbers
+always have a full stop as decimal separator and read back exactly; the
+report's and the table's dates, times and decimal separator follow the system
+locale (LC_ALL, LC_NUMERIC, LANG).
 
-Exit status: 0 condition accepted, 1 condition refused (the reason on
-standard error), 2 usage error, 3 model fault or results-file error.
+Exit status: 0 condition accepted, or every row written (whatever the rows'
+statuses); 1 condition refused (the reason on standard error); 2 usage error;
+3 model fault, results-file error, or standard output could not be written.
+Nothing is written to standard output when the status is not 0, unless
+standard output failed in the middle of a sweep.
 )";
 
+enum class OutputFormat { Report, Csv, JsonLines, Table };
+
 struct Options {
-  InputFields fields = StartInputFields();
+  SweepInputs inputs;
+  OutputFormat format = OutputFormat::Report;
   ReportForm form = ReportForm::File;
   bool append = false;
   bool help = false;
-};
-
-// The numeric options, each standing for one of the window's fields.
-struct NumericOption {
-  std::string_view name;
-  NumericFieldRange range;
-  const char* unit;
-  int32_t InputFields::*value;
-  std::string InputFields::*text;
-};
-const NumericOption NumericOptions[] = {
-    {"--temperature", TemperatureField, "C", &InputFields::TemperatureCelsius, &InputFields::TemperatureText},
-    {"--diameter", DiameterField, "micrometres", &InputFields::DiameterMicrons, &InputFields::DiameterText},
-    {"--pressure-drop", PressureDropField, "bar", &InputFields::PressureDropBar, &InputFields::PressureDropText},
-    {"--distance", DistanceField, "mm", &InputFields::DistanceMillimetres, &InputFields::DistanceText},
 };
 
 struct UsageProblem {
   std::string text;
 };
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+// The numeric options, each standing for one of the window's fields.
+struct NumericOption {
+  const char* name;
+  NumericFieldRange range;
+  const char* unit;
+  std::vector<int32_t> SweepInputs::*values;
+};
+const NumericOption NumericOptions[] = {
+    {"--temperature", TemperatureField, "C", &SweepInputs::Temperatures},
+    {"--diameter", DiameterField, "micrometres", &SweepInputs::Diameters},
+    {"--pressure-drop", PressureDropField, "bar", &SweepInputs::PressureDrops},
+    {"--distance", DistanceField, "mm", &SweepInputs::Distances},
+};
+const char* const Flags[] = {"--append", "--help"};
+
+// The arguments as CLI11 takes them: last first. CLI11 2.1 reads "--name=" as
+// "--name" followed by the next argument, and lets a flag take "=true"; here
+// an empty inline value stays an (empty) value, and a flag refuses any
+// inline value.
+std::vector<std::string> ParserArguments(const std::vector<std::string_view>& args) {
+  std::vector<std::string> out;
+  for (const std::string_view arg : args) {
+    const size_t eq = arg.find('=');
+    if (arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+      const std::string_view name = arg.substr(0, eq);
+      for (const char* flag : Flags)
+        if (name == flag)
+          throw UsageProblem{std::string(name) + " takes no value ('" + std::string(arg) + "')"};
+      if (eq + 1 == arg.size()) {
+        out.emplace_back(name);
+        out.emplace_back();
+        continue;
+      }
+    }
+    out.emplace_back(arg);
+  }
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
-std::optional<int32_t> WholeNumber(std::string_view text) {
-  int32_t value = 0;
-  const char* first = text.data();
-  if (!text.empty() && text[0] == '+') ++first;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || first == text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
+// The option name at the start of a CLI11 message such as "--diameter: 1 required TEXT missing".
+std::string OptionNamed(const std::string& message) { return message.substr(0, message.find_first_of(": ")); }
 
-// Sets the option's field to a whole number within the field's range, and
-// the field's text to that number.
-void SetNumber(const NumericOption& option, std::string_view text, InputFields& fields) {
-  const std::optional<int32_t> value = WholeNumber(text);
-  const NumericFieldRange& r = option.range;
-  if (!value || *value < r.Minimum || *value > r.Maximum)
-    throw UsageProblem{std::string(option.name) + " '" + std::string(text) + "' is not a whole number in " +
-                       std::to_string(r.Minimum) + ".." + std::to_string(r.Maximum) + " (" + option.unit + ")"};
-  fields.*option.value = *value;
-  fields.*option.text = std::to_string(*value);
-}
-
-const NumericOption* FindNumericOption(std::string_view name) {
-  for (const NumericOption& option : NumericOptions)
-    if (option.name == name) return &option;
-  return nullptr;
-}
-
-// FluidIndex from a number, a short name or the first word of a display name.
-int32_t FluidFrom(std::string_view text) {
-  if (const std::optional<int32_t> n = WholeNumber(text); n && *n >= 1 && *n <= FluidCount) return *n;
-  const std::string wanted = Lower(text);
-  for (int32_t i = 0; i < FluidCount; ++i) {
-    std::string_view shortName = FluidShortNames[i];
-    shortName = shortName.substr(0, shortName.find_last_not_of(' ') + 1);
-    const std::string_view display = FluidDisplayNames[i];
-    const std::string_view firstWord = display.substr(0, display.find(' '));
-    if (wanted == Lower(shortName) || wanted == Lower(firstWord)) return i + 1;
+// Sets what one option's value says; a value that does not fit is a usage error.
+void ApplyOption(const std::string& name, const std::string& text, Options& o,
+                 std::optional<OutputFormat>& format, bool& formGiven) {
+  try {
+    if (name == "--fluid") {
+      o.inputs.FluidIndices = ParseFluids(text);
+      return;
+    }
+    for (const NumericOption& option : NumericOptions)
+      if (name == option.name) {
+        o.inputs.*option.values = ParseFieldValues(text, option.range, option.unit);
+        return;
+      }
+  } catch (const SweepValueError& error) {
+    throw UsageProblem{name + " " + error.what()};
   }
-  throw UsageProblem{"--fluid '" + std::string(text) +
-                     "' names no fluid (1..9, FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3)"};
+  if (name == "--format") {
+    if (text == "report")
+      format = OutputFormat::Report;
+    else if (text == "csv")
+      format = OutputFormat::Csv;
+    else if (text == "jsonl")
+      format = OutputFormat::JsonLines;
+    else if (text == "table")
+      format = OutputFormat::Table;
+    else
+      throw UsageProblem{"--format '" + text + "' is none of report, csv, jsonl, table"};
+  } else if (name == "--form") {
+    if (text == "file")
+      o.form = ReportForm::File;
+    else if (text == "memo")
+      o.form = ReportForm::Memo;
+    else
+      throw UsageProblem{"--form '" + text + "' is neither file nor memo"};
+    formGiven = true;
+  } else if (name == "--append") {
+    o.append = true;
+  } else if (name == "--help") {
+    o.help = true;
+  }
 }
 
 Options Parse(const std::vector<std::string_view>& args) {
-  Options o;
-  InputFields& f = o.fields;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view option = args[i];
-    std::optional<std::string_view> inlineValue;
-    if (const size_t eq = option.find('='); option.substr(0, 2) == "--" && eq != std::string_view::npos) {
-      inlineValue = option.substr(eq + 1);
-      option = option.substr(0, eq);
-    }
-    const auto value = [&]() -> std::string_view {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw UsageProblem{std::string(option) + " needs a value"};
-      return args[++i];
-    };
-    if (option == "--help") {
-      o.help = true;
-    } else if (option == "--append") {
-      o.append = true;
-    } else if (option == "--fluid") {
-      f.FluidPosition = FluidFrom(value()) - 1;
-      f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
-    } else if (const NumericOption* numeric = FindNumericOption(option)) {
-      SetNumber(*numeric, value(), f);
-    } else if (option == "--form") {
-      const std::string_view form = value();
-      if (form == "file") o.form = ReportForm::File;
-      else if (form == "memo") o.form = ReportForm::Memo;
-      else throw UsageProblem{"--form '" + std::string(form) + "' is neither file nor memo"};
-    } else {
-      throw UsageProblem{"unknown option '" + std::string(args[i]) + "'"};
-    }
+  CLI::App app("spray-eval", "spray-eval");
+  app.set_help_flag();  // --help is ours, with the text above
+  app.allow_extras();   // unknown arguments get our own message
+  // Every value of a repeated option is checked, in the order given; the last one counts.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--fluid");
+  for (const NumericOption& option : NumericOptions) app.add_option(option.name);
+  app.add_option("--format");
+  app.add_option("--form");
+  for (const char* flag : Flags) app.add_flag(flag)->disable_flag_override();
+
+  std::vector<std::string> parserArgs = ParserArguments(args);
+  try {
+    app.parse(parserArgs);
+  } catch (const CLI::ArgumentMismatch& mismatch) {
+    throw UsageProblem{OptionNamed(mismatch.what()) + " needs a value"};
+  } catch (const CLI::ParseError& error) {
+    throw UsageProblem{error.what()};
   }
+  if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty())
+    throw UsageProblem{"unknown option '" + unknown.front() + "'"};
+
+  Options o;
+  std::optional<OutputFormat> format;
+  bool formGiven = false;
+  std::map<const CLI::Option*, size_t> taken;  // values of each option applied so far
+  for (const CLI::Option* option : app.parse_order())
+    ApplyOption(option->get_name(), option->results().at(taken[option]++), o, format, formGiven);
+
+  if (!CombinationCount(o.inputs))
+    throw UsageProblem{"the options give more than 18446744073709551615 combinations"};
+  const bool sweep = IsSweep(o.inputs);
+  o.format = format.value_or(sweep ? OutputFormat::Csv : OutputFormat::Report);
+  if (o.format == OutputFormat::Report && sweep)
+    throw UsageProblem{
+        "--format report writes one combination, but the options give several;"
+        " use --format csv, jsonl or table"};
+  if (o.format != OutputFormat::Report && formGiven)
+    throw UsageProblem{"--form applies to --format report only"};
+  if (o.format != OutputFormat::Report && o.append)
+    throw UsageProblem{"--append applies to --format report only"};
   return o;
 }
 
-// The run's view of the window: only the condition status matters here; the
-// report is written once the run is over.
-class CommandLineWindow : public WindowOperations {
- public:
-  ConditionStatus status;
-  void ClearChartSeries() override {}
-  void ClearReportBox() override {}
-  void ShowConditionStatus(ConditionStatus s) override { status = s; }
-  void PlotBoilingCurve(const SprayState&) override {}
-  void FillDetailsReport(const SprayState&) override {}
-  void EnablePrintGraph() override {}
-};
+// Writes to standard output; false, with the reason on standard error, when
+// it fails. The stream's own error flag catches a failure of an earlier write.
+bool WriteOut(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && !std::ferror(stdout)) return true;
+  std::perror("spray-eval: standard output");
+  return false;
+}
 
-void WriteReport(const std::vector<std::string>& lines, ReportForm form) {
+// Flushes standard output; false, with the reason on standard error, when it fails.
+bool FlushOut() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::perror("spray-eval: standard output");
+  return false;
+}
+
+std::string ReportText(const std::vector<std::string>& lines, ReportForm form) {
   const char* end = form == ReportForm::File ? "\r\n" : "\n";
   std::string text;
   for (const std::string& line : lines) text.append(line).append(end);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  return text;
 }
 
 SprayState State;  // the program's one record
+
+// One combination's report: the append first, so that a failed append leaves
+// standard output empty.
+int RunReport(const Options& options) {
+  SweepCombination combination;
+  combination.FluidIndex = options.inputs.FluidIndices.front();
+  combination.TemperatureCelsius = options.inputs.Temperatures.front();
+  combination.DiameterMicrons = options.inputs.Diameters.front();
+  combination.PressureDropBar = options.inputs.PressureDrops.front();
+  combination.DistanceMillimetres = options.inputs.Distances.front();
+
+  ModelStartUp(State);
+  const RegionalSettings settings = SystemRegionalSettings();
+  SweepRow row;
+  EvaluateCombination(State, combination, row);
+  int code = Accepted;
+  if (row.Status == StatusFault) {
+    std::fprintf(stderr, "%s\n", row.FaultText.c_str());
+    code = Fault;
+  } else if (row.Status != StatusOkay) {
+    std::fprintf(stderr, "%s\n", std::string(ConditionStatusText(row.Status)).c_str());
+    code = Refused;
+  } else {
+    try {
+      if (options.append) AppendResultsToFile(State, settings);
+      if (!WriteOut(ReportText(ReportLines(State, settings, options.form), options.form)) || !FlushOut())
+        code = Fault;
+    } catch (const ResultsFileError& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      code = Fault;
+    }
+  }
+  ModelShutDown(State);
+  return code;
+}
+
+// Every combination, one row each, in order. Rows are made in blocks of a
+// fixed size, so memory does not grow with the sweep. With two cores, two
+// threads each run and format half of a block on a copy of the sweep, and the
+// halves are written in order.
+int RunSweep(const Options& options) {
+  const SweepFormat format = options.format == OutputFormat::Csv         ? SweepFormat::Csv
+                             : options.format == OutputFormat::JsonLines ? SweepFormat::JsonLines
+                                                                         : SweepFormat::Table;
+  const std::string decimalSeparator =
+      format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
+  constexpr uint64_t BlockRows = 4096, SmallestHalf = 64;
+  const bool twoThreads = std::thread::hardware_concurrency() >= 2;
+  Sweep sweep(options.inputs), secondSweep = sweep;
+  const auto runRows = [&](Sweep& s, std::string& text, uint64_t first, uint64_t end) {
+    SweepRow row;
+    text.clear();
+    for (uint64_t i = first; i < end; ++i) {
+      s.Run(i, row);
+      AppendSweepRow(text, row, format, decimalSeparator);
+    }
+  };
+  if (!WriteOut(SweepHeader(format))) return Fault;
+  std::string firstHalf, secondHalf;
+  for (uint64_t first = 0; first < sweep.Count(); first += BlockRows) {
+    const uint64_t end = first + std::min(BlockRows, sweep.Count() - first);
+    const uint64_t middle = twoThreads && end - first >= 2 * SmallestHalf ? first + (end - first) / 2 : end;
+    std::future<void> second;
+    if (middle < end) {
+      try {
+        second =
+            std::async(std::launch::async, runRows, std::ref(secondSweep), std::ref(secondHalf), middle, end);
+      } catch (const std::system_error&) {  // no thread to be had: run it here
+        runRows(secondSweep, secondHalf, middle, end);
+      }
+    } else {
+      secondHalf.clear();
+    }
+    runRows(sweep, firstHalf, first, middle);
+    if (second.valid()) second.get();
+    if (!WriteOut(firstHalf) || !WriteOut(secondHalf)) return Fault;
+  }
+  return FlushOut() ? Accepted : Fault;
+}
 
 }  // namespace
 
@@ -189,36 +328,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "spray-eval: %s\nTry 'spray-eval --help'.\n", problem.text.c_str());
     return UsageError;
   }
-  if (options.help) {
-    std::fputs(Usage, stdout);
-    return Accepted;
-  }
-
-  ModelStartUp(State);
-  const RegionalSettings settings = SystemRegionalSettings();
-  CommandLineWindow window;
-  int code = Accepted;
-  try {
-    ApplyInputs(State, options.fields, window);
-    if (window.status != StatusOkay) {
-      std::fprintf(stderr, "%s\n", std::string(ConditionStatusText(window.status)).c_str());
-      code = Refused;
-    } else {
-      WriteReport(ReportLines(State, settings, options.form), options.form);
-      if (std::fflush(stdout) != 0) {
-        std::perror("spray-eval: standard output");
-        code = Fault;
-      } else if (options.append) {
-        AppendResultsToFile(State, settings);
-      }
-    }
-  } catch (const FloatingPointFault& fault) {
-    std::fprintf(stderr, "%s\n", fault.what());
-    code = Fault;
-  } catch (const ResultsFileError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    code = Fault;
-  }
-  ModelShutDown(State);
-  return code;
+  if (options.help) return WriteOut(Usage) && FlushOut() ? Accepted : Fault;
+  return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(options);
 }

@@ -5,8 +5,9 @@
 set -eu
 
 # The window maps its font families to fonts-liberation's faces; the chart
-# asks CUPS whether the default queue accepts jobs.
-packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev fonts-dejavu-core fonts-liberation"
+# asks CUPS whether the default queue accepts jobs; spray-eval parses its
+# options with CLI11 and reads JSON back with nlohmann-json in its tests.
+packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-liberation"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux strace"
   # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check).

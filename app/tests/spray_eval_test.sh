@@ -10,7 +10,8 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# expect CODE STDERR-PATTERN ARGS...: exit code and a text on standard error.
+# expect CODE STDERR-PATTERN ARGS...: exit code and a text on standard error;
+# nothing on standard output when the exit is not 0.
 expect() {
   local code=$1 pattern=$2
   shift 2
@@ -18,6 +19,7 @@ expect() {
   local got=$?
   [ "$got" -eq "$code" ] || fail "spray-eval $* exited $got, expected $code"
   grep -qF -- "$pattern" err.txt || fail "spray-eval $*: stderr lacks '$pattern': $(cat err.txt)"
+  [ "$got" -eq 0 ] || [ ! -s out.txt ] || fail "spray-eval $* exited $got but wrote to standard output"
 }
 
 # The default run's file form is byte for byte what the append writes.
@@ -67,9 +69,32 @@ expect 2 "unknown option '--colour'" --colour
 expect 2 "--diameter needs a value" --diameter
 "$eval_bin" --help | grep -q -- '--pressure-drop BAR' || fail "--help"
 
-# A results file that cannot be written: exit 3 with the error's text.
+# Flags take no value, inline or not; a number has at most one sign.
+rm -f SprayResults.txt
+expect 2 "--append takes no value ('--append=no')" --append=no
+expect 2 "--append takes no value ('--append=')" --append=
+expect 2 "--help takes no value ('--help=xyz')" --help=xyz
+expect 2 "unknown option 'no'" --append no
+[ -e SprayResults.txt ] && fail "a refused --append wrote the results file"
+expect 2 "--temperature '+-30' is not a whole number in -40..130" --temperature +-30
+expect 2 "--temperature '-+30' is not a whole number in -40..130" --temperature=-+30
+expect 2 "--fluid '+-7' names no fluid" --fluid +-7
+
+# Standard output that cannot be written is an error (exit 3), for the help
+# text, the report and a sweep alike.
+for args in "--help" "" "--form memo" "--format table" "--fluid all" "--fluid all --format jsonl"; do
+  # shellcheck disable=SC2086
+  "$eval_bin" $args >/dev/full 2>err.txt
+  got=$?
+  [ "$got" -eq 3 ] || fail "spray-eval $args >/dev/full exited $got, expected 3"
+  grep -q "spray-eval: standard output: No space left on device" err.txt || fail "spray-eval $args >/dev/full: $(cat err.txt)"
+done
+
+# A results file that cannot be written: exit 3 with the error's text, and
+# no report on standard output (the append comes first).
 rm -f SprayResults.txt && mkdir SprayResults.txt
 expect 3 "File access denied" --append
+expect 3 "File access denied" --append --form memo
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Random command lines for spray-eval from a fixed seed: good, bad and
+hostile options and values. Every run must end by itself with an exit status
+of 0 to 3 (no signal); every nonzero exit must say why on standard error and
+leave standard output empty.
+
+Usage: spray_eval_fuzz_test.py PATH-TO-spray-eval [SEED [COUNT]]
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+EVAL = os.path.abspath(sys.argv[1])
+SEED = int(sys.argv[2]) if len(sys.argv) > 2 else 20050418
+COUNT = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+
+OPTIONS = ["--fluid", "--temperature", "--diameter", "--pressure-drop", "--distance", "--format", "--form",
+           "--append", "--help"]
+STRANGE_OPTIONS = ["--colour", "-x", "-", "--", "---fluid", "--Fluid", "--flu", "-h", "--pressure_drop",
+                   "-40", "--=", "--fluid=water=nh3", "--form=", "--append=true", "--help="]
+NUMBERS = ["0", "1", "3", "15", "16", "20", "30", "50", "51", "-40", "-41", "130", "131", "200", "400",
+           "2000", "2001", "+5", "-0", "007", "+-30", "-+30", "++1", "--1", "1e3", "2.5", " 3", "3 ", "",
+           "99999999999999999999", "-2147483648", "2147483647", "0x10", "\u0663", "NaN", "inf", ",", ":",
+           "1,", ",1", "1::1", ":::", "1:2", "1:2:3:4"]
+FLUIDS = ["all", "ALL", "water", "nh3", "7", "0", "10", "r134a", "fc-87", "FC-72", "os-10", "xyz", "",
+          "+-7", "NH3 ", "R113", "wat", "\u00e9", "all,water"]
+FORMATS = ["report", "csv", "jsonl", "table", "pdf", "", "CSV", "file", "memo"]
+FIELDS = {"--temperature": (-40, 130), "--diameter": (200, 2000), "--pressure-drop": (1, 15),
+          "--distance": (20, 50)}
+
+
+def small_range(rng, low, high):
+    """FROM:TO:STEP of at most three values, or one that counts the wrong way."""
+    a, b = rng.randint(low - 5, high + 5), rng.randint(low - 5, high + 5)
+    step = max(1, abs(b - a) // 2) * rng.choice([1, 1, -1])
+    return f"{a}:{b}:{rng.choice([step, step, 0])}"
+
+
+def numeric_value(rng, option):
+    low, high = FIELDS.get(option, (1, 15))
+    kind = rng.random()
+    if kind < 0.35:
+        return str(rng.randint(low - 3, high + 3))
+    if kind < 0.6:
+        return rng.choice(NUMBERS)
+    if kind < 0.8:
+        return small_range(rng, low, high)
+    items = [str(rng.randint(low, high)) for _ in range(rng.randint(1, 3))]
+    if rng.random() < 0.3:
+        items[rng.randrange(len(items))] = small_range(rng, low, high)
+    if rng.random() < 0.2:
+        items.insert(rng.randrange(len(items) + 1), rng.choice(NUMBERS))
+    return ",".join(items)
+
+
+def value_for(rng, option):
+    if option == "--fluid":
+        if rng.random() < 0.3:
+            return ",".join(rng.choice(FLUIDS[:12]) for _ in range(2))
+        return rng.choice(FLUIDS)
+    if option in ("--format", "--form"):
+        return rng.choice(FORMATS)
+    if option in FIELDS:
+        return numeric_value(rng, option)
+    return rng.choice(NUMBERS + FLUIDS + FORMATS)
+
+
+def well_formed(rng):
+    """Known options with values of the right form; the combination may still
+    be refused, or be a usage error (a report of several combinations)."""
+    args = []
+    for option in rng.sample(OPTIONS[:5], rng.randint(0, 5)):
+        if option == "--fluid":
+            value = rng.choice(["all", "water", "nh3", "r134a", "fc-87", "5", "water,r113"])
+        elif rng.random() < 0.8:
+            value = str(rng.randint(*FIELDS[option]))
+        else:
+            low, high = FIELDS[option]
+            value = f"{low}:{high}:{(high - low) // 2}"
+        args += [option, value] if rng.random() < 0.7 else [f"{option}={value}"]
+    if rng.random() < 0.5:
+        args += ["--format", rng.choice(FORMATS[:4])]
+    if rng.random() < 0.3:
+        args.append("--append")
+    if rng.random() < 0.2:
+        args += ["--form", rng.choice(["file", "memo"])]
+    return args
+
+
+def command_line(rng):
+    if rng.random() < 0.5:
+        return well_formed(rng)
+    args = []
+    for _ in range(rng.randint(0, 6)):
+        kind = rng.random()
+        if kind < 0.08:
+            args.append(rng.choice(STRANGE_OPTIONS))
+            continue
+        if kind < 0.12:
+            args.append(value_for(rng, rng.choice(OPTIONS)))  # a value without its option
+            continue
+        option = rng.choice(OPTIONS)
+        form = rng.random()
+        if option in ("--append", "--help") and form < 0.8:
+            args.append(option)
+        elif form < 0.15:
+            args.append(option)  # perhaps missing its value
+        elif form < 0.35:
+            args.append(f"{option}={value_for(rng, option)}")
+        else:
+            args += [option, value_for(rng, option)]
+    return args
+
+
+def main():
+    print(f"seed {SEED}, {COUNT} command lines (rerun: {sys.argv[0]} SPRAY-EVAL {SEED} {COUNT})")
+    rng = random.Random(SEED)
+    failures = 0
+    seen_codes = {}
+    with tempfile.TemporaryDirectory() as work:
+        # Half of the runs take place where the results file cannot be written.
+        blocked = os.path.join(work, "blocked")
+        os.makedirs(os.path.join(blocked, "SprayResults.txt"))
+        for number in range(COUNT):
+            args = command_line(rng)
+            folder = blocked if rng.random() < 0.5 else work
+            try:
+                result = subprocess.run([EVAL] + args, cwd=folder, capture_output=True, timeout=120,
+                                        env=dict(os.environ, LC_ALL="C"), check=False)
+            except subprocess.TimeoutExpired:
+                print(f"FAIL #{number}: {args!r} did not finish")
+                failures += 1
+                continue
+            code = result.returncode
+            seen_codes[code] = seen_codes.get(code, 0) + 1
+            problems = []
+            if code < 0:
+                problems.append(f"killed by signal {-code}")
+            elif code > 3:
+                problems.append(f"exit {code}")
+            if code != 0 and not result.stderr.strip():
+                problems.append("nothing on standard error")
+            if code != 0 and result.stdout:
+                problems.append(f"{len(result.stdout)} bytes on standard output")
+            if problems:
+                failures += 1
+                print(f"FAIL #{number}: {args!r} in {folder}: {', '.join(problems)}; "
+                      f"stderr {result.stderr[:200]!r}")
+    print("exit statuses seen:", ", ".join(f"{code} ({n} times)" for code, n in sorted(seen_codes.items())))
+    if failures:
+        print(f"{failures} of {COUNT} command lines failed")
+        return 1
+    print("all fuzzed command lines behaved")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,139 @@
+// Per-row costs of a sweep over the whole field of inputs, on one thread:
+// the model run as the sweep makes it (input conversion, model run, row), and
+// the same with the row formatted as CSV; then the formatting alone, per
+// format, with nlohmann::json's writer beside the JSON Lines writer for
+// comparison. bench/sweep_benchmark.py times the program itself.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "model/Sweep.h"
+#include "report/SweepRows.h"
+
+namespace {
+
+Sweep WholeField() {
+  return Sweep(SweepInputs{ParseFluids("all"), ParseFieldValues("-40:130:10", TemperatureField, "C"),
+                           ParseFieldValues("200:2000:50", DiameterField, "micrometres"),
+                           ParseFieldValues("1:15:1", PressureDropField, "bar"),
+                           ParseFieldValues("20:50:5", DistanceField, "mm")});
+}
+
+// Rows in the sweep's order, starting over at the end of the field, so the
+// mean covers every kind of combination.
+void BM_SweepRowsOverTheField(benchmark::State& bench) {
+  Sweep sweep = WholeField();
+  SweepRow row;
+  uint64_t index = 0;
+  for (auto _ : bench) {
+    sweep.Run(index, row);
+    benchmark::DoNotOptimize(row.CriticalHeatFlux);
+    if (++index == sweep.Count()) index = 0;
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
+void BM_SweepCsvRowsOverTheField(benchmark::State& bench) {
+  Sweep sweep = WholeField();
+  SweepRow row;
+  std::string text;
+  uint64_t index = 0;
+  for (auto _ : bench) {
+    sweep.Run(index, row);
+    AppendSweepRow(text, row, SweepFormat::Csv);
+    if (text.size() > 65536) text.clear();
+    if (++index == sweep.Count()) index = 0;
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
+// Every 157th row of the field: accepted and refused rows of every fluid.
+const std::vector<SweepRow>& SampleRows() {
+  static const std::vector<SweepRow> rows = [] {
+    Sweep sweep = WholeField();
+    std::vector<SweepRow> out;
+    for (uint64_t i = 0; i < sweep.Count(); i += 157) sweep.Run(i, out.emplace_back());
+    return out;
+  }();
+  return rows;
+}
+
+void FormatRows(benchmark::State& bench, SweepFormat format) {
+  const std::vector<SweepRow>& rows = SampleRows();
+  std::string text;
+  size_t i = 0;
+  for (auto _ : bench) {
+    AppendSweepRow(text, rows[i], format);
+    if (text.size() > 65536) text.clear();
+    if (++i == rows.size()) i = 0;
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
+void BM_FormatCsvRow(benchmark::State& bench) { FormatRows(bench, SweepFormat::Csv); }
+void BM_FormatJsonLinesRow(benchmark::State& bench) { FormatRows(bench, SweepFormat::JsonLines); }
+void BM_FormatTableRow(benchmark::State& bench) { FormatRows(bench, SweepFormat::Table); }
+
+// The same object built and written with nlohmann::json, for comparison.
+void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
+  const std::vector<SweepRow>& rows = SampleRows();
+  const char* const names[] = {"exit_velocity_m_per_s",
+                               "exit_weber",
+                               "exit_reynolds",
+                               "mass_flow_g_per_s",
+                               "volume_flow_mL_per_s",
+                               "sauter_diameter_um",
+                               "target_mass_flux_kg_per_m2_s",
+                               "target_volume_flux_mm_per_s",
+                               "chf_W_per_cm2",
+                               "reference_flux_W_per_cm2"};
+  const long double SweepRow::*members[] = {
+      &SweepRow::ExitVelocity,     &SweepRow::ExitWeber,      &SweepRow::ExitReynolds, &SweepRow::MassFlow,
+      &SweepRow::VolumeFlow,       &SweepRow::SauterDiameter, &SweepRow::MassFlux,     &SweepRow::VolumeFlux,
+      &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux};
+  std::string text;
+  size_t i = 0;
+  for (auto _ : bench) {
+    const SweepRow& row = rows[i];
+    nlohmann::ordered_json object;
+    std::string_view fluid = FluidShortName(row.Inputs.FluidIndex);
+    object["fluid"] = fluid.substr(0, fluid.find_last_not_of(' ') + 1);
+    object["temperature_C"] = row.Inputs.TemperatureCelsius;
+    object["diameter_um"] = row.Inputs.DiameterMicrons;
+    object["pressure_drop_bar"] = row.Inputs.PressureDropBar;
+    object["distance_mm"] = row.Inputs.DistanceMillimetres;
+    object["status"] = row.Status;
+    object["fault"] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;
+    const bool okay = row.Status == StatusOkay;
+    for (size_t k = 0; k < std::size(names); ++k)
+      object[names[k]] = okay ? nlohmann::ordered_json(static_cast<double>(row.*members[k])) : nullptr;
+    object["curve_points"] = okay ? nlohmann::ordered_json(row.CurvePoints) : nullptr;
+    nlohmann::ordered_json superheat = nullptr, flux = nullptr;
+    if (okay) {
+      superheat = nlohmann::ordered_json::array();
+      flux = nlohmann::ordered_json::array();
+      for (int p = 0; p < row.CurvePoints; ++p) {
+        superheat.push_back(static_cast<double>(row.CurveSuperheat[p]));
+        flux.push_back(static_cast<double>(row.CurveFlux[p]));
+      }
+    }
+    object["curve_superheat_C"] = std::move(superheat);
+    object["curve_flux_W_per_cm2"] = std::move(flux);
+    text.append(object.dump()).push_back('\n');
+    if (text.size() > 65536) text.clear();
+    if (++i == rows.size()) i = 0;
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_SweepRowsOverTheField)->MinTime(1.0);
+BENCHMARK(BM_SweepCsvRowsOverTheField)->MinTime(1.0);
+BENCHMARK(BM_FormatCsvRow);
+BENCHMARK(BM_FormatJsonLinesRow);
+BENCHMARK(BM_FormatJsonLinesRowWithNlohmann);
+BENCHMARK(BM_FormatTableRow);
+BENCHMARK_MAIN();

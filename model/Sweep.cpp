@@ -1,0 +1,226 @@
+#include "model/Sweep.h"
+
+#include <charconv>
+#include <limits>
+
+#include "model/CheckedReal.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// "'ITEM'" alone when the item is the whole text, else "'ITEM' in 'TEXT'".
+std::string Naming(std::string_view item, std::string_view text) {
+  return item.size() == text.size() ? Quoted(item) : Quoted(item) + " in " + Quoted(text);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return out;
+}
+
+const char* const ValueForms = "give a value, a list V,V,... or a range FROM:TO:STEP";
+
+int32_t FieldValue(std::string_view item, std::string_view text, const NumericFieldRange& range,
+                   std::string_view unit) {
+  const std::optional<int32_t> value = ParseWholeNumber(item);
+  if (!value || *value < range.Minimum || *value > range.Maximum)
+    throw SweepValueError(Naming(item, text) + " is not a whole number in " + std::to_string(range.Minimum) +
+                          ".." + std::to_string(range.Maximum) + " (" + std::string(unit) + ")");
+  return *value;
+}
+
+void AppendRange(std::vector<int32_t>& values, std::string_view item, std::string_view text,
+                 const NumericFieldRange& range, std::string_view unit) {
+  const std::vector<std::string_view> parts = Split(item, ':');
+  if (parts.size() != 3)
+    throw SweepValueError(Naming(item, text) + " is not a range FROM:TO:STEP of whole numbers");
+  const int32_t from = FieldValue(parts[0], text, range, unit);
+  const int32_t to = FieldValue(parts[1], text, range, unit);
+  const int32_t step = ParseWholeNumber(parts[2]).value_or(0);
+  if (step == 0)
+    throw SweepValueError(Naming(parts[2], text) +
+                          " is not a step: FROM:TO:STEP needs a whole number STEP other than 0");
+  if ((to > from && step < 0) || (to < from && step > 0))
+    throw SweepValueError(Naming(item, text) + " never reaches " + std::to_string(to) + ": counting " +
+                          (to > from ? "up" : "down") + " needs a " + (to > from ? "positive" : "negative") +
+                          " step");
+  // 64-bit, so a step past the end cannot wrap.
+  for (int64_t v = from; step > 0 ? v <= to : v >= to; v += step) values.push_back(static_cast<int32_t>(v));
+}
+
+class QuietWindow : public WindowOperations {
+ public:
+  ConditionStatus status = StatusOkay;
+  void ClearChartSeries() override {}
+  void ClearReportBox() override {}
+  void ShowConditionStatus(ConditionStatus s) override { status = s; }
+  void PlotBoilingCurve(const SprayState&) override {}
+  void FillDetailsReport(const SprayState&) override {}
+  void EnablePrintGraph() override {}
+};
+
+}  // namespace
+
+std::optional<int32_t> ParseWholeNumber(std::string_view text) {
+  const size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (digits == text.size()) return std::nullopt;
+  for (size_t i = digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  // from_chars takes a minus sign but no plus sign.
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::vector<int32_t> ParseFieldValues(std::string_view text, const NumericFieldRange& range,
+                                      std::string_view unit) {
+  std::vector<int32_t> values;
+  for (const std::string_view item : Split(text, ',')) {
+    if (item.find(':') != std::string_view::npos)
+      AppendRange(values, item, text, range, unit);
+    else if (item.empty() && text.size() > 0)
+      throw SweepValueError(Quoted(text) + " has an empty value; " + ValueForms);
+    else
+      values.push_back(FieldValue(item, text, range, unit));
+  }
+  return values;
+}
+
+std::vector<int32_t> ParseFluids(std::string_view text) {
+  std::vector<int32_t> fluids;
+  for (const std::string_view item : Split(text, ',')) {
+    if (item.empty() && text.size() > 0)
+      throw SweepValueError(Quoted(text) + " has an empty value; give fluids F,F,... or all");
+    const std::string wanted = Lower(item);
+    if (wanted == "all") {
+      for (int32_t i = 1; i <= FluidCount; ++i) fluids.push_back(i);
+      continue;
+    }
+    int32_t found = 0;
+    if (const std::optional<int32_t> n = ParseWholeNumber(item); n && *n >= 1 && *n <= FluidCount) found = *n;
+    for (int32_t i = 0; i < FluidCount && found == 0; ++i) {
+      std::string_view shortName = FluidShortNames[i];
+      shortName = shortName.substr(0, shortName.find_last_not_of(' ') + 1);
+      const std::string_view display = FluidDisplayNames[i];
+      if (wanted == Lower(shortName) || wanted == Lower(display.substr(0, display.find(' ')))) found = i + 1;
+    }
+    if (found == 0)
+      throw SweepValueError(
+          Naming(item, text) +
+          " names no fluid (1..9, FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3,"
+          " a comma list of these, or all)");
+    fluids.push_back(found);
+  }
+  return fluids;
+}
+
+bool IsSweep(const SweepInputs& in) {
+  return in.FluidIndices.size() > 1 || in.Temperatures.size() > 1 || in.Diameters.size() > 1 ||
+         in.PressureDrops.size() > 1 || in.Distances.size() > 1;
+}
+
+std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
+  uint64_t count = 1;
+  for (const size_t n : {in.FluidIndices.size(), in.Temperatures.size(), in.Diameters.size(),
+                         in.PressureDrops.size(), in.Distances.size()}) {
+    if (n != 0 && count > std::numeric_limits<uint64_t>::max() / n) return std::nullopt;
+    count *= n;
+  }
+  return count;
+}
+
+InputFields FieldsOf(const SweepCombination& c) {
+  if (c.FluidIndex < 1 || c.FluidIndex > FluidCount)
+    throw std::out_of_range("fluid index " + std::to_string(c.FluidIndex) + " outside 1..9");
+  InputFields f;
+  f.FluidPosition = c.FluidIndex - 1;
+  f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
+  f.TemperatureCelsius = c.TemperatureCelsius;
+  f.TemperatureText = std::to_string(c.TemperatureCelsius);
+  f.DiameterMicrons = c.DiameterMicrons;
+  f.DiameterText = std::to_string(c.DiameterMicrons);
+  f.PressureDropBar = c.PressureDropBar;
+  f.PressureDropText = std::to_string(c.PressureDropBar);
+  f.DistanceMillimetres = c.DistanceMillimetres;
+  f.DistanceText = std::to_string(c.DistanceMillimetres);
+  return f;
+}
+
+void RowFromState(const SprayState& s, ConditionStatus status, SweepRow& row) {
+  row.Status = status;
+  row.FaultText.clear();
+  const bool okay = status == StatusOkay;
+  // The report's scale factors, a division staying a division.
+  row.ExitVelocity = okay ? s.ExitVelocity : 0;
+  row.ExitWeber = okay ? s.ExitWeber : 0;
+  row.ExitReynolds = okay ? s.ExitReynolds : 0;
+  row.MassFlow = okay ? s.MassFlow * 1000 : 0;
+  row.VolumeFlow = okay ? s.VolumeFlow * 1000000 : 0;
+  row.SauterDiameter = okay ? s.SauterDiameter * 1000000 : 0;
+  row.MassFlux = okay ? s.MassFlux : 0;
+  row.VolumeFlux = okay ? s.VolumeFlux * 1000 : 0;
+  row.CriticalHeatFlux = okay ? s.CriticalHeatFlux / 10000 : 0;
+  row.ReferenceFlux = okay ? s.ReferenceFlux / 10000 : 0;
+  row.CurvePoints = 0;
+  row.CurveSuperheat.fill(0);
+  row.CurveFlux.fill(0);
+  if (!okay) return;
+  // Every stored point has a superheat of 1 C or more; the slots after the last are 0.
+  while (row.CurvePoints < CurveSlots && s.CurveSuperheat[row.CurvePoints] != 0) {
+    row.CurveSuperheat[row.CurvePoints] = s.CurveSuperheat[row.CurvePoints];
+    row.CurveFlux[row.CurvePoints] = s.CurveNucleateFlux[row.CurvePoints];
+    ++row.CurvePoints;
+  }
+}
+
+void EvaluateCombination(SprayState& state, const SweepCombination& combination, SweepRow& row) {
+  QuietWindow window;
+  row.Inputs = combination;
+  try {
+    ApplyInputs(state, FieldsOf(combination), window);
+    RowFromState(state, window.status, row);
+  } catch (const FloatingPointFault& fault) {
+    RowFromState(state, StatusFault, row);
+    row.FaultText = fault.what();
+  }
+}
+
+Sweep::Sweep(SweepInputs inputs) : inputs_(std::move(inputs)) {
+  const std::optional<uint64_t> count = CombinationCount(inputs_);
+  if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
+  count_ = *count;
+  ModelStartUp(state_);
+}
+
+SweepCombination Sweep::Combination(uint64_t index) const {
+  // Mixed-radix digits of the index, the distance's the lowest.
+  const auto take = [&index](const std::vector<int32_t>& values) {
+    const int32_t value = values[index % values.size()];
+    index /= values.size();
+    return value;
+  };
+  SweepCombination c;
+  c.DistanceMillimetres = take(inputs_.Distances);
+  c.PressureDropBar = take(inputs_.PressureDrops);
+  c.DiameterMicrons = take(inputs_.Diameters);
+  c.TemperatureCelsius = take(inputs_.Temperatures);
+  c.FluidIndex = take(inputs_.FluidIndices);
+  return c;
+}
+
+void Sweep::Run(uint64_t index, SweepRow& row) { EvaluateCombination(state_, Combination(index), row); }

@@ -1,0 +1,122 @@
+// Parameter sweeps: lists of values for each of the five inputs, every
+// combination of them run through the model in a fixed order, and each run
+// turned into a row of results in the report's units. Rows come out one at a
+// time, so a sweep of any size needs the memory of one row; writing them is the
+// caller's business (report/SweepRows.h formats them as text).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/FluidPropertyTables.h"
+#include "model/SprayRun.h"
+#include "model/SprayState.h"
+
+// A problem with the text of an input's values. The text reads on after the
+// input's name, e.g. "'5000' is not a whole number in 200..2000 (micrometres)".
+class SweepValueError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// A whole number: an optional sign (once) and decimal digits, nothing else.
+std::optional<int32_t> ParseWholeNumber(std::string_view text);
+
+// The values of a numeric input: a single value, a comma list, or a range
+// FROM:TO:STEP that counts from FROM towards TO and stops before passing it (a
+// negative step counts down). A list may hold ranges among its values. Every
+// value lies within `range`; `unit` names it in the messages.
+std::vector<int32_t> ParseFieldValues(std::string_view text, const NumericFieldRange& range,
+                                      std::string_view unit);
+
+// Fluids as FluidIndex values: a comma list of numbers 1..9, short names or
+// first words of the names, in any case; "all" stands for the nine in order.
+std::vector<int32_t> ParseFluids(std::string_view text);
+
+// The values of each input. The sweep varies the fluid slowest, then the
+// temperature, the diameter, the pressure drop, and the distance fastest.
+// Each list starts as the one start value of its field.
+struct SweepInputs {
+  std::vector<int32_t> FluidIndices{StartFluidPosition + 1};
+  std::vector<int32_t> Temperatures{TemperatureField.Start};
+  std::vector<int32_t> Diameters{DiameterField.Start};
+  std::vector<int32_t> PressureDrops{PressureDropField.Start};
+  std::vector<int32_t> Distances{DistanceField.Start};
+};
+
+// True when some input has more than one value.
+bool IsSweep(const SweepInputs& inputs);
+// The number of combinations, or nullopt when it exceeds 2^64 - 1.
+std::optional<uint64_t> CombinationCount(const SweepInputs& inputs);
+
+// One combination of input values, as the window's fields would hold them.
+struct SweepCombination {
+  int32_t FluidIndex = StartFluidPosition + 1;
+  int32_t TemperatureCelsius = TemperatureField.Start;
+  int32_t DiameterMicrons = DiameterField.Start;
+  int32_t PressureDropBar = PressureDropField.Start;
+  int32_t DistanceMillimetres = DistanceField.Start;
+};
+
+// The field values and texts a window would hand over for the combination.
+// A FluidIndex outside 1..9, which no fluid list can choose, throws
+// std::out_of_range.
+InputFields FieldsOf(const SweepCombination& combination);
+
+// The status of a run that a floating-point fault ended.
+inline constexpr ConditionStatus StatusFault = "Fault";
+
+// The outcome of one combination. Results are in the units the report prints
+// them in, scaled exactly as the report scales them, and hold only when the
+// status is "Okay"; a refused or faulting row leaves them 0.
+struct SweepRow {
+  SweepCombination Inputs;
+  ConditionStatus Status = StatusOkay;  // Okay, Plimit, Freeze, Range or Fault
+  std::string FaultText;                // the fault's text for Fault, else empty
+  long double ExitVelocity = 0;         // m/s
+  long double ExitWeber = 0;
+  long double ExitReynolds = 0;
+  long double MassFlow = 0;          // g/s
+  long double VolumeFlow = 0;        // mL/s
+  long double SauterDiameter = 0;    // micrometres
+  long double MassFlux = 0;          // kg/(m^2 s)
+  long double VolumeFlux = 0;        // mm/s
+  long double CriticalHeatFlux = 0;  // W/cm^2
+  long double ReferenceFlux = 0;     // W/cm^2, at 10 C superheat
+  int CurvePoints = 0;               // points of the boiling curve
+  CurveArray CurveSuperheat{};       // C, the first CurvePoints slots
+  CurveArray CurveFlux{};            // W/cm^2, nucleate-boiling flux
+};
+
+// Runs the combination through ApplyInputs into `state` with a window that
+// draws nothing, and fills `row` from the outcome. `state` must have been
+// through ModelStartUp; it keeps the run's values, as after a window's input
+// change. A floating-point fault gives a Fault row rather than an exception.
+void EvaluateCombination(SprayState& state, const SweepCombination& combination, SweepRow& row);
+
+// Fills `row` from a state that has just been run, with the run's status.
+void RowFromState(const SprayState& state, ConditionStatus status, SweepRow& row);
+
+// The combinations of `inputs`, each run on demand on a state of the sweep's
+// own. Copies run independently of each other, so two threads may each run
+// their share of one sweep on a copy.
+class Sweep {
+ public:
+  // Throws std::overflow_error when there are more than 2^64 - 1 combinations.
+  explicit Sweep(SweepInputs inputs);
+  const SweepInputs& Inputs() const { return inputs_; }
+  uint64_t Count() const { return count_; }
+  // Combination `index`, 0 to Count() - 1, in the sweep's order.
+  SweepCombination Combination(uint64_t index) const;
+  // Runs combination `index` into `row`.
+  void Run(uint64_t index, SweepRow& row);
+
+ private:
+  SweepInputs inputs_;
+  uint64_t count_;
+  SprayState state_;
+};

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/CheckedReal.h"
+#include "model/Sweep.h"
+
+namespace {
+
+using Values = std::vector<int32_t>;
+
+Values Range(int32_t from, int32_t to, int32_t step) {
+  Values v;
+  for (int32_t x = from; step > 0 ? x <= to : x >= to; x += step) v.push_back(x);
+  return v;
+}
+
+TEST(SweepValues, FormsThatWork) {
+  const struct {
+    const char* text;
+    NumericFieldRange range;
+    Values expected;
+  } cases[] = {
+      {"400", DiameterField, {400}},
+      {"+400", DiameterField, {400}},
+      {"-40", TemperatureField, {-40}},
+      {"1,3,5", PressureDropField, {1, 3, 5}},
+      {"5,1,5", PressureDropField, {5, 1, 5}},  // order and repeats kept
+      {"200:2000:50", DiameterField, Range(200, 2000, 50)},
+      {"-40:130:10", TemperatureField, Range(-40, 130, 10)},
+      {"130:-40:-10", TemperatureField, Range(130, -40, -10)},
+      {"1:15:4", PressureDropField, {1, 5, 9, 13}},  // stops before TO
+      {"50:20:-15", DistanceField, {50, 35, 20}},
+      {"30:30:5", DistanceField, {30}},  // FROM = TO: one value
+      {"30:30:-5", DistanceField, {30}},
+      {"20:50:100", DistanceField, {20}},                   // step past TO
+      {"1,5:7:1,15", PressureDropField, {1, 5, 6, 7, 15}},  // ranges within a list
+      {"-40:-30:+5", TemperatureField, {-40, -35, -30}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseFieldValues(c.text, c.range, "unit"), c.expected) << c.text;
+}
+
+TEST(SweepValues, FormsThatAreRefusedWithTheirMessages) {
+  const struct {
+    const char* text;
+    NumericFieldRange range;
+    const char* unit;
+    const char* message;
+  } cases[] = {
+      {"5000", DiameterField, "micrometres", "'5000' is not a whole number in 200..2000 (micrometres)"},
+      {"", DistanceField, "mm", "'' is not a whole number in 20..50 (mm)"},
+      {"2.5", PressureDropField, "bar", "'2.5' is not a whole number in 1..15 (bar)"},
+      {"+-30", TemperatureField, "C", "'+-30' is not a whole number in -40..130 (C)"},
+      {"-+30", TemperatureField, "C", "'-+30' is not a whole number in -40..130 (C)"},
+      {"++3", PressureDropField, "bar", "'++3' is not a whole number in 1..15 (bar)"},
+      {" 3", PressureDropField, "bar", "' 3' is not a whole number in 1..15 (bar)"},
+      {"3 ", PressureDropField, "bar", "'3 ' is not a whole number in 1..15 (bar)"},
+      {"99999999999", PressureDropField, "bar", "'99999999999' is not a whole number in 1..15 (bar)"},
+      {"1,16", PressureDropField, "bar", "'16' in '1,16' is not a whole number in 1..15 (bar)"},
+      {"1,,3", PressureDropField, "bar",
+       "'1,,3' has an empty value; give a value, a list V,V,... or a range FROM:TO:STEP"},
+      {"1,3,", PressureDropField, "bar",
+       "'1,3,' has an empty value; give a value, a list V,V,... or a range FROM:TO:STEP"},
+      {"200:2000", DiameterField, "micrometres", "'200:2000' is not a range FROM:TO:STEP of whole numbers"},
+      {"200:2000:50:5", DiameterField, "micrometres",
+       "'200:2000:50:5' is not a range FROM:TO:STEP of whole numbers"},
+      {"100:2000:50", DiameterField, "micrometres",
+       "'100' in '100:2000:50' is not a whole number in 200..2000 (micrometres)"},
+      {"200:2050:50", DiameterField, "micrometres",
+       "'2050' in '200:2050:50' is not a whole number in 200..2000 (micrometres)"},
+      {"200::50", DiameterField, "micrometres",
+       "'' in '200::50' is not a whole number in 200..2000 (micrometres)"},
+      {"200:2000:0", DiameterField, "micrometres",
+       "'0' in '200:2000:0' is not a step: FROM:TO:STEP needs a whole number STEP other than 0"},
+      {"200:2000:x", DiameterField, "micrometres",
+       "'x' in '200:2000:x' is not a step: FROM:TO:STEP needs a whole number STEP other than 0"},
+      {"200:2000:", DiameterField, "micrometres",
+       "'' in '200:2000:' is not a step: FROM:TO:STEP needs a whole number STEP other than 0"},
+      {"2000:200:50", DiameterField, "micrometres",
+       "'2000:200:50' never reaches 200: counting down needs a negative step"},
+      {"-40:130:-10", TemperatureField, "C",
+       "'-40:130:-10' never reaches 130: counting up needs a positive step"},
+      {"1,20:30:-5", DistanceField, "mm",
+       "'1' in '1,20:30:-5' is not a whole number in 20..50 (mm)"},  // the first problem counts
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseFieldValues(c.text, c.range, c.unit);
+      ADD_FAILURE() << "accepted '" << c.text << "'";
+    } catch (const SweepValueError& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.text;
+    }
+  }
+}
+
+TEST(SweepValues, WholeNumbersTakeOneSignAndDigitsOnly) {
+  EXPECT_EQ(ParseWholeNumber("+30"), 30);
+  EXPECT_EQ(ParseWholeNumber("-30"), -30);
+  EXPECT_EQ(ParseWholeNumber("-0"), 0);
+  EXPECT_EQ(ParseWholeNumber("007"), 7);
+  EXPECT_EQ(ParseWholeNumber("2147483647"), 2147483647);
+  EXPECT_EQ(ParseWholeNumber("-2147483648"), -2147483647 - 1);
+  for (const char* text : {"", "+", "-", "+-30", "-+30", "--30", "++30", "3e1", "0x1e", "30.0", "30 ", " 30",
+                           "2147483648", "-2147483649", "\xd9\xa3"})
+    EXPECT_EQ(ParseWholeNumber(text), std::nullopt) << text;
+}
+
+TEST(SweepValues, FluidsByNumberNameOrAll) {
+  EXPECT_EQ(ParseFluids("all"), Range(1, 9, 1));
+  EXPECT_EQ(ParseFluids("ALL"), Range(1, 9, 1));
+  EXPECT_EQ(ParseFluids("water,NH3,1,r134a,fc-72,OS-10,r113"), (Values{7, 9, 1, 6, 2, 5, 8}));
+  EXPECT_EQ(ParseFluids("+7"), Values{7});
+  const struct {
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"xyz", "'xyz' names no fluid"},
+      {"0", "'0' names no fluid"},
+      {"10", "'10' names no fluid"},
+      {"", "'' names no fluid"},
+      {"water,xyz", "'xyz' in 'water,xyz' names no fluid"},
+      {"+-7", "'+-7' names no fluid"},
+      {"NH3 ", "'NH3 ' names no fluid"},  // the stored short name's blanks are no part of it
+      {"water,,nh3", "'water,,nh3' has an empty value; give fluids F,F,... or all"},
+  };
+  for (const auto& c : refused) {
+    try {
+      ParseFluids(c.text);
+      ADD_FAILURE() << "accepted '" << c.text << "'";
+    } catch (const SweepValueError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    }
+  }
+}
+
+SweepInputs SmallSweep() {
+  SweepInputs in;
+  in.FluidIndices = {9, 7};
+  in.Temperatures = {-40, 30, 100};
+  in.Diameters = {400, 2000};
+  in.PressureDrops = {1, 15};
+  in.Distances = {20, 35, 50};
+  return in;
+}
+
+TEST(SweepOrder, FluidSlowestDistanceFastest) {
+  const SweepInputs in = SmallSweep();
+  const Sweep sweep(in);
+  ASSERT_EQ(sweep.Count(), 2u * 3 * 2 * 2 * 3);
+  uint64_t index = 0;
+  for (int32_t fluid : in.FluidIndices)
+    for (int32_t temperature : in.Temperatures)
+      for (int32_t diameter : in.Diameters)
+        for (int32_t pressureDrop : in.PressureDrops)
+          for (int32_t distance : in.Distances) {
+            const SweepCombination c = sweep.Combination(index++);
+            EXPECT_EQ(c.FluidIndex, fluid);
+            EXPECT_EQ(c.TemperatureCelsius, temperature);
+            EXPECT_EQ(c.DiameterMicrons, diameter);
+            EXPECT_EQ(c.PressureDropBar, pressureDrop);
+            EXPECT_EQ(c.DistanceMillimetres, distance);
+          }
+}
+
+TEST(SweepOrder, CountsAndSingleCombinations) {
+  SweepInputs in;
+  EXPECT_FALSE(IsSweep(in));
+  EXPECT_EQ(CombinationCount(in), 1u);
+  const SweepCombination start = Sweep(in).Combination(0);
+  EXPECT_EQ(start.FluidIndex, 7);
+  EXPECT_EQ(start.TemperatureCelsius, 30);
+  EXPECT_EQ(start.DiameterMicrons, 400);
+  EXPECT_EQ(start.PressureDropBar, 3);
+  EXPECT_EQ(start.DistanceMillimetres, 30);
+
+  in.Distances = {30, 30};
+  EXPECT_TRUE(IsSweep(in));
+  // The whole field of the five inputs.
+  in = SweepInputs{Range(1, 9, 1), Range(-40, 130, 10), Range(200, 2000, 50), Range(1, 15, 1),
+                   Range(20, 50, 5)};
+  EXPECT_EQ(CombinationCount(in), 629370u);
+  // More than 2^64 - 1 combinations cannot be counted or run.
+  in.Diameters.assign(1u << 16, 400);
+  in.PressureDrops.assign(1u << 16, 3);
+  in.Distances.assign(1u << 16, 30);
+  in.Temperatures.assign(1u << 16, 30);
+  EXPECT_EQ(CombinationCount(in), std::nullopt);
+  EXPECT_THROW(Sweep{in}, std::overflow_error);
+}
+
+SweepRow RowOnFreshState(const SweepCombination& c) {
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  EvaluateCombination(state, c, row);
+  return row;
+}
+
+void ExpectSameRow(const SweepRow& a, const SweepRow& b) {
+  EXPECT_EQ(a.Status, b.Status);
+  EXPECT_EQ(a.FaultText, b.FaultText);
+  for (long double SweepRow::*value :
+       {&SweepRow::ExitVelocity, &SweepRow::ExitWeber, &SweepRow::ExitReynolds, &SweepRow::MassFlow,
+        &SweepRow::VolumeFlow, &SweepRow::SauterDiameter, &SweepRow::MassFlux, &SweepRow::VolumeFlux,
+        &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux})
+    EXPECT_EQ(a.*value, b.*value);
+  EXPECT_EQ(a.CurvePoints, b.CurvePoints);
+  EXPECT_EQ(a.CurveSuperheat, b.CurveSuperheat);
+  EXPECT_EQ(a.CurveFlux, b.CurveFlux);
+}
+
+// One state runs every combination in turn: nothing of an earlier run (a
+// longer curve, an accepted result before a refusal) may show in a later row.
+TEST(SweepRun, RowsDoNotDependOnTheRunsBefore) {
+  Sweep sweep(SmallSweep());
+  Sweep copy = sweep;
+  SweepRow row;
+  int refused = 0, accepted = 0;
+  for (uint64_t i = sweep.Count(); i-- > 0;) {  // backwards, and on a copy, too
+    copy.Run(i, row);
+    ExpectSameRow(row, RowOnFreshState(sweep.Combination(i)));
+  }
+  for (uint64_t i = 0; i < sweep.Count(); ++i) {
+    sweep.Run(i, row);
+    ExpectSameRow(row, RowOnFreshState(sweep.Combination(i)));
+    (row.Status == StatusOkay ? accepted : refused) += 1;
+  }
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);  // NH3 at 100 C reaches the pressure limit
+}
+
+TEST(SweepRun, RefusedRowsHaveTheirStatusAndNoResults) {
+  const struct {
+    SweepCombination combination;
+    ConditionStatus status;
+  } cases[] = {
+      {{7, -40, 400, 3, 30}, StatusFreeze},           {{7, 0, 400, 3, 30}, StatusFreeze},
+      {{1, 120, 400, 3, 30}, StatusPressureLimit},    {{9, 130, 2000, 15, 50}, StatusPressureLimit},
+      {{7, 140, 400, 3, 30}, StatusTemperatureRange},  // beyond the tables, as a typed field allows
+  };
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  for (const auto& c : cases) {
+    EvaluateCombination(state, {7, 30, 400, 3, 30}, row);  // an accepted run first
+    ASSERT_EQ(row.Status, StatusOkay);
+    EvaluateCombination(state, c.combination, row);
+    EXPECT_EQ(row.Status, c.status);
+    EXPECT_EQ(row.Inputs.TemperatureCelsius, c.combination.TemperatureCelsius);
+    EXPECT_EQ(row.CriticalHeatFlux, 0);
+    EXPECT_EQ(row.ExitVelocity, 0);
+    EXPECT_EQ(row.CurvePoints, 0);
+    EXPECT_EQ(row.CurveFlux, CurveArray{});
+  }
+}
+
+TEST(SweepRun, AFluidOutsideTheListIsRefusedBeforeAnyLookup) {
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  EXPECT_THROW(EvaluateCombination(state, {0, 30, 400, 3, 30}, row), std::out_of_range);
+  EXPECT_THROW(EvaluateCombination(state, {10, 30, 400, 3, 30}, row), std::out_of_range);
+}
+
+TEST(SweepRun, AFaultIsARowWithTheFaultsText) {
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  EvaluateCombination(state, {7, 30, 0, 3, 30},
+                      row);  // no nozzle: beyond the field, but a window can type it
+  EXPECT_EQ(row.Status, StatusFault);
+  EXPECT_TRUE(row.FaultText == FaultText::DivisionByZero || row.FaultText == FaultText::InvalidOperation)
+      << row.FaultText;
+  EXPECT_EQ(row.ExitVelocity, 0);
+  EXPECT_EQ(row.CurvePoints, 0);
+  EvaluateCombination(state, {7, 30, 400, 3, 30}, row);
+  EXPECT_EQ(row.Status, StatusOkay);
+  EXPECT_TRUE(row.FaultText.empty());
+}
+
+TEST(SweepRun, AcceptedRowHoldsTheCurvesPoints) {
+  // NH3 with a large nozzle at low pressure takes eleven points to pass the CHF.
+  const SweepRow row = RowOnFreshState({9, 30, 2000, 1, 50});
+  ASSERT_EQ(row.Status, StatusOkay);
+  ASSERT_EQ(row.CurvePoints, 11);
+  for (int i = 0; i < row.CurvePoints; ++i) EXPECT_EQ(row.CurveSuperheat[i], 1 << i);
+  EXPECT_LE(row.CurveFlux[9], row.CriticalHeatFlux);
+  EXPECT_GT(row.CurveFlux[10], row.CriticalHeatFlux);
+  EXPECT_EQ(row.CurveSuperheat[11], 0);
+  EXPECT_EQ(row.CurveFlux[11], 0);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Sweep rows as text, one line per row, for a file or a terminal:
+// - Csv: a header line naming each column with its unit, then comma-separated
+//   values; numbers with a full stop and the fewest digits that read back as
+//   the same double, whatever the locale.
+// - JsonLines: one JSON object per row with the same names and numbers, plus
+//   the boiling curve's points.
+// - Table: aligned columns under a two-line header, numbers rounded as the
+//   report rounds them, with the given decimal separator.
+// Refused and faulting rows carry their status and empty result cells (null in
+// JSON). Columns: fluid, the four numeric inputs, status, fault text, then the
+// results in the report's units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/Sweep.h"
+
+enum class SweepFormat { Csv, JsonLines, Table };
+
+// The text before the first row: the header line(s), each ending in a line
+// feed; empty for JsonLines.
+std::string SweepHeader(SweepFormat format);
+
+// Appends the row's line, line feed included, to `out`. The decimal separator
+// is used by Table only.
+void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
+                    std::string_view decimalSeparator = ".");
+
+// The shortest text that reads back as the same double, "." as decimal point.
+void AppendShortestNumber(std::string& out, double value);
