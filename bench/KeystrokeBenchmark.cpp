@@ -1,0 +1,129 @@
+// What a user feels while typing: the time from a key typed into the diameter
+// field to the chart repainted and the report box filled, which all happens
+// inside the key's own event (the field's change runs the model, the chart
+// repaints at once, the report is written), plus whatever the key left
+// queued. Keys alternate Backspace and "0" over "400", so every key is an
+// accepted run (40 and 400 micrometres). Prints the median and the worst of
+// the keystrokes, then what one keystroke's parts cost.
+//
+// Usage: keystroke_benchmark [KEYSTROKES]   (default 200; run through
+// bench/keystroke.sh, which chooses the platform)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/SystemRegionalSettings.h"
+#include "model/SprayState.h"
+#include "ui/FontSetup.h"
+#include "ui/NumericField.h"
+#include "ui/SprayChart.h"
+#include "ui/TForm1.h"
+
+namespace {
+
+struct Figures {
+  double median, worst, mean;
+};
+
+Figures Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double m : ms) sum += m;
+  return {ms[ms.size() / 2], ms.back(), sum / static_cast<double>(ms.size())};
+}
+
+void Print(const char* what, const Figures& f) {
+  std::printf("  %-44s median %6.3f ms  mean %6.3f ms  worst %6.3f ms\n", what, f.median, f.mean, f.worst);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const int keystrokes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+  InstallFontSubstitutions();
+  QTemporaryDir work;  // the results file, should anything write it, stays here
+  QDir::setCurrent(work.path());
+
+  SprayState state;
+  ModelStartUp(state);
+  TForm1 form(state, SystemRegionalSettings());
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&form)) {
+    std::fprintf(stderr, "keystroke_benchmark: the window was not shown\n");
+    return 1;
+  }
+  QLineEdit* edit = form.DiaSpinEdit->Edit();
+  edit->setFocus(Qt::MouseFocusReason);
+  edit->end(false);
+  form.FluidComboBoxChange(form.FluidComboBox);  // the first run shows the chart
+  QApplication::processEvents();
+
+  std::vector<double> total, inEvent;
+  QElapsedTimer clock;
+  for (int i = 0; i < keystrokes + 10; ++i) {  // the first ten warm up
+    const bool backspace = i % 2 == 0;
+    clock.start();
+    if (backspace) QTest::keyClick(edit, Qt::Key_Backspace);
+    else QTest::keyClick(edit, Qt::Key_0);
+    const qint64 handled = clock.nsecsElapsed();
+    QApplication::processEvents();
+    const qint64 settled = clock.nsecsElapsed();
+    if (i >= 10) {
+      inEvent.push_back(static_cast<double>(handled) / 1e6);
+      total.push_back(static_cast<double>(settled) / 1e6);
+    }
+  }
+  if (form.DiaSpinEdit->Text() != QStringLiteral("400") || form.Memo1->toPlainText().isEmpty() ||
+      form.Chart1->Series1->Points().empty()) {
+    std::fprintf(stderr, "keystroke_benchmark: the runs did not end with a drawn chart and a report\n");
+    return 1;
+  }
+
+  // The parts of one accepted run, each repeated on its own.
+  std::vector<double> model, chart, report;
+  for (int i = 0; i < keystrokes; ++i) {
+    clock.start();
+    form.Chart1->ClearSeries();
+    form.Chart1->AddRun(state);
+    form.Chart1->repaint();
+    chart.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    clock.start();
+    form.FillDetailsReport(state);
+    report.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+  // The model run alone, through a window that draws nothing.
+  class NoWindow : public WindowOperations {
+    void ClearChartSeries() override {}
+    void ClearReportBox() override {}
+    void ShowConditionStatus(ConditionStatus) override {}
+    void PlotBoilingCurve(const SprayState&) override {}
+    void FillDetailsReport(const SprayState&) override {}
+    void EnablePrintGraph() override {}
+  } none;
+  for (int i = 0; i < keystrokes; ++i) {
+    clock.start();
+    EvaluateSpray(state, none);
+    model.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+
+  std::printf("%d keystrokes into the diameter field, platform %s\n", keystrokes,
+              qPrintable(QGuiApplication::platformName()));
+  const Figures all = Summarise(total);
+  Print("key to chart repainted and report filled", all);
+  Print("  of which inside the key's own event", Summarise(inEvent));
+  Print("chart: clear, add the run, repaint", Summarise(chart));
+  Print("report box: fill the 41 lines", Summarise(report));
+  Print("model run alone (clock read included)", Summarise(model));
+  std::printf("  goal: median <= 8 ms (%s), worst <= 16 ms (%s)\n", all.median <= 8 ? "met" : "NOT met",
+              all.worst <= 16 ? "met" : "NOT met");
+  ModelShutDown(state);
+  return 0;
+}
