@@ -20,6 +20,7 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "model/SprayState.h"
+#include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
 #include "ui/NumericField.h"
 #include "ui/SprayChart.h"
@@ -100,14 +101,7 @@ int main(int argc, char** argv) {
     report.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
   // The model run alone, through a window that draws nothing.
-  class NoWindow : public WindowOperations {
-    void ClearChartSeries() override {}
-    void ClearReportBox() override {}
-    void ShowConditionStatus(ConditionStatus) override {}
-    void PlotBoilingCurve(const SprayState&) override {}
-    void FillDetailsReport(const SprayState&) override {}
-    void EnablePrintGraph() override {}
-  } none;
+  NullWindow none;
   for (int i = 0; i < keystrokes; ++i) {
     clock.start();
     EvaluateSpray(state, none);

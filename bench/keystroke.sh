@@ -12,14 +12,9 @@ build=${1:-build}
 program=$(realpath "$build/bench/keystroke_benchmark")
 [ -x "$program" ] || { echo "missing $program: build the target keystroke_benchmark" >&2; exit 1; }
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+. "$(dirname "$0")/../tools/virtual-display.sh"
+start_virtual_display
+trap stop_virtual_display EXIT
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for platform in offscreen xcb; do

@@ -18,14 +18,9 @@ for program in "$probe" "$bare"; do
   [ -x "$program" ] || { echo "missing $program: build the targets spraycool_startup_probe and bare_window_startup_probe" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+. "$(dirname "$0")/../tools/virtual-display.sh"
+start_virtual_display
+trap stop_virtual_display EXIT
 cd "$work"
 
 for platform in xcb offscreen; do

@@ -16,14 +16,9 @@ program=$(realpath "${1:-build}/app/spraycool")
 out=$(realpath "${2:-docs}")
 [ -x "$program" ] || { echo "build spraycool first: $program is missing" >&2; exit 1; }
 
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $app $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+. "$(dirname "$0")/virtual-display.sh"
+start_virtual_display
+trap 'kill ${app:-} 2>/dev/null; stop_virtual_display' EXIT
 export QT_QPA_PLATFORM=xcb
 
 cd "$work"  # the results file, should anything write it, stays out of the repository

@@ -32,11 +32,11 @@ for file in ./usr/bin/spraycool ./usr/bin/spray-eval ./usr/share/applications/sp
   grep -q " $file\$" "$work/contents" || fail "the package lacks $file"
 done
 
-dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -x "$deb" "$work/unpacked"
 cd "$work" || exit 1
-"$work/root/usr/bin/spray-eval" --form memo | grep -q "Critical heat flux" || fail "spray-eval from the package"
+"$work/unpacked/usr/bin/spray-eval" --form memo | grep -q "Critical heat flux" || fail "spray-eval from the package"
 mkdir -m 700 "$work/runtime"
-XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/spraycool" 2>"$work/stderr.txt"
+XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 3 "$work/unpacked/usr/bin/spraycool" 2>"$work/stderr.txt"
 code=$?
 [ "$code" -eq 124 ] || fail "spraycool from the package ended with $code: $(cat "$work/stderr.txt")"
 
