@@ -98,8 +98,7 @@ void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
   for (auto _ : bench) {
     const SweepRow& row = rows[i];
     nlohmann::ordered_json object;
-    std::string_view fluid = FluidShortName(row.Inputs.FluidIndex);
-    object["fluid"] = fluid.substr(0, fluid.find_last_not_of(' ') + 1);
+    object["fluid"] = TrimmedFluidShortName(row.Inputs.FluidIndex);
     object["temperature_C"] = row.Inputs.TemperatureCelsius;
     object["diameter_um"] = row.Inputs.DiameterMicrons;
     object["pressure_drop_bar"] = row.Inputs.PressureDropBar;

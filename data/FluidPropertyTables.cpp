@@ -68,3 +68,8 @@ std::string_view FluidShortName(int32_t fluidIndex) {
   RequireCell(fluidIndex, 1);
   return FluidShortNames[fluidIndex - 1];
 }
+
+std::string_view TrimmedFluidShortName(int32_t fluidIndex) {
+  const std::string_view name = FluidShortName(fluidIndex);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}

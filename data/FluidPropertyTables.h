@@ -62,3 +62,6 @@ bool IsTableCell(int32_t fluidIndex, int32_t tempIndex);
 ConditionStatus LookupStatus(int32_t fluidIndex, int32_t tempIndex);
 SaturatedProperties SelectProperties(int32_t fluidIndex, int32_t tempIndex);
 std::string_view FluidShortName(int32_t fluidIndex);
+// The short name without the blanks that pad it to the report's column
+// ("R134a"), as the command line reads and writes it.
+std::string_view TrimmedFluidShortName(int32_t fluidIndex);

@@ -114,8 +114,7 @@ std::vector<int32_t> ParseFluids(std::string_view text) {
     int32_t found = 0;
     if (const std::optional<int32_t> n = ParseWholeNumber(item); n && *n >= 1 && *n <= FluidCount) found = *n;
     for (int32_t i = 0; i < FluidCount && found == 0; ++i) {
-      std::string_view shortName = FluidShortNames[i];
-      shortName = shortName.substr(0, shortName.find_last_not_of(' ') + 1);
+      const std::string_view shortName = TrimmedFluidShortName(i + 1);
       const std::string_view display = FluidDisplayNames[i];
       if (wanted == Lower(shortName) || wanted == Lower(display.substr(0, display.find(' ')))) found = i + 1;
     }

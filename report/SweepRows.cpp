@@ -52,11 +52,6 @@ constexpr int StatusWidth = 6;
 constexpr int PointsWidth = 6;
 const char* const ColumnGap = "  ";
 
-std::string_view FluidName(int32_t fluidIndex) {
-  std::string_view name = FluidShortName(fluidIndex);
-  return name.substr(0, name.find_last_not_of(' ') + 1);
-}
-
 // Characters, not bytes: a locale's decimal separator may take several bytes.
 size_t DisplayWidth(std::string_view text) {
   size_t n = 0;
@@ -92,7 +87,7 @@ void AppendCsvText(std::string& out, std::string_view text) {
 }
 
 void AppendCsvRow(std::string& out, const SweepRow& row) {
-  out.append(FluidName(row.Inputs.FluidIndex));
+  out.append(TrimmedFluidShortName(row.Inputs.FluidIndex));
   // Numbers go through a local buffer and reach the string in one append.
   char buffer[std::size(InputColumns) * 12 + std::size(ResultColumns) * 25 + 16];
   char* const end = buffer + sizeof buffer;
@@ -152,7 +147,7 @@ void AppendJsonKey(std::string& out, std::string_view key) { out.append(",\"").a
 // takes several times as long; bench/SweepBenchmark.cpp compares the two).
 void AppendJsonRow(std::string& out, const SweepRow& row) {
   out.append("{\"fluid\":");
-  AppendJsonText(out, FluidName(row.Inputs.FluidIndex));
+  AppendJsonText(out, TrimmedFluidShortName(row.Inputs.FluidIndex));
   for (const InputColumn& column : InputColumns) {
     AppendJsonKey(out, column.name);
     AppendInteger(out, row.Inputs.*column.value);
@@ -195,7 +190,7 @@ void AppendJsonRow(std::string& out, const SweepRow& row) {
 }
 
 void AppendTableRow(std::string& out, const SweepRow& row, std::string_view decimalSeparator) {
-  AppendPadded(out, FluidName(row.Inputs.FluidIndex), FluidWidth, false);
+  AppendPadded(out, TrimmedFluidShortName(row.Inputs.FluidIndex), FluidWidth, false);
   std::string cell;
   for (const InputColumn& column : InputColumns) {
     out.append(ColumnGap);
