@@ -9,6 +9,7 @@
 
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
+#include "ui/FontSetup.h"
 #include "ui/SprayChart.h"
 
 namespace {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
   QApplication app(argc, argv);
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  InstallFontSubstitutions();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

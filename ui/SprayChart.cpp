@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -13,6 +12,8 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "ui/ErrorBox.h"
 
 namespace {
 
@@ -145,10 +146,7 @@ SprayChart::SprayChart(QWidget* parent) : QCustomPlot(parent) {
   resize(ChartWidth, ChartHeight);
   setViewport(rect());
   SetUpFixedParts();
-  reportError_ = [this](const QString& text) {
-    QMessageBox::critical(window(), QGuiApplication::applicationDisplayName(),
-                          text + QLatin1Char('.'));
-  };
+  reportError_ = [this](const QString& text) { ErrorBox(text, window()).exec(); };
 }
 
 void SprayChart::SetUpFixedParts() {

@@ -51,7 +51,7 @@ class SprayChart : public QCustomPlot {
   QString CurveDataText() const;
 
   // Where a failed context-menu action reports its text (without a closing
-  // full stop). Until set, an error message box shows it.
+  // full stop). Unless replaced, the program's error box shows it.
   void SetErrorReporter(std::function<void(const QString&)> reporter);
 
   ChartSeries* Series1 = nullptr;  // "Nucleate Boiling"

@@ -128,12 +128,11 @@ void TForm1::CreateUserInputTab() {
 }
 
 // The chart on "User Input": hidden until the first accepted run and no tab
-// stop. Its context menu's failures go to the same error box as the handlers'.
+// stop. Its context menu's failures show in the same error box as the handlers'.
 void TForm1::CreateChart1() {
   Chart1 = new SprayChart(TabSheet1);
   Chart1->setGeometry(L::Chart1);
   Chart1->hide();
-  Chart1->SetErrorReporter([this](const QString& fault) { ErrorBox(fault, this).exec(); });
 }
 
 void TForm1::CreateDetailsTab() {

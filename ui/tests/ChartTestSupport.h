@@ -14,6 +14,7 @@
 
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
+#include "ui/FontSetup.h"
 #include "ui/SprayChart.h"
 
 // What the main window does with the chart during a model run.
@@ -79,7 +80,7 @@ bool AnyPixel(const QImage& image, const QRect& area, Test test) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))                         \
       qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());              \
     QApplication app(argc, argv);                                               \
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans")); \
+    InstallFontSubstitutions();                                                 \
     TestClass test;                                                             \
     return QTest::qExec(&test, argc, argv);                                     \
   }
