@@ -46,9 +46,11 @@ struct DesignRequirement {
 // e.g. "the heat flux must be a number greater than 0 W/cm^2".
 std::string RequirementProblem(const DesignRequirement& requirement);
 
-// The largest operating superheat the requirement allows at a saturation
-// temperature (C), as entered.
-double AllowedSuperheat(const DesignRequirement& requirement, double saturationTemp);
+// True when an operating superheat at a saturation temperature (C, as
+// entered) keeps within the wall limit, the limit included. A wall temperature
+// limit is compared with the wall temperature T_sat + dT_op, the figure a row
+// shows, so a row exactly at the limit meets it.
+bool MeetsWallLimit(const DesignRequirement& requirement, double saturationTemp, double operatingSuperheat);
 
 // One line naming the requirement, e.g. "200 W/cm^2 at a wall superheat of at
 // most 20 C, CHF safety factor 1".
