@@ -41,6 +41,76 @@ bool QuantitiesOf(const SprayKernel& k, size_t i, DesignQuantities& d) {
   return (flags & KernelFinite) != 0;
 }
 
+// Working memory of MarkParetoFront, kept from one call to the next.
+struct ParetoScratch {
+  struct Point {
+    double power, superheat, margin;
+    size_t at;
+  };
+  struct Step {
+    double superheat, margin;
+  };
+  std::vector<Point> points;
+  std::vector<Step> stairs;
+};
+
+void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
+  using Point = ParetoScratch::Point;
+  using Step = ParetoScratch::Step;
+  std::vector<Point>& points = scratch.points;
+  points.resize(c.size());
+  for (size_t i = 0; i < c.size(); ++i) points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, i};
+  // Power up, then superheat up, then margin down.
+  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
+    if (a.power != b.power) return a.power < b.power;
+    if (a.superheat != b.superheat) return a.superheat < b.superheat;
+    return a.margin > b.margin;
+  });
+  // The designs of lower power seen so far, as a staircase: superheat up,
+  // margin strictly up. The best margin at a superheat of at most x is that
+  // of the last step at or below x.
+  std::vector<Step>& stairs = scratch.stairs;
+  stairs.clear();
+  const auto after = [&stairs](double superheat) {
+    return std::upper_bound(stairs.begin(), stairs.end(), superheat,
+                            [](double s, const Step& step) { return s < step.superheat; });
+  };
+  const auto beatenByLowerPower = [&](const Point& p) {
+    const auto it = after(p.superheat);
+    return it != stairs.begin() && std::prev(it)->margin >= p.margin;
+  };
+  for (size_t i = 0; i < points.size();) {
+    size_t j = i;
+    while (j < points.size() && points[j].power == points[i].power) ++j;
+    // Equal power: a design is beaten by one of lower superheat and at least
+    // its margin, or of equal superheat and more margin. The group is in
+    // superheat order, the largest margin first within a superheat.
+    double bestBefore = -INFINITY, runBest = -INFINITY, runSuperheat = NAN;
+    for (size_t k = i; k < j; ++k) {
+      const Point& p = points[k];
+      if (!(p.superheat == runSuperheat)) {
+        bestBefore = std::max(bestBefore, runBest);
+        runSuperheat = p.superheat;
+        runBest = p.margin;
+      }
+      c[p.at].Pareto = !beatenByLowerPower(p) && bestBefore < p.margin && !(runBest > p.margin);
+    }
+    for (size_t k = i; k < j; ++k) {
+      const Point& p = points[k];
+      if (beatenByLowerPower(p)) continue;
+      auto it = after(p.superheat);
+      if (it != stairs.begin() && std::prev(it)->superheat == p.superheat)
+        std::prev(it)->margin = p.margin;
+      else
+        it = stairs.insert(it, {p.superheat, p.margin}) + 1;
+      auto last = it;
+      while (last != stairs.end() && last->margin <= p.margin) ++last;
+      stairs.erase(it, last);
+    }
+    i = j;
+  }
+}
+
 // What one thread of a search gathers. Memory stays small: a cell's meeting
 // designs only until its own Pareto front is found, then the front, and the
 // best Top designs of the ranking so far.
@@ -79,7 +149,14 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
                  std::atomic<size_t>& nextCell, SearchShare& share) {
   const SweepValues& v = space.values;
   SprayKernel kernel;
-  std::vector<DesignCandidate> meeting;  // of the cell
+  std::vector<DesignCandidate> meeting, local;  // of the cell: all, and those not beaten at their power
+  meeting.reserve(static_cast<size_t>(std::min<uint64_t>(space.perCell, 1 << 16)));
+  local.reserve(meeting.capacity());
+  // Reserved, not touched: no copying as the front grows.
+  share.front.reserve(1 << 15);
+  ParetoScratch scratch;
+  scratch.points.reserve(1 << 16);
+  size_t compacted = 0;  // the size of the front after it was last thinned
   DesignCounts counts;
   bool missFound = false;
   double missChf = 0;
@@ -126,10 +203,36 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     counts.Meeting += meeting.size();
     // A design beaten within its cell is beaten overall: only the cell's own
     // front goes on to the search-wide comparison.
-    MarkParetoFront(meeting);
-    for (const DesignCandidate& m : meeting) {
+    if (!options.ParetoOnly)
+      for (const DesignCandidate& m : meeting) Offer(share.top, m, options.Top, options.RankBy);
+    // A nozzle and pressure drop give one pump power for every distance:
+    // those designs, next to each other, are first compared among
+    // themselves, which leaves few for the cell's front.
+    local.clear();
+    for (size_t i = 0; i < meeting.size();) {
+      size_t j = i + 1;
+      while (j < meeting.size() && meeting[j].PumpPower == meeting[i].PumpPower) ++j;
+      for (size_t k = i; k < j; ++k) {
+        const DesignCandidate& p = meeting[k];
+        bool beaten = false;
+        for (size_t l = i; l < j && !beaten; ++l) {
+          const DesignCandidate& q = meeting[l];
+          beaten = q.OperatingSuperheat <= p.OperatingSuperheat && q.ChfMargin >= p.ChfMargin &&
+                   (q.OperatingSuperheat < p.OperatingSuperheat || q.ChfMargin > p.ChfMargin);
+        }
+        if (!beaten) local.push_back(p);
+      }
+      i = j;
+    }
+    MarkParetoFront(local, scratch);
+    for (const DesignCandidate& m : local)
       if (m.Pareto) share.front.push_back(m);
-      if (!options.ParetoOnly) Offer(share.top, m, options.Top, options.RankBy);
+    // Thinned among themselves now and then, the fronts stay near the size
+    // of the whole front.
+    if (share.front.size() > 2 * compacted + 1024) {
+      MarkParetoFront(share.front, scratch);
+      std::erase_if(share.front, [](const DesignCandidate& d) { return !d.Pareto; });
+      compacted = share.front.size();
     }
   }
   counts.Accepted -= counts.Faulted;
@@ -182,63 +285,8 @@ bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank 
 }
 
 void MarkParetoFront(std::span<DesignCandidate> c) {
-  struct Point {
-    double power, superheat, margin;
-    size_t at;
-  };
-  std::vector<Point> points(c.size());
-  for (size_t i = 0; i < c.size(); ++i) points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, i};
-  // Power up, then superheat up, then margin down.
-  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-    if (a.power != b.power) return a.power < b.power;
-    if (a.superheat != b.superheat) return a.superheat < b.superheat;
-    return a.margin > b.margin;
-  });
-  // The designs of lower power seen so far, as a staircase: superheat up,
-  // margin strictly up. The best margin at a superheat of at most x is that
-  // of the last step at or below x.
-  struct Step {
-    double superheat, margin;
-  };
-  std::vector<Step> stairs;
-  const auto after = [&stairs](double superheat) {
-    return std::upper_bound(stairs.begin(), stairs.end(), superheat,
-                            [](double s, const Step& step) { return s < step.superheat; });
-  };
-  const auto beatenByLowerPower = [&](const Point& p) {
-    const auto it = after(p.superheat);
-    return it != stairs.begin() && std::prev(it)->margin >= p.margin;
-  };
-  for (size_t i = 0; i < points.size();) {
-    size_t j = i;
-    while (j < points.size() && points[j].power == points[i].power) ++j;
-    // Equal power: a design is beaten by one of lower superheat and at least
-    // its margin, or of equal superheat and more margin. The group is in
-    // superheat order, the largest margin first within a superheat.
-    double bestBefore = -INFINITY, runBest = -INFINITY, runSuperheat = NAN;
-    for (size_t k = i; k < j; ++k) {
-      const Point& p = points[k];
-      if (!(p.superheat == runSuperheat)) {
-        bestBefore = std::max(bestBefore, runBest);
-        runSuperheat = p.superheat;
-        runBest = p.margin;
-      }
-      c[p.at].Pareto = !beatenByLowerPower(p) && bestBefore < p.margin && !(runBest > p.margin);
-    }
-    for (size_t k = i; k < j; ++k) {
-      const Point& p = points[k];
-      if (beatenByLowerPower(p)) continue;
-      auto it = after(p.superheat);
-      if (it != stairs.begin() && std::prev(it)->superheat == p.superheat)
-        std::prev(it)->margin = p.margin;
-      else
-        it = stairs.insert(it, {p.superheat, p.margin}) + 1;
-      auto last = it;
-      while (last != stairs.end() && last->margin <= p.margin) ++last;
-      stairs.erase(it, last);
-    }
-    i = j;
-  }
+  ParetoScratch scratch;
+  MarkParetoFront(c, scratch);
 }
 
 DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
