@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
@@ -47,16 +48,17 @@ struct ParetoScratch {
     double power, superheat, margin;
     size_t at;
   };
-  struct Step {
-    double superheat, margin;
-  };
   std::vector<Point> points;
-  std::vector<Step> stairs;
+  std::vector<double> superheats;  // distinct, ascending
+  std::vector<double> best;        // a Fenwick tree of the largest margin up to a superheat
 };
 
+// Marks the designs no other one beats. In order of power, each design is
+// compared with those of lower power through the tree, which gives the
+// largest margin among them at a superheat of at most its own; designs of
+// equal power are compared among themselves.
 void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
   using Point = ParetoScratch::Point;
-  using Step = ParetoScratch::Step;
   std::vector<Point>& points = scratch.points;
   points.resize(c.size());
   for (size_t i = 0; i < c.size(); ++i) points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, i};
@@ -66,18 +68,21 @@ void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
     if (a.superheat != b.superheat) return a.superheat < b.superheat;
     return a.margin > b.margin;
   });
-  // The designs of lower power seen so far, as a staircase: superheat up,
-  // margin strictly up. The best margin at a superheat of at most x is that
-  // of the last step at or below x.
-  std::vector<Step>& stairs = scratch.stairs;
-  stairs.clear();
-  const auto after = [&stairs](double superheat) {
-    return std::upper_bound(stairs.begin(), stairs.end(), superheat,
-                            [](double s, const Step& step) { return s < step.superheat; });
+  std::vector<double>& superheats = scratch.superheats;
+  superheats.clear();
+  for (const Point& p : points) superheats.push_back(p.superheat);
+  std::sort(superheats.begin(), superheats.end());
+  superheats.erase(std::unique(superheats.begin(), superheats.end()), superheats.end());
+  std::vector<double>& best = scratch.best;
+  best.assign(superheats.size() + 1, -INFINITY);
+  const auto place = [&superheats](double superheat) {
+    return static_cast<size_t>(std::lower_bound(superheats.begin(), superheats.end(), superheat) -
+                               superheats.begin()) + 1;
   };
-  const auto beatenByLowerPower = [&](const Point& p) {
-    const auto it = after(p.superheat);
-    return it != stairs.begin() && std::prev(it)->margin >= p.margin;
+  const auto bestUpTo = [&best](size_t i) {
+    double margin = -INFINITY;
+    for (; i > 0; i &= i - 1) margin = std::max(margin, best[i]);
+    return margin;
   };
   for (size_t i = 0; i < points.size();) {
     size_t j = i;
@@ -93,20 +98,11 @@ void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
         runSuperheat = p.superheat;
         runBest = p.margin;
       }
-      c[p.at].Pareto = !beatenByLowerPower(p) && bestBefore < p.margin && !(runBest > p.margin);
+      c[p.at].Pareto = bestUpTo(place(p.superheat)) < p.margin && bestBefore < p.margin && !(runBest > p.margin);
     }
-    for (size_t k = i; k < j; ++k) {
-      const Point& p = points[k];
-      if (beatenByLowerPower(p)) continue;
-      auto it = after(p.superheat);
-      if (it != stairs.begin() && std::prev(it)->superheat == p.superheat)
-        std::prev(it)->margin = p.margin;
-      else
-        it = stairs.insert(it, {p.superheat, p.margin}) + 1;
-      auto last = it;
-      while (last != stairs.end() && last->margin <= p.margin) ++last;
-      stairs.erase(it, last);
-    }
+    for (size_t k = i; k < j; ++k)
+      for (size_t at = place(points[k].superheat); at < best.size(); at += at & (~at + 1))
+        best[at] = std::max(best[at], points[k].margin);
     i = j;
   }
 }
@@ -116,11 +112,18 @@ void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
 // best Top designs of the ranking so far.
 struct SearchShare {
   DesignCounts counts;
-  std::vector<DesignCandidate> front;  // the cells' fronts
-  std::vector<DesignCandidate> top;    // a heap, the lowest-ranked first; all when Top is 0
+  std::vector<DesignCandidate> top;  // a heap, the lowest-ranked first; all when Top is 0
   bool missFound = false;
   double missChf = 0;
   uint64_t missIndex = 0;
+};
+
+// The cells' fronts, which every thread adds to.
+struct SharedFront {
+  std::mutex lock;
+  std::vector<DesignCandidate> designs;
+  size_t thinned = 0;     // the size after it was last thinned
+  ParetoScratch scratch;  // for thinning, kept so that its memory is touched once
 };
 
 struct SearchSpace {
@@ -145,18 +148,28 @@ void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_
   }
 }
 
+// Moves the designs of `group`, which share one pump power, that none of
+// the group beats in superheat and margin to `out`.
+void KeepUnbeaten(std::vector<DesignCandidate>& group, std::vector<DesignCandidate>& out) {
+  for (const DesignCandidate& p : group) {
+    bool beaten = false;
+    for (const DesignCandidate& q : group)
+      beaten = beaten || (q.OperatingSuperheat <= p.OperatingSuperheat && q.ChfMargin >= p.ChfMargin &&
+                          (q.OperatingSuperheat < p.OperatingSuperheat || q.ChfMargin > p.ChfMargin));
+    if (!beaten) out.push_back(p);
+  }
+  group.clear();
+}
+
 void SearchCells(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
-                 std::atomic<size_t>& nextCell, SearchShare& share) {
+                 std::atomic<size_t>& nextCell, SharedFront& front, SearchShare& share) {
   const SweepValues& v = space.values;
   SprayKernel kernel;
-  std::vector<DesignCandidate> meeting, local;  // of the cell: all, and those not beaten at their power
-  meeting.reserve(static_cast<size_t>(std::min<uint64_t>(space.perCell, 1 << 16)));
-  local.reserve(meeting.capacity());
-  // Reserved, not touched: no copying as the front grows.
-  share.front.reserve(1 << 15);
+  // A nozzle and pressure drop give one pump power for every distance: those
+  // meeting designs, next to each other, are compared among themselves first
+  // (`group`); the ones left (`local`) then make the cell's front.
+  std::vector<DesignCandidate> group, local;
   ParetoScratch scratch;
-  scratch.points.reserve(1 << 16);
-  size_t compacted = 0;  // the size of the front after it was last thinned
   DesignCounts counts;
   bool missFound = false;
   double missChf = 0;
@@ -169,7 +182,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     if (cell.Status != StatusOkay) continue;
     const KernelDesignTest test = TestAt(r, cell);
     const uint64_t cellBase = c * space.perCell;
-    meeting.clear();
+    local.clear();
     for (size_t di = 0; di < v.Diameters.size(); ++di) {
       if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
@@ -186,8 +199,12 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
           counts.FailedMargin += !(f & KernelMeetsMargin);
           counts.FailedWall += !(f & KernelMeetsWall);
           if ((f & (KernelMeetsMargin | KernelMeetsWall)) == (KernelMeetsMargin | KernelMeetsWall)) {
-            meeting.push_back({base + i, kernel.VolumeFlow[i], kernel.PumpPower[i], kernel.OperatingSuperheat[i],
-                               kernel.ChfMargin[i], false});
+            const DesignCandidate m{base + i,          kernel.VolumeFlow[i], kernel.PumpPower[i],
+                                    kernel.OperatingSuperheat[i], kernel.ChfMargin[i], false};
+            ++counts.Meeting;
+            if (!options.ParetoOnly) Offer(share.top, m, options.Top, options.RankBy);
+            if (!group.empty() && group.back().PumpPower != m.PumpPower) KeepUnbeaten(group, local);
+            group.push_back(m);
             continue;
           }
           const double chf = kernel.CriticalHeatFlux[i];
@@ -200,39 +217,18 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
         counts.Accepted += kernel.Size();
       }
     }
-    counts.Meeting += meeting.size();
+    KeepUnbeaten(group, local);
     // A design beaten within its cell is beaten overall: only the cell's own
     // front goes on to the search-wide comparison.
-    if (!options.ParetoOnly)
-      for (const DesignCandidate& m : meeting) Offer(share.top, m, options.Top, options.RankBy);
-    // A nozzle and pressure drop give one pump power for every distance:
-    // those designs, next to each other, are first compared among
-    // themselves, which leaves few for the cell's front.
-    local.clear();
-    for (size_t i = 0; i < meeting.size();) {
-      size_t j = i + 1;
-      while (j < meeting.size() && meeting[j].PumpPower == meeting[i].PumpPower) ++j;
-      for (size_t k = i; k < j; ++k) {
-        const DesignCandidate& p = meeting[k];
-        bool beaten = false;
-        for (size_t l = i; l < j && !beaten; ++l) {
-          const DesignCandidate& q = meeting[l];
-          beaten = q.OperatingSuperheat <= p.OperatingSuperheat && q.ChfMargin >= p.ChfMargin &&
-                   (q.OperatingSuperheat < p.OperatingSuperheat || q.ChfMargin > p.ChfMargin);
-        }
-        if (!beaten) local.push_back(p);
-      }
-      i = j;
-    }
     MarkParetoFront(local, scratch);
+    const std::lock_guard<std::mutex> hold(front.lock);
     for (const DesignCandidate& m : local)
-      if (m.Pareto) share.front.push_back(m);
-    // Thinned among themselves now and then, the fronts stay near the size
-    // of the whole front.
-    if (share.front.size() > 2 * compacted + 1024) {
-      MarkParetoFront(share.front, scratch);
-      std::erase_if(share.front, [](const DesignCandidate& d) { return !d.Pareto; });
-      compacted = share.front.size();
+      if (m.Pareto) front.designs.push_back(m);
+    // Thinned now and then, the cells' fronts stay near the size of the whole front.
+    if (front.designs.size() > 2 * front.thinned + 256) {
+      MarkParetoFront(front.designs, front.scratch);
+      std::erase_if(front.designs, [](const DesignCandidate& d) { return !d.Pareto; });
+      front.thinned = front.designs.size();
     }
   }
   counts.Accepted -= counts.Faulted;
@@ -316,18 +312,20 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   unsigned threads = options.Threads != 0 ? options.Threads : std::max(1U, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<size_t>(threads, space.cells));
   std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
   std::atomic<size_t> nextCell{0};
   {
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
       try {
         helpers.emplace_back(SearchCells, std::cref(space), std::cref(requirement), std::cref(options),
-                             std::ref(nextCell), std::ref(shares[t]));
+                             std::ref(nextCell), std::ref(shared), std::ref(shares[t]));
       } catch (const std::system_error&) {
         break;  // no thread to be had: the others share the work
       }
     }
-    SearchCells(space, requirement, options, nextCell, shares[0]);
+    SearchCells(space, requirement, options, nextCell, shared, shares[0]);
   }
   if (options.Cancel && options.Cancel->load()) {
     result.Cancelled = true;
@@ -335,7 +333,8 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   }
 
   const SearchShare* miss = nullptr;
-  std::vector<DesignCandidate> front, ranked;
+  std::vector<DesignCandidate>& front = shared.designs;
+  std::vector<DesignCandidate> ranked;
   for (SearchShare& share : shares) {
     result.Counts.Accepted += share.counts.Accepted;
     result.Counts.Meeting += share.counts.Meeting;
@@ -345,9 +344,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     if (share.missFound && (!miss || share.missChf > miss->missChf ||
                             (share.missChf == miss->missChf && share.missIndex < miss->missIndex)))
       miss = &share;
-    front.insert(front.end(), share.front.begin(), share.front.end());
     ranked.insert(ranked.end(), share.top.begin(), share.top.end());
-    std::vector<DesignCandidate>().swap(share.front);
     std::vector<DesignCandidate>().swap(share.top);
   }
   if (miss) {
@@ -356,7 +353,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   }
 
   // The search-wide front among the cells' fronts.
-  MarkParetoFront(front);
+  MarkParetoFront(front, shared.scratch);
   std::erase_if(front, [](const DesignCandidate& c) { return !c.Pareto; });
   if (options.ParetoOnly) {
     ranked = std::move(front);
