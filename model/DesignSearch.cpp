@@ -412,3 +412,45 @@ DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequir
   out.Design = {};
   return out;
 }
+
+void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirement,
+                     const std::function<void(uint64_t index, const DesignRow& row)>& visit) {
+  if (const std::string problem = RequirementProblem(requirement); !problem.empty())
+    throw std::invalid_argument(problem);
+  if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
+  const SweepValues v = ValuesOf(space);
+  const uint64_t pairs = v.PressureDrops.size() * v.Distances.size();
+  SprayKernel kernel;
+  DesignRow out;
+  uint64_t index = 0;
+  for (const int32_t fluid : v.Fluids)
+    for (const int32_t temperature : v.Temperatures) {
+      const KernelCell cell = MakeKernelCell(fluid, temperature);
+      const KernelDesignTest test = TestAt(requirement, cell);
+      for (const int32_t diameter : v.Diameters)
+        for (uint64_t first = 0; first < pairs; first += SprayKernel::MaxPairs) {
+          const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs);
+          if (cell.Status == StatusOkay)
+            kernel.Run(cell, diameter, v.PressureDrops, v.Distances, first, end, &test);
+          for (uint64_t pair = first; pair < end; ++pair, ++index) {
+            const SweepCombination c{fluid, temperature, diameter, v.PressureDrops[pair / v.Distances.size()],
+                                     v.Distances[pair % v.Distances.size()]};
+            const size_t i = pair - first;
+            out.Rank = 0;
+            out.SweepIndex = index;
+            out.Pareto = false;
+            out.Row.Inputs = c;
+            if (cell.Status != StatusOkay) {
+              RowFromState(SprayState{}, cell.Status, out.Row);
+              out.Design = {};
+            } else if (kernel.RowFinite(i) && QuantitiesOf(kernel, i, out.Design)) {
+              kernel.FillRow(i, out.Row);
+            } else {
+              out = EvaluateDesign(c, requirement);
+              out.SweepIndex = index;
+            }
+            visit(index, out);
+          }
+        }
+    }
+}

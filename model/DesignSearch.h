@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -152,3 +153,11 @@ DesignRow RankedRow(const DesignSearchResult& result, size_t place);
 // quantities. A refused combination leaves the quantities 0 and unmet; a
 // non-finite evaluation is run again in 80-bit reals for its Fault row.
 DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequirement& requirement);
+
+// Every combination of `space` in sweep order, each as EvaluateDesign gives
+// it, handed to `visit` with its place in the sweep: for a colour map of the
+// margin over diameters and pressure drops, say. Faster than EvaluateDesign
+// one by one, as combinations that share a fluid, temperature and diameter
+// are evaluated together.
+void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirement,
+                     const std::function<void(uint64_t index, const DesignRow& row)>& visit);

@@ -22,9 +22,9 @@ using namespace SprayFormulas;
 
 namespace {
 
-// Both a vector build for AVX2 and the baseline one; the loader picks one per
+// Vector builds for AVX-512 and AVX2 beside the baseline one; the loader picks one per
 // process, so every value of a run comes from the same code.
-#define SPRAY_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define SPRAY_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 
 // Loops run over whole vectors: the padding repeats the last value, so no
 // value is ever computed by a scalar remainder loop.
@@ -96,16 +96,19 @@ void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const
                  uint8_t* flags) {
   const double heatFlux = test.HeatFlux, safety = test.SafetyFactor, offset = test.WallOffset,
                limit = test.WallLimit, largest = DBL_MAX;
+  // Only doubles in the loop with exp and log: a loop with narrower types
+  // would take more lanes than the padding, and some values would come from
+  // the remainder loop's other exp and log.
 #pragma omp simd
   for (size_t i = 0; i < n; ++i) {
-    const double dti = OperatingSuperheat(heatFlux, q1[i]);
-    const double mi = ChfMargin(chf[i] / 10000, heatFlux);
-    const double hi = HeatRemoved(heatFlux, at[i]);
-    dt[i] = dti;
-    margin[i] = mi;
-    heat[i] = hi;
-    // Bitwise, not short-circuit, so the loop stays one vector loop.
-    const int finite = (std::fabs(dti) <= largest) & (std::fabs(mi) <= largest) & (std::fabs(hi) <= largest) &
+    dt[i] = OperatingSuperheat(heatFlux, q1[i]);
+    margin[i] = ChfMargin(chf[i] / 10000, heatFlux);
+    heat[i] = HeatRemoved(heatFlux, at[i]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const double dti = dt[i], mi = margin[i];
+    // Bitwise, not short-circuit: no branches.
+    const int finite = (std::fabs(dti) <= largest) & (std::fabs(mi) <= largest) & (std::fabs(heat[i]) <= largest) &
                        (std::fabs(q1[i]) <= largest) & (std::fabs(flow[i]) <= largest) &
                        (std::fabs(power[i]) <= largest) & (std::fabs(offset + dti) <= largest);
     flags[i] = static_cast<uint8_t>(finite * KernelFinite + (mi >= safety) * KernelMeetsMargin +

@@ -250,6 +250,16 @@ TEST(DesignSearch, AgreesWithTheDesignsOneByOne) {
   }
   MarkParetoFront(meeting);
   ASSERT_GT(meeting.size(), 100U);
+  // All at once, the same figures as one by one.
+  EvaluateDesigns(space, requirement, [&](uint64_t i, const DesignRow& all) {
+    const DesignRow one = EvaluateDesign(CombinationAt(space, i), requirement);
+    ASSERT_EQ(all.Row.Status, one.Row.Status) << i;
+    ASSERT_EQ(all.Row.CriticalHeatFlux, one.Row.CriticalHeatFlux) << i;
+    ASSERT_EQ(all.Row.CurvePoints, one.Row.CurvePoints) << i;
+    ASSERT_EQ(all.Design.OperatingSuperheat, one.Design.OperatingSuperheat) << i;
+    ASSERT_EQ(all.Design.ChfMargin, one.Design.ChfMargin) << i;
+    ASSERT_EQ(all.Design.Meets(), one.Design.Meets()) << i;
+  });
   for (const DesignRank rank : {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
                                 DesignRank::Margin}) {
     for (const bool paretoOnly : {false, true}) {
@@ -348,6 +358,8 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
                                                &SweepRow::MassFlow,     &SweepRow::VolumeFlow, &SweepRow::SauterDiameter,
                                                &SweepRow::MassFlux,     &SweepRow::VolumeFlux, &SweepRow::CriticalHeatFlux,
                                                &SweepRow::ReferenceFlux};
+  std::vector<DesignQuantities> designs(extended.Count());
+  EvaluateDesigns(field, requirement, [&designs](uint64_t i, const DesignRow& row) { designs[i] = row.Design; });
   SprayState state;
   ModelStartUp(state);
   uint64_t accepted = 0, inSearch = 0;
@@ -372,7 +384,7 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
     using R = CheckedReal;
     const R q = requirement.HeatFlux, q1 = state.CurveNucleateFlux[0];
     const R superheat = SprayFormulas::OperatingSuperheat(q, q1);
-    const DesignQuantities d = EvaluateDesign(c, requirement).Design;
+    const DesignQuantities& d = designs[i];
     columns[11].Add(d.NucleateFluxAt1C, q1.Value());
     columns[12].Add(d.OperatingSuperheat, superheat.Value());
     // A Celsius temperature may lie near 0, where a sum has no relative
