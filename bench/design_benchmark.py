@@ -78,24 +78,32 @@ def numpy_search(p, okay):
 
 
 def time_numpy():
+    """Wall and CPU times (s) of the computation, and the meeting count."""
     tables, okay = property_tables()
     numpy_search(tables, okay)  # warm-up
-    times = []
+    times, cpus = [], []
     for _ in range(RUNS):
-        start = time.perf_counter()
-        count, best, _ = numpy_search(tables, okay)
+        start, cpu = time.perf_counter(), time.process_time()
+        count, _, _ = numpy_search(tables, okay)
         times.append(time.perf_counter() - start)
-    return times, count
+        cpus.append(time.process_time() - cpu)
+    return times, cpus, count
 
 
 def time_process():
-    times = []
+    """Wall and CPU times (s) of whole spray-eval processes, and the meeting count."""
+    times, cpus = [], []
     for _ in range(RUNS):
         start = time.perf_counter()
-        out = subprocess.run(SEARCH, capture_output=True, text=True, check=True).stdout
+        child = subprocess.Popen(SEARCH, stdout=subprocess.PIPE, text=True)
+        out = child.stdout.read()
+        _, status, usage = os.wait4(child.pid, 0)
         times.append(time.perf_counter() - start)
+        cpus.append(usage.ru_utime + usage.ru_stime)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{' '.join(SEARCH)} failed: status {status}")
     count = int(re.search(r": (\d+) of \d+ accepted", out).group(1))
-    return times, count
+    return times, cpus, count
 
 
 def peak_rss_mb(top):
@@ -109,10 +117,12 @@ def main():
         sys.exit(f"{EVAL} is missing: build it first")
     print(f"design search, 200 W/cm^2 at <= 20 C superheat, whole field (629,370 combinations); "
           f"{RUNS} runs each; {os.cpu_count()} cores; load average {os.getloadavg()[0]:.2f}")
-    numpy_times, numpy_count = time_numpy()
-    process_times, process_count = time_process()
-    for label, times in (("numpy, computation only", numpy_times), ("spray-eval, whole process", process_times)):
-        print(f"{label:>26}: best {min(times) * 1e3:6.1f} ms, median {statistics.median(times) * 1e3:6.1f} ms")
+    numpy_times, numpy_cpus, numpy_count = time_numpy()
+    process_times, process_cpus, process_count = time_process()
+    for label, times, cpus in (("numpy, computation only", numpy_times, numpy_cpus),
+                               ("spray-eval, whole process", process_times, process_cpus)):
+        print(f"{label:>26}: best {min(times) * 1e3:6.1f} ms, median {statistics.median(times) * 1e3:6.1f} ms "
+              f"(CPU: best {min(cpus) * 1e3:5.1f} ms, median {statistics.median(cpus) * 1e3:5.1f} ms)")
     print(f"meeting designs: spray-eval {process_count}, numpy {numpy_count}"
           f"{'' if process_count == numpy_count else '  DIFFER'}")
     best_ratio = min(process_times) / min(numpy_times)

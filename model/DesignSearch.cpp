@@ -46,11 +46,11 @@ bool QuantitiesOf(const SprayKernel& k, size_t i, DesignQuantities& d) {
 struct ParetoScratch {
   struct Point {
     double power, superheat, margin;
-    size_t at;
+    uint32_t at;    // position in the candidates
+    uint32_t step;  // 1 + the number of smaller superheats among the candidates
   };
   std::vector<Point> points;
-  std::vector<double> superheats;  // distinct, ascending
-  std::vector<double> best;        // a Fenwick tree of the largest margin up to a superheat
+  std::vector<double> best;  // a Fenwick tree of the largest margin up to a superheat step
 };
 
 // Marks the designs no other one beats. In order of power, each design is
@@ -61,55 +61,50 @@ void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
   using Point = ParetoScratch::Point;
   std::vector<Point>& points = scratch.points;
   points.resize(c.size());
-  for (size_t i = 0; i < c.size(); ++i) points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, i};
+  for (size_t i = 0; i < c.size(); ++i)
+    points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, static_cast<uint32_t>(i), 0};
+  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.superheat < b.superheat; });
+  uint32_t steps = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i == 0 || points[i].superheat != points[i - 1].superheat) ++steps;
+    points[i].step = steps;
+  }
   // Power up, then superheat up, then margin down.
   std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
     if (a.power != b.power) return a.power < b.power;
-    if (a.superheat != b.superheat) return a.superheat < b.superheat;
+    if (a.step != b.step) return a.step < b.step;
     return a.margin > b.margin;
   });
-  std::vector<double>& superheats = scratch.superheats;
-  superheats.clear();
-  for (const Point& p : points) superheats.push_back(p.superheat);
-  std::sort(superheats.begin(), superheats.end());
-  superheats.erase(std::unique(superheats.begin(), superheats.end()), superheats.end());
   std::vector<double>& best = scratch.best;
-  best.assign(superheats.size() + 1, -INFINITY);
-  const auto place = [&superheats](double superheat) {
-    return static_cast<size_t>(std::lower_bound(superheats.begin(), superheats.end(), superheat) -
-                               superheats.begin()) + 1;
-  };
-  const auto bestUpTo = [&best](size_t i) {
-    double margin = -INFINITY;
-    for (; i > 0; i &= i - 1) margin = std::max(margin, best[i]);
-    return margin;
-  };
+  best.assign(steps + 1, -INFINITY);
   for (size_t i = 0; i < points.size();) {
     size_t j = i;
     while (j < points.size() && points[j].power == points[i].power) ++j;
     // Equal power: a design is beaten by one of lower superheat and at least
     // its margin, or of equal superheat and more margin. The group is in
     // superheat order, the largest margin first within a superheat.
-    double bestBefore = -INFINITY, runBest = -INFINITY, runSuperheat = NAN;
+    double bestBefore = -INFINITY, runBest = -INFINITY;
+    uint32_t runStep = 0;
     for (size_t k = i; k < j; ++k) {
       const Point& p = points[k];
-      if (!(p.superheat == runSuperheat)) {
+      if (p.step != runStep) {
         bestBefore = std::max(bestBefore, runBest);
-        runSuperheat = p.superheat;
+        runStep = p.step;
         runBest = p.margin;
       }
-      c[p.at].Pareto = bestUpTo(place(p.superheat)) < p.margin && bestBefore < p.margin && !(runBest > p.margin);
+      double lowerPower = -INFINITY;
+      for (uint32_t at = p.step; at > 0; at &= at - 1) lowerPower = std::max(lowerPower, best[at]);
+      c[p.at].Pareto = lowerPower < p.margin && bestBefore < p.margin && !(runBest > p.margin);
     }
     for (size_t k = i; k < j; ++k)
-      for (size_t at = place(points[k].superheat); at < best.size(); at += at & (~at + 1))
+      for (uint32_t at = points[k].step; at <= steps; at += at & (~at + 1))
         best[at] = std::max(best[at], points[k].margin);
     i = j;
   }
 }
 
-// What one thread of a search gathers. Memory stays small: a cell's meeting
-// designs only until its own Pareto front is found, then the front, and the
-// best Top designs of the ranking so far.
+// What one thread of a search gathers: its counts, the best Top designs of
+// the ranking so far, and the highest CHF of the designs that miss.
 struct SearchShare {
   DesignCounts counts;
   std::vector<DesignCandidate> top;  // a heap, the lowest-ranked first; all when Top is 0
@@ -118,7 +113,7 @@ struct SearchShare {
   uint64_t missIndex = 0;
 };
 
-// The cells' fronts, which every thread adds to.
+// The candidates for the front, which every thread adds to.
 struct SharedFront {
   std::mutex lock;
   std::vector<DesignCandidate> designs;
@@ -167,9 +162,8 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   SprayKernel kernel;
   // A nozzle and pressure drop give one pump power for every distance: those
   // meeting designs, next to each other, are compared among themselves first
-  // (`group`); the ones left (`local`) then make the cell's front.
+  // (`group`); the ones left (`local`) are the cell's candidates for the front.
   std::vector<DesignCandidate> group, local;
-  ParetoScratch scratch;
   DesignCounts counts;
   bool missFound = false;
   double missChf = 0;
@@ -218,14 +212,10 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
       }
     }
     KeepUnbeaten(group, local);
-    // A design beaten within its cell is beaten overall: only the cell's own
-    // front goes on to the search-wide comparison.
-    MarkParetoFront(local, scratch);
     const std::lock_guard<std::mutex> hold(front.lock);
-    for (const DesignCandidate& m : local)
-      if (m.Pareto) front.designs.push_back(m);
-    // Thinned now and then, the cells' fronts stay near the size of the whole front.
-    if (front.designs.size() > 2 * front.thinned + 256) {
+    front.designs.insert(front.designs.end(), local.begin(), local.end());
+    // Thinned now and then, the candidates for the front stay few.
+    if (front.designs.size() > 2 * front.thinned + 65536) {
       MarkParetoFront(front.designs, front.scratch);
       std::erase_if(front.designs, [](const DesignCandidate& d) { return !d.Pareto; });
       front.thinned = front.designs.size();
