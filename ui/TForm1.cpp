@@ -21,6 +21,7 @@
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
 #include "ui/SprayChart.h"
+#include "ui/TextBox.h"
 
 namespace L = FormLayout;
 
@@ -140,7 +141,7 @@ void TForm1::CreateDetailsTab() {
   PageControl1->addTab(TabSheet2, QStringLiteral("Details"));
   PrintButton = CreateButton("Append Results to file", L::PrintButton, TabSheet2);
 
-  Memo1 = new QPlainTextEdit(TabSheet2);
+  Memo1 = new TextBox(TabSheet2);
   Memo1->setGeometry(L::Memo1);
   Memo1->setFont(QFont(QString::fromLatin1(L::Memo1FontFamily), L::Memo1FontPoints));
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
