@@ -534,7 +534,8 @@ R134A = Fluid(
 # R 113", Fortschr.-Ber. VDI 19/57 (1992): molar mass, acentric factor,
 # ideal-gas heat capacity; ancillary equations and critical point (487.21 K,
 # 3.3922 MPa) as in CoolProp's dev/fluids/R113.json. Its triple point is
-# 236.93 K, so the -40 C row is the subcooled liquid 3.8 K below it.
+# 236.93 K: the -40 C row (refused, frozen) keeps the subcooled-liquid values
+# of these correlations, 3.8 K below it.
 R113_PS = dict(Tr=487.21, pc=3392200.0,
                n=[-7.513797278929454, 1.5095312092676123, -1.9699733346499353, 1.7578730760232852,
                   -4.592035089583662, -0.41772646096774985],
