@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "ui/TextBox.h"
-#include "ui/tests/FormTestSupport.h"
+#include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ class PasteGuardTest : public QObject {
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
     QGuiApplication::clipboard()->clear(QClipboard::Selection);
     QTRY_VERIFY(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)->formats().isEmpty());
-    fixture_ = std::make_unique<FormFixture>();
+    fixture_ = std::make_unique<WindowFixture>();
     // An accepted run fills the report box; then open "Details" and click into the box.
-    fixture_->form->FluidComboBoxChange(fixture_->form->FluidComboBox);
-    fixture_->form->PageControl1->setCurrentWidget(fixture_->form->TabSheet2);
+    fixture_->window->InputChange(fixture_->window->fluidList);
+    fixture_->window->tabs->setCurrentWidget(fixture_->window->detailsTab);
     QTest::mouseClick(Box()->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Box()));
     report_ = Box()->toPlainText();
@@ -111,9 +111,9 @@ class PasteGuardTest : public QObject {
   }
 
  private:
-  QPlainTextEdit* Box() const { return fixture_->form->Memo1; }
+  QPlainTextEdit* Box() const { return fixture_->window->reportBox; }
 
-  std::unique_ptr<FormFixture> fixture_;
+  std::unique_ptr<WindowFixture> fixture_;
   QString report_;
 };
 

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "ui/tests/FormTestSupport.h"
+#include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ class RandomInputTest : public QObject {
 
     bool quitRequested = false;
     connect(qApp, &QCoreApplication::aboutToQuit, this, [&quitRequested] { quitRequested = true; });
-    FormFixture fixture;
+    WindowFixture fixture;
     BoxCloser closer;
-    RecordingForm& window = *fixture.form;
-    QWidget* const exitButton = window.ExitButton;
+    RecordingWindow& window = *fixture.window;
+    QWidget* const exitButton = window.exitButton;
 
     for (quint32 i = 0; i < actions; ++i) {
       const quint32 kind = random.bounded(10);
@@ -136,7 +136,7 @@ class RandomInputTest : public QObject {
         if (focus == exitButton) key = {Qt::Key_Tab, {}};
         QTest::keyClick(focus, key.key, key.modifiers);
       } else {  // another tab
-        window.PageControl1->setCurrentIndex(random.bounded(window.PageControl1->count()));
+        window.tabs->setCurrentIndex(random.bounded(window.tabs->count()));
       }
       QCoreApplication::processEvents();
       if (QApplication::activeWindow() != &window && QApplication::activeModalWidget() == nullptr &&
