@@ -266,6 +266,13 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   return out;
 }
 
+// The critical heat flux's column, shown in a result's repr.
+size_t ChfColumn() {
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
+    if (SweepResultColumnName(c) == "chf_W_per_cm2") return c;
+  throw std::logic_error("no chf_W_per_cm2 column");
+}
+
 // Checks at import that the columns put together here come in the order of
 // spray-eval's CSV header.
 void CheckColumnOrder() {
@@ -358,6 +365,19 @@ PYBIND11_MODULE(_core, m) {
   result.def_property_readonly(
       "curve_flux_W_per_cm2", [](const Evaluation& e) { return CurvePointsArray(e, &SweepRow::CurveFlux); },
       "Nucleate-boiling heat flux of the boiling curve's points, W/cm^2 (numpy array).");
+  result.def("__repr__", [](const Evaluation& e) {
+    const SweepCombination& c = e.Row.Inputs;
+    std::string text = "<spraycool.Result " + std::string(TrimmedFluidShortName(c.FluidIndex)) + " " +
+                       std::to_string(c.TemperatureCelsius) + " C, " + std::to_string(c.DiameterMicrons) + " um, " +
+                       std::to_string(c.PressureDropBar) + " bar, " + std::to_string(c.DistanceMillimetres) +
+                       " mm: " + std::string(e.Row.Status);
+    if (e.Okay()) {
+      std::string chf;
+      AppendShortestNumber(chf, SweepResultValue(e.Row, ChfColumn()));
+      text += ", chf_W_per_cm2=" + chf;
+    }
+    return text + ">";
+  });
   result.def("report", &ReportText, py::arg("form") = "memo",
              "The results report as spray-eval writes it: form 'memo' (LF line ends) or 'file'\n"
              "(CR LF line ends and the closing form-feed line, as appended to the results file).\n"
