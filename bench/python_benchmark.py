@@ -6,8 +6,8 @@
   numpy arrays: the best wall time of a few runs, on every core and on one,
   beside spray-eval writing the same rows as CSV to /dev/null;
 - the peak memory of that call, in a fresh interpreter: the growth of the
-  peak resident set over the call, against the arrays' own size (goal: at
-  most the arrays' size plus 40 MB);
+  resident set from before the call to its peak during it, against the
+  arrays' own size (goal: at most the arrays' size plus 40 MB);
 - evaluate() of the start values called in a Python loop: the time per call,
   beside a plain Python function call with the same keyword arguments.
 
@@ -30,17 +30,25 @@ OPTIONS = {"fluid": "--fluid", "temperature_C": "--temperature", "diameter_um": 
 ROWS = 9 * 18 * 37 * 15 * 7
 REPEATS = 3
 
-# Run in a fresh interpreter: the peak resident set before and after one
-# whole-field sweep, and the arrays' size.
+# Run in a fresh interpreter: the resident set before one whole-field sweep
+# and its peak during it (the kernel's high-water mark, reset just before the
+# call), and the arrays' size.
 MEMORY_PROBE = f"""
-import resource, sys
+import sys
 sys.path.insert(0, {os.path.join(BUILD, "python")!r})
 import spraycool
 spraycool.sweep()  # everything loaded and touched once
-before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+
+def status(field):
+    with open("/proc/self/status") as f:
+        return next(int(line.split()[1]) * 1024 for line in f if line.startswith(field + ":"))
+
+with open("/proc/self/clear_refs", "w") as f:
+    f.write("5")  # resets the peak resident set to the current one
+before = status("VmRSS")
 columns = spraycool.sweep(**{FIELD!r})
-after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-print(before * 1024, after * 1024, sum(a.nbytes for a in columns.values()), len(columns["status"]))
+peak = status("VmHWM")
+print(before, peak, sum(a.nbytes for a in columns.values()), len(columns["status"]))
 """
 
 
@@ -70,8 +78,8 @@ def main():
     print(f"spray-eval --format csv to /dev/null: {csv * 1e3:8.1f} ms  (same rows, for reference)")
 
     out = subprocess.run([sys.executable, "-c", MEMORY_PROBE], capture_output=True, text=True, check=True)
-    before, after, arrays, rows = (int(x) for x in out.stdout.split())
-    growth = after - before
+    before, peak, arrays, rows = (int(x) for x in out.stdout.split())
+    growth = peak - before
     mb = 1024 * 1024
     print(f"peak memory of the call: {growth / mb:.1f} MB over the interpreter's {before / mb:.1f} MB;"
           f" arrays {arrays / mb:.1f} MB ({arrays / rows:.0f} bytes a row);"
