@@ -12,6 +12,7 @@ import re
 import subprocess
 import sys
 import threading
+import time
 from pathlib import Path
 
 import numpy as np
@@ -300,29 +301,34 @@ def test_evaluate_takes_one_value_of_each_input():
 
 
 def test_the_computation_runs_without_the_gil():
-    # A Python thread keeps counting while a sweep computes; were the GIL held
-    # for the whole computation, it could not count in the meantime.
-    counted = 0
+    # A Python thread notes the time as it counts while the core runs a sweep
+    # of about 50,000 rows. Were the GIL held for the call, no Python code
+    # could run during it; released, the thread counts on throughout.
+    texts = [spraycool._values_text(v) for v in ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")]
+    stamps = []
     running = True
     started = threading.Event()
 
     def count():
-        nonlocal counted
+        n = 0
         started.set()
         while running:
-            counted += 1
+            n += 1
+            if n % 100 == 0:
+                stamps.append(time.perf_counter())
 
     counter = threading.Thread(target=count)
     counter.start()
     started.wait()
     try:
-        before = counted
-        spraycool.sweep(fluid="all", temperature_C="-40:130:10", diameter_um="200:2000:100")
-        during = counted - before
+        begin = time.perf_counter()
+        spraycool._core.sweep(*texts)
+        end = time.perf_counter()
     finally:
         running = False
         counter.join()
-    assert during > 1000
+    middle = (begin + (end - begin) / 4, end - (end - begin) / 4)
+    assert any(middle[0] < t < middle[1] for t in stamps)
 
 
 # --- the types for editors --------------------------------------------------
