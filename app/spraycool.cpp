@@ -9,7 +9,7 @@
 #include "model/SprayState.h"
 #include "report/ResultsFile.h"
 #include "ui/FontSetup.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #ifdef SPRAYCOOL_STARTUP_PROBE
 #include <QComboBox>
@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
   ModelStartUp(State);
   QApplication application(argc, argv);
   InstallFontSubstitutions();
-  TForm1 Form1(State, SystemRegionalSettings());
-  Form1.show();
+  MainWindow window(State, SystemRegionalSettings());
+  window.show();
 #ifdef SPRAYCOOL_STARTUP_PROBE
   // Start-up benchmark build only: quits once the window is painted.
-  StartupProbe probe(Form1, [&Form1] { Form1.FluidComboBoxChange(Form1.FluidComboBox); });
+  StartupProbe probe(window, [&window] { window.InputChange(window.fluidList); });
 #endif
   const int code = QApplication::exec();
   ModelShutDown(State);

@@ -24,7 +24,7 @@
 #include "ui/FontSetup.h"
 #include "ui/NumericField.h"
 #include "ui/SprayChart.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -54,17 +54,17 @@ int main(int argc, char** argv) {
 
   SprayState state;
   ModelStartUp(state);
-  TForm1 form(state, SystemRegionalSettings());
-  form.show();
-  form.activateWindow();
-  if (!QTest::qWaitForWindowExposed(&form)) {
+  MainWindow window(state, SystemRegionalSettings());
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&window)) {
     std::fprintf(stderr, "keystroke_benchmark: the window was not shown\n");
     return 1;
   }
-  QLineEdit* edit = form.DiaSpinEdit->Edit();
+  QLineEdit* edit = window.diameterField->Edit();
   edit->setFocus(Qt::MouseFocusReason);
   edit->end(false);
-  form.FluidComboBoxChange(form.FluidComboBox);  // the first run shows the chart
+  window.InputChange(window.fluidList);  // the first run shows the chart
   QApplication::processEvents();
 
   std::vector<double> total, inEvent;
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
       total.push_back(static_cast<double>(settled) / 1e6);
     }
   }
-  if (form.DiaSpinEdit->Text() != QStringLiteral("400") || form.Memo1->toPlainText().isEmpty() ||
-      form.Chart1->Series1->Points().empty()) {
+  if (window.diameterField->Text() != QStringLiteral("400") || window.reportBox->toPlainText().isEmpty() ||
+      window.chart->nucleateSeries->Points().empty()) {
     std::fprintf(stderr, "keystroke_benchmark: the runs did not end with a drawn chart and a report\n");
     return 1;
   }
@@ -92,12 +92,12 @@ int main(int argc, char** argv) {
   std::vector<double> model, chart, report;
   for (int i = 0; i < keystrokes; ++i) {
     clock.start();
-    form.Chart1->ClearSeries();
-    form.Chart1->AddRun(state);
-    form.Chart1->repaint();
+    window.chart->ClearSeries();
+    window.chart->AddRun(state);
+    window.chart->repaint();
     chart.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     clock.start();
-    form.FillDetailsReport(state);
+    window.FillDetailsReport(state);
     report.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
   // The model run alone, through a window that draws nothing.

@@ -187,30 +187,30 @@ void SprayChart::SetUpFixedParts() {
   plotLayout()->setRowStretchFactors({0.001, 1, 0.001, 0.001});
 
   const QPen markerPen(Qt::black, 1);
-  Series1 = new ChartSeries(xAxis, yAxis);
-  Series1->setName(QStringLiteral("Nucleate Boiling"));
-  Series1->setPen(QPen(ClRed, 1, Qt::SolidLine, Qt::FlatCap));
-  Series1->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, markerPen, ClRed, MarkerPixels));
+  nucleateSeries = new ChartSeries(xAxis, yAxis);
+  nucleateSeries->setName(QStringLiteral("Nucleate Boiling"));
+  nucleateSeries->setPen(QPen(ClRed, 1, Qt::SolidLine, Qt::FlatCap));
+  nucleateSeries->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, markerPen, ClRed, MarkerPixels));
 
-  Series2 = new ChartSeries(xAxis, yAxis);
-  Series2->setName(QStringLiteral("Critical Heat Flux"));
-  Series2->setPen(QPen(ClGreen, 1, Qt::SolidLine, Qt::FlatCap));
+  chfSeries = new ChartSeries(xAxis, yAxis);
+  chfSeries->setName(QStringLiteral("Critical Heat Flux"));
+  chfSeries->setPen(QPen(ClGreen, 1, Qt::SolidLine, Qt::FlatCap));
 
-  Series3 = new ChartSeries(xAxis, yAxis);
-  Series3->setName(QStringLiteral("Goal (20C, 200W/cm^2)"));
-  Series3->setPen(QPen(ClYellow, 1));
-  Series3->setLineStyle(QCPGraph::lsNone);
-  Series3->setScatterStyle(
+  goalSeries = new ChartSeries(xAxis, yAxis);
+  goalSeries->setName(QStringLiteral("Goal (20C, 200W/cm^2)"));
+  goalSeries->setPen(QPen(ClYellow, 1));
+  goalSeries->setLineStyle(QCPGraph::lsNone);
+  goalSeries->setScatterStyle(
       QCPScatterStyle(QCPScatterStyle::ssSquare, markerPen, ClYellow, MarkerPixels));
 
   for (int i = 0; i < legend->itemCount(); ++i) legend->item(i)->setFont(ChartFont(TextPixels));
 
-  SaveChartAction = new QAction(QStringLiteral("Save Chart As\u2026"), this);
-  CopyCurveDataAction = new QAction(QStringLiteral("Copy Curve Data"), this);
-  connect(SaveChartAction, &QAction::triggered, this, &SprayChart::SaveChartAs);
-  connect(CopyCurveDataAction, &QAction::triggered, this, &SprayChart::CopyCurveData);
-  addAction(SaveChartAction);
-  addAction(CopyCurveDataAction);
+  saveChartAction = new QAction(QStringLiteral("Save Chart As\u2026"), this);
+  copyCurveDataAction = new QAction(QStringLiteral("Copy Curve Data"), this);
+  connect(saveChartAction, &QAction::triggered, this, &SprayChart::SaveChartAs);
+  connect(copyCurveDataAction, &QAction::triggered, this, &SprayChart::CopyCurveData);
+  addAction(saveChartAction);
+  addAction(copyCurveDataAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   // A first layout, so that label placement starts from the real geometry.
@@ -218,9 +218,9 @@ void SprayChart::SetUpFixedParts() {
 }
 
 void SprayChart::ClearSeries() {
-  Series1->Clear();
-  Series2->Clear();
-  Series3->Clear();
+  nucleateSeries->Clear();
+  chfSeries->Clear();
+  goalSeries->Clear();
   // Redrawn once control is back in the event loop, unless AddRun redraws
   // first (QCustomPlot's own queued replot would draw a second time then).
   if (!replotPending_) {
@@ -238,11 +238,11 @@ void SprayChart::ClearSeries() {
 void SprayChart::AddRun(const SprayState& state) {
   for (int i = 0; i < CurveSlots; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    Series1->Add(static_cast<double>(state.CurveSuperheat[slot]),
+    nucleateSeries->Add(static_cast<double>(state.CurveSuperheat[slot]),
                  static_cast<double>(state.CurveNucleateFlux[slot]));
-    Series2->Add(static_cast<double>(state.CurveSuperheat[slot]),
+    chfSeries->Add(static_cast<double>(state.CurveSuperheat[slot]),
                  static_cast<double>(state.CurveChf[slot]));
-    Series3->Add(static_cast<double>(state.GoalX[slot]), static_cast<double>(state.GoalY[slot]));
+    goalSeries->Add(static_cast<double>(state.GoalX[slot]), static_cast<double>(state.GoalY[slot]));
   }
   foot_->setText(CaptionLines(state.ChartFootText));
   // The buffers are drawn now; the owner's repaint() then shows them at once.
@@ -328,9 +328,9 @@ QString SprayChart::CurveDataText() const {
   QString text = QStringLiteral("Superheat (C)\tNucleate Boiling (W/cm^2)\tCritical Heat Flux (W/cm^2)\n");
   // Both curves share their superheats; a superheat only one of them has
   // leaves the other's column empty.
-  const std::vector<ChartPoint>& nucleate = Series1->Points();
-  const std::vector<ChartPoint>& chf = Series2->Points();
-  std::size_t i = Series1->FirstDrawnIndex(), j = Series2->FirstDrawnIndex();
+  const std::vector<ChartPoint>& nucleate = nucleateSeries->Points();
+  const std::vector<ChartPoint>& chf = chfSeries->Points();
+  std::size_t i = nucleateSeries->FirstDrawnIndex(), j = chfSeries->FirstDrawnIndex();
   auto row = [&text](double x, const QString& a, const QString& b) {
     text += DataText(x) + QLatin1Char('\t') + a + QLatin1Char('\t') + b + QLatin1Char('\n');
   };

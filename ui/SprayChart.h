@@ -1,4 +1,4 @@
-// Chart1: the nucleate-boiling curve, the CHF line and the design goal on fixed
+// The chart: the nucleate-boiling curve, the CHF line and the design goal on fixed
 // log-log axes, with the inputs of the last accepted run as its foot caption.
 // Screen, printer and export files are all drawn by Render, at the chart's
 // screen size and scaled, so a page or a file looks like the chart on screen.
@@ -28,8 +28,8 @@ class SprayChart : public QCustomPlot {
 
   explicit SprayChart(QWidget* parent = nullptr);
 
-  // Empties Series1, Series2 and Series3, in this order, and marks the chart
-  // for repainting. Axes, title, legend and foot caption stay.
+  // Empties nucleateSeries, chfSeries and goalSeries, in this order, and
+  // marks the chart for repainting. Axes, title, legend and foot caption stay.
   void ClearSeries();
   // Adds the 15 slots of the curve and goal arrays to the three series and
   // takes the run's foot caption. The owner then shows and repaints the chart.
@@ -54,11 +54,11 @@ class SprayChart : public QCustomPlot {
   // full stop). Unless replaced, the program's error box shows it.
   void SetErrorReporter(std::function<void(const QString&)> reporter);
 
-  ChartSeries* Series1 = nullptr;  // "Nucleate Boiling"
-  ChartSeries* Series2 = nullptr;  // "Critical Heat Flux"
-  ChartSeries* Series3 = nullptr;  // the design goal
-  QAction* SaveChartAction = nullptr;      // context menu: "Save Chart As…"
-  QAction* CopyCurveDataAction = nullptr;  // context menu: "Copy Curve Data"
+  ChartSeries* nucleateSeries = nullptr;  // "Nucleate Boiling"
+  ChartSeries* chfSeries = nullptr;  // "Critical Heat Flux"
+  ChartSeries* goalSeries = nullptr;  // the design goal
+  QAction* saveChartAction = nullptr;      // context menu: "Save Chart As…"
+  QAction* copyCurveDataAction = nullptr;  // context menu: "Copy Curve Data"
 
  protected:
   void changeEvent(QEvent* event) override;

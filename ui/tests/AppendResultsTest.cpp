@@ -15,7 +15,7 @@
 #include "report/ResultsFile.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/FontSetup.h"
-#include "ui/tests/FormTestSupport.h"
+#include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
 
@@ -76,18 +76,18 @@ class AppendResultsTest : public QObject {
 };
 
 void AppendResultsTest::blockIsSprayEvalsFileForm() {
-  FormFixture f;
-  TForm1& w = *f.form;
-  w.FluidComboBox->setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(w.FluidComboBox, Qt::Key_Home);
-  QTest::keyClick(w.FluidComboBox, Qt::Key_Down);  // FC-72
-  TypeOver(w.TempSpinEdit, QStringLiteral("50"));
-  TypeOver(w.DiaSpinEdit, QStringLiteral("700"));
-  TypeOver(w.DPSpinEdit, QStringLiteral("5"));
-  TypeOver(w.DistanceSpinEdit, QStringLiteral("40"));
-  QCOMPARE(f.form->runs.back().Status, "Okay");
-  w.PageControl1->setCurrentWidget(w.TabSheet2);
-  QTest::mouseClick(w.PrintButton, Qt::LeftButton);
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  w.fluidList->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(w.fluidList, Qt::Key_Home);
+  QTest::keyClick(w.fluidList, Qt::Key_Down);  // FC-72
+  TypeOver(w.temperatureField, QStringLiteral("50"));
+  TypeOver(w.diameterField, QStringLiteral("700"));
+  TypeOver(w.pressureDropField, QStringLiteral("5"));
+  TypeOver(w.distanceField, QStringLiteral("40"));
+  QCOMPARE(f.window->runs.back().Status, "Okay");
+  w.tabs->setCurrentWidget(w.detailsTab);
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
   QVERIFY(f.messages.boxes.empty());
   const QByteArray appended = ReadAll(QString::fromLatin1(ResultsFileName));
 
@@ -111,22 +111,22 @@ void AppendResultsTest::blockIsSprayEvalsFileForm() {
 }
 
 void AppendResultsTest::readOnlyFileShowsAccessDenied() {
-  FormFixture f;
+  WindowFixture f;
   ReadOnlyResultsFile readOnly(f.WorkDir());
   if (const QString why = readOnly.Create(); !why.isEmpty()) {
     if (qEnvironmentVariableIsSet("CI")) QFAIL(qPrintable(why));
     QSKIP(qPrintable(why));
   }
   QDir::setCurrent(readOnly.Dir());
-  TForm1& w = *f.form;
-  QTest::keyClick(w.DiaSpinEdit->Edit(), Qt::Key_Up);
-  w.PageControl1->setCurrentWidget(w.TabSheet2);
-  QTest::mouseClick(w.PrintButton, Qt::LeftButton);
+  MainWindow& w = *f.window;
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Up);
+  w.tabs->setCurrentWidget(w.detailsTab);
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
   QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
   QCOMPARE(f.messages.boxes[0].Text, QStringLiteral("File access denied."));
   QCOMPARE(f.messages.boxes[0].Icon, QMessageBox::Critical);
   QCOMPARE(f.messages.boxes[0].Title, ApplicationTitle());
-  QVERIFY(w.PrintButton->isEnabled());
+  QVERIFY(w.appendResultsButton->isEnabled());
   QCOMPARE(ReadAll(readOnly.FilePath()), QByteArray("earlier block\r\n"));
   QDir::setCurrent(f.WorkDir());  // out of the mount before it goes
 }

@@ -6,33 +6,33 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/FontSetup.h"
 #include "ui/SprayChart.h"
-#include "ui/tests/FormTestSupport.h"
+#include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
 
 // The user presses "Print Graph" once; the fixture closes every message box
 // as soon as it shows and keeps what it said.
-void PressPrintGraph(FormFixture& f) { QTest::mouseClick(f.form->RunButton, Qt::LeftButton); }
+void PressPrintGraph(WindowFixture& f) { QTest::mouseClick(f.window->printGraphButton, Qt::LeftButton); }
 
-void ExpectPrinted(const FormFixture& f) {
+void ExpectPrinted(const WindowFixture& f) {
   QCOMPARE(f.messages.boxes.size(), size_t{1});
   const ShownBox& box = f.messages.boxes.front();
   QCOMPARE(box.Text, QStringLiteral("Graph is printed"));
   QCOMPARE(box.Title, ApplicationTitle());
   QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  QVERIFY(!f.form->RunButton->isEnabled());
+  QVERIFY(!f.window->printGraphButton->isEnabled());
 }
 
 // The error box names the cause; "Graph is printed" is not shown and the
 // button stays enabled for another try.
-void ExpectRefused(const FormFixture& f, const QString& cause) {
+void ExpectRefused(const WindowFixture& f, const QString& cause) {
   QCOMPARE(f.messages.boxes.size(), size_t{1});
   const ShownBox& box = f.messages.boxes.front();
   QCOMPARE(box.Icon, QMessageBox::Critical);
   QVERIFY2(box.Text.contains(cause), qPrintable(box.Text));
   QVERIFY(box.Text.endsWith(QLatin1Char('.')));
   QCOMPARE(box.Title, ApplicationTitle());
-  QVERIFY(f.form->RunButton->isEnabled());
+  QVERIFY(f.window->printGraphButton->isEnabled());
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ class ChartPrintTest : public QObject {
 
   // Before any run: the hidden, empty chart with the foot "Fluid".
   void printsTheEmptyChart() {
-    FormFixture f;
-    QVERIFY(!f.form->Chart1->isVisible());
+    WindowFixture f;
+    QVERIFY(!f.window->chart->isVisible());
     PressPrintGraph(f);
     ExpectPrinted(f);
   }
@@ -54,26 +54,26 @@ class ChartPrintTest : public QObject {
   // Then "Print Graph" stays disabled through a refused run and comes back
   // with the next accepted one.
   void printsTheDefaultRun() {
-    FormFixture f;
-    f.form->FluidComboBoxChange(f.form->FluidComboBox);
-    QVERIFY(f.form->Chart1->isVisible());
+    WindowFixture f;
+    f.window->InputChange(f.window->fluidList);
+    QVERIFY(f.window->chart->isVisible());
     PressPrintGraph(f);
     ExpectPrinted(f);
     QVERIFY(f.Activate());
-    TypeOver(f.form->TempSpinEdit, QStringLiteral("0"));  // Water freezes
-    QVERIFY(!f.form->RunButton->isEnabled());
-    TypeOver(f.form->TempSpinEdit, QStringLiteral("30"));
-    QVERIFY(f.form->RunButton->isEnabled());
+    TypeOver(f.window->temperatureField, QStringLiteral("0"));  // Water freezes
+    QVERIFY(!f.window->printGraphButton->isEnabled());
+    TypeOver(f.window->temperatureField, QStringLiteral("30"));
+    QVERIFY(f.window->printGraphButton->isEnabled());
   }
 
   void refusedByAQueueThatRejectsJobs() {
-    FormFixture f;
+    WindowFixture f;
     PressPrintGraph(f);
     ExpectRefused(f, QStringLiteral("is not accepting jobs"));
   }
 
   void refusedWithoutADefaultPrinter() {
-    FormFixture f;
+    WindowFixture f;
     PressPrintGraph(f);
     ExpectRefused(f, QStringLiteral("No default printer is set up"));
     QCOMPARE(f.messages.boxes.front().Text, QStringLiteral("No default printer is set up."));

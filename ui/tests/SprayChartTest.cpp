@@ -104,7 +104,7 @@ class SprayChartTest : public QObject {
     QCOMPARE(chart.size(), QSize(497, 505));
     QVERIFY(!chart.isVisible());
     QCOMPARE(chart.FootText(), QStringLiteral("Fluid"));
-    for (const ChartSeries* s : {chart.Series1, chart.Series2, chart.Series3})
+    for (const ChartSeries* s : {chart.nucleateSeries, chart.chfSeries, chart.goalSeries})
       QVERIFY(s->Points().empty());
     QCOMPARE(chart.xAxis->scaleType(), QCPAxis::stLogarithmic);
     QCOMPARE(chart.yAxis->scaleType(), QCPAxis::stLogarithmic);
@@ -113,9 +113,9 @@ class SprayChartTest : public QObject {
     QCOMPARE(chart.xAxis->label(), QStringLiteral("Wall Superheat (C)"));
     QCOMPARE(chart.yAxis->label(), QStringLiteral("Heat Flux (W/cm^2)"));
     QCOMPARE(chart.legend->itemCount(), 3);
-    QCOMPARE(chart.Series1->name(), QStringLiteral("Nucleate Boiling"));
-    QCOMPARE(chart.Series2->name(), QStringLiteral("Critical Heat Flux"));
-    QCOMPARE(chart.Series3->name(), QStringLiteral("Goal (20C, 200W/cm^2)"));
+    QCOMPARE(chart.nucleateSeries->name(), QStringLiteral("Nucleate Boiling"));
+    QCOMPARE(chart.chfSeries->name(), QStringLiteral("Critical Heat Flux"));
+    QCOMPARE(chart.goalSeries->name(), QStringLiteral("Goal (20C, 200W/cm^2)"));
     // The plot area is not filled: the window's colour shows through it.
     const QImage image = chart.ToImage();
     const QColor window = chart.palette().color(QPalette::Window);
@@ -123,30 +123,30 @@ class SprayChartTest : public QObject {
     QCOMPARE(image.pixelColor(chart.axisRect()->rect().center() + QPoint(7, 3)), window);
     QCOMPARE(chart.focusPolicy(), Qt::NoFocus);
     QCOMPARE(chart.contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(chart.actions(), QList<QAction*>({chart.SaveChartAction, chart.CopyCurveDataAction}));
-    QCOMPARE(chart.SaveChartAction->text(), QStringLiteral("Save Chart As\u2026"));
-    QCOMPARE(chart.CopyCurveDataAction->text(), QStringLiteral("Copy Curve Data"));
+    QCOMPARE(chart.actions(), QList<QAction*>({chart.saveChartAction, chart.copyCurveDataAction}));
+    QCOMPARE(chart.saveChartAction->text(), QStringLiteral("Save Chart As\u2026"));
+    QCOMPARE(chart.copyCurveDataAction->text(), QStringLiteral("Copy Curve Data"));
   }
 
   // The start values: two curve points, the CHF beside them, the goal.
   void defaultRunHoldsTheCurve() {
     SprayChart chart;
     const SprayState s = StartAndRun(chart, StartInputFields());
-    for (const ChartSeries* series : {chart.Series1, chart.Series2, chart.Series3})
+    for (const ChartSeries* series : {chart.nucleateSeries, chart.chfSeries, chart.goalSeries})
       QCOMPARE(series->Points().size(), std::size_t{15});
-    QCOMPARE(chart.Series1->DrawnPoints(), Slots(s.CurveSuperheat, s.CurveNucleateFlux, 2));
-    QCOMPARE(chart.Series2->DrawnPoints(), Slots(s.CurveSuperheat, s.CurveChf, 2));
-    QCOMPARE(chart.Series3->DrawnPoints(), std::vector<ChartPoint>({{20, 200}}));
-    const std::vector<ChartPoint> curve = chart.Series1->DrawnPoints();
+    QCOMPARE(chart.nucleateSeries->DrawnPoints(), Slots(s.CurveSuperheat, s.CurveNucleateFlux, 2));
+    QCOMPARE(chart.chfSeries->DrawnPoints(), Slots(s.CurveSuperheat, s.CurveChf, 2));
+    QCOMPARE(chart.goalSeries->DrawnPoints(), std::vector<ChartPoint>({{20, 200}}));
+    const std::vector<ChartPoint> curve = chart.nucleateSeries->DrawnPoints();
     QCOMPARE(curve[0].X, 1.0);
     QCOMPARE(curve[1].X, 2.0);
     QVERIFY(std::abs(curve[0].Y - 27.0) < 0.05);
     QVERIFY(std::abs(curve[1].Y - 53.3) < 0.05);
-    QVERIFY(std::abs(chart.Series2->DrawnPoints()[0].Y - 47.5) < 0.05);
+    QVERIFY(std::abs(chart.chfSeries->DrawnPoints()[0].Y - 47.5) < 0.05);
     // The 13 empty slots of each curve and 14 of the goal sort first, at 0.
-    QCOMPARE(chart.Series1->FirstDrawnIndex(), std::size_t{13});
-    QCOMPARE(chart.Series3->FirstDrawnIndex(), std::size_t{14});
-    QCOMPARE(chart.Series1->Points().front(), (ChartPoint{0, 0}));
+    QCOMPARE(chart.nucleateSeries->FirstDrawnIndex(), std::size_t{13});
+    QCOMPARE(chart.goalSeries->FirstDrawnIndex(), std::size_t{14});
+    QCOMPARE(chart.nucleateSeries->Points().front(), (ChartPoint{0, 0}));
     QCOMPARE(chart.FootText(), DefaultFoot);
   }
 
@@ -185,18 +185,18 @@ class SprayChartTest : public QObject {
   void fc87ShowsSixPointsUpTo32() {
     SprayChart chart;
     const SprayState s = StartAndRun(chart, Fields(Fc87, 30));
-    const std::vector<ChartPoint> curve = chart.Series1->DrawnPoints();
+    const std::vector<ChartPoint> curve = chart.nucleateSeries->DrawnPoints();
     QCOMPARE(curve, Slots(s.CurveSuperheat, s.CurveNucleateFlux, 6));
     QCOMPARE(curve.back().X, 32.0);
-    QCOMPARE(chart.Series1->Points().size(), std::size_t{15});
-    QVERIFY(curve.back().Y > chart.Series2->DrawnPoints().back().Y);
+    QCOMPARE(chart.nucleateSeries->Points().size(), std::size_t{15});
+    QVERIFY(curve.back().Y > chart.chfSeries->DrawnPoints().back().Y);
   }
 
   // FC-87 at 50 C, 400 um, 1 bar, 50 mm: eight points, the last at 128 C.
   void curvePast100IsCutAtTheRightEdge() {
     SprayChart chart;
     StartAndRun(chart, Fields(Fc87, 50, 400, 1, 50));
-    const std::vector<ChartPoint> curve = chart.Series1->DrawnPoints();
+    const std::vector<ChartPoint> curve = chart.nucleateSeries->DrawnPoints();
     QCOMPARE(curve.size(), std::size_t{8});
     QCOMPARE(curve.back().X, 128.0);
     const QImage image = chart.ToImage();
@@ -207,7 +207,7 @@ class SprayChartTest : public QObject {
     const double yAt100 = std::exp(std::log(a.Y) + t * std::log(b.Y / a.Y));
     const double edgeY = chart.yAxis->coordToPixel(yAt100);
     QVERIFY(AnyPixel(image, QRect(plot.right() - 1, int(edgeY) - 2, 1, 5), IsReddish));
-    const double chfY = chart.yAxis->coordToPixel(chart.Series2->DrawnPoints().back().Y);
+    const double chfY = chart.yAxis->coordToPixel(chart.chfSeries->DrawnPoints().back().Y);
     QVERIFY(AnyPixel(image, QRect(plot.right() - 1, int(chfY) - 1, 1, 3), IsGreenish));
     // Beyond the right edge, nothing of either line or of the last marker.
     const QRect beyond(QPoint(plot.right() + 2, plot.top()), QPoint(image.width() - 1, plot.bottom()));
@@ -224,7 +224,7 @@ class SprayChartTest : public QObject {
     RunInto(chart, s, Fields(Water, 0));  // refused: freeze limit
     QCoreApplication::processEvents();  // the chart on screen follows once the run is over
     QVERIFY(!AnyPixel(chart.grab().toImage(), chart.axisRect()->rect(), IsSeriesColour));
-    for (const ChartSeries* series : {chart.Series1, chart.Series2, chart.Series3})
+    for (const ChartSeries* series : {chart.nucleateSeries, chart.chfSeries, chart.goalSeries})
       QVERIFY(series->Points().empty());
     QCOMPARE(chart.FootText(), DefaultFoot);
     QCOMPARE(chart.xAxis->range(), QCPRange(1, 100));
@@ -288,22 +288,22 @@ class SprayChartTest : public QObject {
     QFETCH(Points, held);
     QFETCH(Points, drawn);
     SprayChart chart;
-    for (const ChartPoint& p : added) chart.Series1->Add(p.X, p.Y);
-    const Points& got = chart.Series1->Points();
+    for (const ChartPoint& p : added) chart.nucleateSeries->Add(p.X, p.Y);
+    const Points& got = chart.nucleateSeries->Points();
     QCOMPARE(got.size(), held.size());
     for (std::size_t i = 0; i < held.size(); ++i) {  // NaN never compares equal
       QVERIFY(got[i].X == held[i].X || (std::isnan(got[i].X) && std::isnan(held[i].X)));
       QVERIFY(got[i].Y == held[i].Y || (std::isnan(got[i].Y) && std::isnan(held[i].Y)));
     }
-    QCOMPARE(chart.Series1->DrawnPoints(), drawn);
+    QCOMPARE(chart.nucleateSeries->DrawnPoints(), drawn);
     chart.ToImage();  // draws without a warning or a fault
   }
 
   // A flux of 0 is drawn on the bottom edge, and the line rises from there.
   void zeroFluxLineStartsAtTheBottomEdge() {
     SprayChart chart;
-    chart.Series1->Add(2, 0);
-    chart.Series1->Add(8, 10);
+    chart.nucleateSeries->Add(2, 0);
+    chart.nucleateSeries->Add(8, 10);
     const QImage image = chart.ToImage();
     const QPointF middle = PixelOf(chart, 4, std::sqrt(10.0));  // halfway on log axes
     QVERIFY(AnyPixel(image, QRect(int(middle.x()) - 1, int(middle.y()) - 1, 3, 3), IsReddish));
@@ -401,7 +401,7 @@ class SprayChartTest : public QObject {
       QPainter painter(&drawn);
       svg.render(&painter);
       painter.end();
-      const QPointF first = PixelOf(chart, 1, chart.Series1->DrawnPoints().front().Y);
+      const QPointF first = PixelOf(chart, 1, chart.nucleateSeries->DrawnPoints().front().Y);
       QVERIFY(IsReddish(PixelAt(drawn, first.x() + 2, first.y())));
       QVERIFY(!IsReddish(PixelAt(drawn, first.x() - 3, first.y())));
       QFile f(path);
@@ -438,10 +438,10 @@ class SprayChartTest : public QObject {
       dialog->selectFile(dir.filePath("curve"));
       static_cast<QDialog*>(dialog)->accept();  // as the Save button does
     });
-    chart.SaveChartAction->trigger();
+    chart.saveChartAction->trigger();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(QImage(dir.filePath("curve.png")).size(), QSize(497, 505));
-    QCOMPARE(chart.Series1->Points().size(), std::size_t{15});
+    QCOMPARE(chart.nucleateSeries->Points().size(), std::size_t{15});
     QCOMPARE(chart.FootText(), DefaultFoot);
   }
 
@@ -457,7 +457,7 @@ class SprayChartTest : public QObject {
     QLocale::setDefault(QLocale(locale));
     SprayChart chart;
     const SprayState s = StartAndRun(chart, StartInputFields());
-    chart.CopyCurveDataAction->trigger();
+    chart.copyCurveDataAction->trigger();
     const QString text = QGuiApplication::clipboard()->text();
     QCOMPARE(text, chart.CurveDataText());
     const QStringList rows = text.split(QLatin1Char('\n'));
@@ -473,7 +473,7 @@ class SprayChartTest : public QObject {
       QCOMPARE(numbers.toDouble(cells[1]), static_cast<double>(s.CurveNucleateFlux[i]));
       QCOMPARE(numbers.toDouble(cells[2]), static_cast<double>(s.CurveChf[i]));
     }
-    QCOMPARE(chart.Series1->Points().size(), std::size_t{15});
+    QCOMPARE(chart.nucleateSeries->Points().size(), std::size_t{15});
   }
 
   // One landscape page with the chart inside 15 % margins; the printer's

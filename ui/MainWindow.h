@@ -1,4 +1,4 @@
-// The main window Form1: four tabs, the fluid list, the four numeric fields,
+// The main window: four tabs, the fluid list, the four numeric fields,
 // the status panel, the buttons, the report box and the pictures. It keeps no
 // state of its own: every input change hands the fields to the model
 // (ApplyInputs), and the model run reaches back through WindowOperations and
@@ -22,18 +22,18 @@ class QPlainTextEdit;
 class QPushButton;
 class SprayChart;
 
-class TForm1 : public QWidget, public WindowOperations, public ReportBox {
+class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   Q_OBJECT
 
  public:
   // Builds the window from its layout with the fields at their start values;
   // no model run and no change event. `state` is the program's one record.
-  TForm1(SprayState& state, const RegionalSettings& settings, QWidget* parent = nullptr);
+  MainWindow(SprayState& state, const RegionalSettings& settings, QWidget* parent = nullptr);
 
   // The handlers. Each takes the control that raised the event.
-  void FluidComboBoxChange(QObject* sender);
-  void RunButtonClick(QObject* sender);
-  void PrintButtonClick(QObject* sender);
+  void InputChange(QObject* sender);
+  void PrintGraphButtonClick(QObject* sender);
+  void AppendResultsButtonClick(QObject* sender);
   void ExitButtonClick(QObject* sender);
 
   // WindowOperations
@@ -49,34 +49,34 @@ class TForm1 : public QWidget, public WindowOperations, public ReportBox {
   void EnableAppendResults() override;
 
   // The controls, owned by the window through Qt's parent chain.
-  PageControl* PageControl1;
-  QWidget* TabSheet1;  // "User Input"
-  QPushButton* ExitButton;
-  CaptionPanel* FluidPanel;
-  QComboBox* FluidComboBox;
-  QLabel* TempLabel;
-  NumericField* TempSpinEdit;
-  SprayChart* Chart1;
-  CaptionPanel* SelectPanel;
-  QLabel* DiaLabel;
-  NumericField* DiaSpinEdit;
-  QLabel* DPLabel;
-  NumericField* DPSpinEdit;
-  QLabel* DistanceLabel;
-  NumericField* DistanceSpinEdit;
-  QPushButton* RunButton;
-  PictureBox* Image1;
-  QWidget* TabSheet2;  // "Details"
-  QPushButton* PrintButton;
-  QPlainTextEdit* Memo1;
-  QWidget* TabSheet3;  // "About"
-  PictureBox* Image2;
-  QWidget* Tabsheet4;  // "Schematic"
-  PictureBox* Image3;
+  PageControl* tabs;
+  QWidget* inputTab;  // "User Input"
+  QPushButton* exitButton;
+  CaptionPanel* statusPanel;
+  QComboBox* fluidList;
+  QLabel* temperatureLabel;
+  NumericField* temperatureField;
+  SprayChart* chart;
+  CaptionPanel* nozzlePanel;
+  QLabel* diameterLabel;
+  NumericField* diameterField;
+  QLabel* pressureDropLabel;
+  NumericField* pressureDropField;
+  QLabel* distanceLabel;
+  NumericField* distanceField;
+  QPushButton* printGraphButton;
+  PictureBox* bannerPicture;
+  QWidget* detailsTab;  // "Details"
+  QPushButton* appendResultsButton;
+  QPlainTextEdit* reportBox;
+  QWidget* aboutTab;  // "About"
+  PictureBox* aboutPicture;
+  QWidget* schematicTab;  // "Schematic"
+  PictureBox* schematicPicture;
 
  private:
   void CreateUserInputTab();
-  void CreateChart1();
+  void CreateChart();
   void CreateDetailsTab();
   void CreatePictureTabs();
   void NameControls();
@@ -85,10 +85,10 @@ class TForm1 : public QWidget, public WindowOperations, public ReportBox {
   NumericField* CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent);
   // The list and the temperature field grow with the status panel's font
   // where their boxes no longer hold it.
-  void FitFluidPanelControls();
+  void FitStatusPanelControls();
   InputFields ReadInputFields() const;
   // Runs one handler; a fault it raises ends it and shows the error box.
-  void RunHandler(void (TForm1::*handler)(QObject*), QObject* sender) noexcept;
+  void RunHandler(void (MainWindow::*handler)(QObject*), QObject* sender) noexcept;
 
   SprayState& state_;
   const RegionalSettings settings_;

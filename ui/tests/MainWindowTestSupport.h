@@ -22,7 +22,7 @@
 #include "report/ResultsFile.h"
 #include "ui/NumericField.h"
 #include "ui/PageControl.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 // What one model run was asked to do, read from the state as the run began,
 // and the condition status the run showed.
@@ -35,24 +35,24 @@ struct RecordedRun {
 
 // The real window, recording every run through the window operations the
 // run calls. Each run begins with ClearChartSeries.
-class RecordingForm : public TForm1 {
+class RecordingWindow : public MainWindow {
  public:
-  RecordingForm(SprayState& state, const RegionalSettings& settings) : TForm1(state, settings), state_(state) {}
+  RecordingWindow(SprayState& state, const RegionalSettings& settings) : MainWindow(state, settings), state_(state) {}
 
   std::vector<RecordedRun> runs;
   int plots = 0;
 
   void ClearChartSeries() override {
     runs.push_back({std::llround(state_.NozzleDiameter * 1000000), state_.SaturationTemp, state_.FluidIndex, {}});
-    TForm1::ClearChartSeries();
+    MainWindow::ClearChartSeries();
   }
   void ShowConditionStatus(ConditionStatus status) override {
     if (!runs.empty()) runs.back().Status = std::string(status);
-    TForm1::ShowConditionStatus(status);
+    MainWindow::ShowConditionStatus(status);
   }
   void PlotBoilingCurve(const SprayState& state) override {
     ++plots;
-    TForm1::PlotBoilingCurve(state);
+    MainWindow::PlotBoilingCurve(state);
   }
 
   std::vector<long long> Diameters() const {
@@ -95,33 +95,33 @@ class MessageBoxCatcher : public QObject {
 
 // A window of its own for each test, in a fresh working folder, shown and
 // active (without a window manager a shown window is not activated by itself).
-class FormFixture {
+class WindowFixture {
  public:
-  FormFixture() : previousDir_(QDir::currentPath()) {
+  WindowFixture() : previousDir_(QDir::currentPath()) {
     QDir::setCurrent(workDir_.path());
     ModelStartUp(state_);
-    form = std::make_unique<RecordingForm>(state_, SystemRegionalSettings());
-    form->show();
+    window = std::make_unique<RecordingWindow>(state_, SystemRegionalSettings());
+    window->show();
     Activate();
   }
-  ~FormFixture() {
-    form.reset();
+  ~WindowFixture() {
+    window.reset();
     ModelShutDown(state_);
     QDir::setCurrent(previousDir_);
   }
-  FormFixture(const FormFixture&) = delete;
-  FormFixture& operator=(const FormFixture&) = delete;
+  WindowFixture(const WindowFixture&) = delete;
+  WindowFixture& operator=(const WindowFixture&) = delete;
 
   // Again after a modal box has closed.
   bool Activate() {
-    form->activateWindow();
-    return QTest::qWaitForWindowActive(form.get());
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
   }
 
   const SprayState& State() const { return state_; }
   QString WorkDir() const { return workDir_.path(); }
 
-  std::unique_ptr<RecordingForm> form;
+  std::unique_ptr<RecordingWindow> window;
   MessageBoxCatcher messages;
 
  private:

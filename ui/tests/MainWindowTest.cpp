@@ -1,0 +1,567 @@
+// The main window driven as a user drives it: its start state, the status
+// panel's looks, what typing, stepping and leaving a field do to the model
+// runs, the buttons, the error box and the end of the program. Every test
+// builds its own window; runs are counted by a window that records them.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "data/FluidPropertyTables.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/CaptionPanel.h"
+#include "ui/ErrorBox.h"
+#include "ui/FontSetup.h"
+#include "ui/PageControl.h"
+#include "ui/PictureBox.h"
+#include "ui/SprayChart.h"
+#include "ui/tests/MainWindowTestSupport.h"
+
+namespace {
+
+const QColor StartColour(212, 208, 200);
+const QColor AcceptedColour(192, 220, 192);
+const QColor RefusedColour(255, 0, 0);
+const QString SelectFluidCaption = QStringLiteral("Select Fluid Conditions Here");
+
+// The mean colour of an image, as (red, green, blue) in 0..255.
+std::array<double, 3> MeanColour(const QImage& image) {
+  std::array<double, 3> sum{};
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      sum[0] += qRed(p);
+      sum[1] += qGreen(p);
+      sum[2] += qBlue(p);
+    }
+  for (double& s : sum) s /= double(image.width()) * image.height();
+  return sum;
+}
+
+// The picture box shows its picture, scaled as the stored picture scales.
+bool ShowsItsPicture(PictureBox* box, const QString& resource) {
+  const QRect place = box->PictureRect();
+  const QImage shown = box->grab().toImage().copy(place);
+  const QImage expected =
+      QImage(resource).scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto a = MeanColour(shown), b = MeanColour(expected);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > 6) return false;
+  return true;
+}
+
+QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Chooses a fluid with the keys, as a user would: Home, then Down.
+void ChooseFluid(QComboBox* list, int position) {
+  list->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void startState();
+  void controlPlaces_data();
+  void controlPlaces();
+  void textsFitTheirBoxes();
+  void tabOrder();
+  void conditionLooks_data();
+  void conditionLooks();
+  void waterSteppedDownToFreeze();
+  void typingOverTheDiameter();
+  void leavingByAClickCorrectsFirst();
+  void emptiedTemperatureField();
+  void upAt130RunsNothing();
+  void enterBeepsAndRunsNothing();
+  void pasteIsNotFiltered();
+  void buttonsCycle();
+  void diameterZeroShowsTheFault();
+  void errorBoxText_data();
+  void errorBoxText();
+  void applicationTitle_data();
+  void applicationTitle();
+  void endingTheProgram_data();
+  void endingTheProgram();
+};
+
+void MainWindowTest::initTestCase() { InstallFontSubstitutions(); }
+
+void MainWindowTest::startState() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QCOMPARE(w.objectName(), QStringLiteral("mainWindow"));
+  QCOMPARE(w.windowTitle(), QStringLiteral("SprayForm"));
+  QCOMPARE(w.pos(), QPoint(253, 195));
+  QCOMPARE(w.size(), QSize(945 - 8, 732 - 27));  // outer size less a classic frame
+
+  QCOMPARE(w.tabs->count(), 4);
+  const QStringList tabs{"User Input", "Details", "About", "Schematic"};
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(w.tabs->tabText(i), tabs[i]);
+    QCOMPARE(w.tabs->tabBar()->tabRect(i).size(), QSize(80, 25));
+  }
+  QCOMPARE(w.tabs->currentWidget(), w.inputTab);
+
+  QCOMPARE(w.fluidList->count(), FluidCount);
+  for (int i = 0; i < FluidCount; ++i) QCOMPARE(w.fluidList->itemText(i), Text(FluidDisplayNames[i]));
+  QCOMPARE(w.fluidList->currentText(), QStringLiteral("Water (MW=18)"));
+  QVERIFY(!w.fluidList->isEditable());
+  QCOMPARE(w.fluidList->maxVisibleItems(), 9);
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("400"));
+  QCOMPARE(w.pressureDropField->Text(), QStringLiteral("3"));
+  QCOMPARE(w.distanceField->Text(), QStringLiteral("30"));
+  QCOMPARE(w.temperatureField->Text(), QStringLiteral("30"));
+
+  QCOMPARE(w.statusPanel->Colour(), StartColour);
+  QCOMPARE(w.statusPanel->Caption(), SelectFluidCaption);
+  QCOMPARE(w.statusPanel->FontPoints(), 8);
+  QCOMPARE(w.nozzlePanel->Colour(), QColor(166, 202, 240));
+  QCOMPARE(w.nozzlePanel->Caption(), QString());
+
+  QVERIFY(!w.chart->isVisible());
+  QVERIFY(w.printGraphButton->isEnabled());
+  QVERIFY(w.appendResultsButton->isEnabled());
+  QVERIFY(w.exitButton->isEnabled());
+
+  // The report box: one empty line, editable, wrapping, a vertical scroll bar.
+  QCOMPARE(w.reportBox->toPlainText(), QString());
+  QCOMPARE(w.reportBox->blockCount(), 1);
+  QVERIFY(!w.reportBox->isReadOnly());
+  QCOMPARE(w.reportBox->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QCOMPARE(w.reportBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+  // Fonts as the layout asks for them, drawn with the installed faces.
+  QCOMPARE(w.font().family(), QStringLiteral("MS Sans Serif"));
+  QCOMPARE(w.font().pointSize(), 8);
+  QCOMPARE(QFontInfo(w.font()).family(), QStringLiteral("Liberation Sans"));
+  QCOMPARE(w.reportBox->font().family(), QStringLiteral("Courier New"));
+  QCOMPARE(w.reportBox->font().pointSize(), 8);
+  QCOMPARE(QFontInfo(w.reportBox->font()).family(), QStringLiteral("Liberation Mono"));
+
+  // The tooltip on the status panel and the controls inside it, nowhere else.
+  const QString tip = QStringLiteral("Select fluid here");
+  for (QWidget* c : {static_cast<QWidget*>(w.statusPanel), static_cast<QWidget*>(w.fluidList),
+                     static_cast<QWidget*>(w.temperatureLabel), static_cast<QWidget*>(w.temperatureField)})
+    QCOMPARE(c->toolTip(), tip);
+  for (QWidget* c : w.findChildren<QWidget*>())
+    if (c != w.statusPanel && !w.statusPanel->isAncestorOf(c)) QVERIFY2(c->toolTip().isEmpty(), qPrintable(c->objectName()));
+
+  // Pictures: the banner from the top-left, scaled to 825 x 87; the others
+  // centred at their own size.
+  QCOMPARE(w.bannerPicture->StoredSize(), QSize(2433, 258));
+  QCOMPARE(w.bannerPicture->PictureRect(), QRect(0, 0, 825, 87));
+  QVERIFY(ShowsItsPicture(w.bannerPicture, QStringLiteral(":/pictures/banner.jpg")));
+  w.tabs->setCurrentIndex(2);
+  QCOMPARE(w.aboutPicture->StoredSize(), QSize(765, 534));
+  QCOMPARE(w.aboutPicture->PictureRect().size(), QSize(765, 534));
+  QCOMPARE(w.aboutPicture->PictureRect().center(), w.aboutPicture->rect().center());
+  QCOMPARE(w.aboutPicture->size(), w.aboutTab->size());
+  QVERIFY(ShowsItsPicture(w.aboutPicture, QStringLiteral(":/pictures/about.jpg")));
+  w.tabs->setCurrentIndex(3);
+  QCOMPARE(w.schematicPicture->StoredSize(), QSize(738, 536));
+  QCOMPARE(w.schematicPicture->PictureRect().center(), w.schematicPicture->rect().center());
+  QVERIFY(ShowsItsPicture(w.schematicPicture, QStringLiteral(":/pictures/schematic.jpg")));
+
+  // Creating and showing the window ran nothing: the state holds its defaults.
+  QVERIFY(f.window->runs.empty());
+  QCOMPARE(f.State().FluidIndex, 7);
+  QCOMPARE(f.State().ChartFootText, std::string());
+  QCOMPARE(f.State().LiquidDensity, 0.0L);
+}
+
+void MainWindowTest::controlPlaces_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("exitButton") << "exitButton" << QRect(104, 501, 97, 41) << "Exit";
+  QTest::newRow("printGraphButton") << "printGraphButton" << QRect(104, 424, 97, 41) << "Print Graph";
+  QTest::newRow("statusPanel") << "statusPanel" << QRect(24, 213, 273, 129) << "";
+  QTest::newRow("chart") << "chart" << QRect(328, 48, 497, 505) << "";
+  QTest::newRow("nozzlePanel") << "nozzlePanel" << QRect(24, 32, 273, 145) << "";
+  QTest::newRow("diameterField") << "diameterField" << QRect(208, 24, 60, 22) << "";
+  QTest::newRow("pressureDropField") << "pressureDropField" << QRect(208, 60, 60, 22) << "";
+  QTest::newRow("distanceField") << "distanceField" << QRect(208, 100, 60, 22) << "";
+  QTest::newRow("temperatureField") << "temperatureField" << QRect(189, 91, 60, 22) << "";
+  QTest::newRow("bannerPicture") << "bannerPicture" << QRect(16, 572, 825, 89) << "";
+  QTest::newRow("appendResultsButton") << "appendResultsButton" << QRect(720, 608, 120, 40) << "Append Results to file";
+  QTest::newRow("reportBox") << "reportBox" << QRect(100, 56, 680, 520) << "";
+  // Labels size themselves to their text; their top-left corner is fixed.
+  QTest::newRow("diameterLabel") << "diameterLabel" << QRect(24, 27, 0, 0) << "Choose Nozzle Diameter (micro-m)";
+  QTest::newRow("pressureDropLabel") << "pressureDropLabel" << QRect(24, 66, 0, 0) << "Choose Nozzle Pressure Drop  (bar)";
+  QTest::newRow("distanceLabel") << "distanceLabel" << QRect(24, 105, 0, 0) << "Nozzle-to-Target Distance (mm)";
+  QTest::newRow("temperatureLabel") << "temperatureLabel" << QRect(24, 92, 0, 0) << "Select Saturation Temp. (Celsius)";
+}
+
+void MainWindowTest::controlPlaces() {
+  QFETCH(QString, control);
+  QFETCH(QRect, place);
+  QFETCH(QString, text);
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  auto* c = w.findChild<QWidget*>(control);
+  QVERIFY(c != nullptr);
+  if (place.isEmpty()) QCOMPARE(c->pos(), place.topLeft());
+  else QCOMPARE(c->geometry(), place);
+  if (auto* button = qobject_cast<QPushButton*>(c)) QCOMPARE(button->text(), text);
+  if (auto* label = qobject_cast<QLabel*>(c)) QCOMPARE(label->text(), text);
+
+  // A resize moves and sizes nothing but the tab control and the two pictures that fill their tabs.
+  const QRect before = c->geometry();
+  w.resize(1200, 850);
+  QTRY_COMPARE(w.tabs->size(), w.size());
+  QCOMPARE(c->geometry(), before);
+  w.tabs->setCurrentWidget(w.aboutTab);
+  QTRY_COMPARE(w.aboutPicture->size(), w.aboutTab->size());
+  QVERIFY(w.aboutTab->width() > 1100);
+}
+
+// With the installed faces, each label ends before its field and each
+// caption fits its button or panel, at the 8-point start and in the
+// 10-point refused looks.
+void MainWindowTest::textsFitTheirBoxes() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QVERIFY(w.diameterLabel->geometry().right() < w.diameterField->x());
+  QVERIFY(w.pressureDropLabel->geometry().right() < w.pressureDropField->x());
+  QVERIFY(w.distanceLabel->geometry().right() < w.distanceField->x());
+  QVERIFY(w.temperatureLabel->geometry().right() < w.temperatureField->x());
+  for (QPushButton* b : {w.exitButton, w.printGraphButton, w.appendResultsButton})
+    QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 8 < b->width());
+  for (ConditionStatus s : {StatusOkay, StatusPressureLimit, StatusFreeze, StatusTemperatureRange}) {
+    w.ShowConditionStatus(s);
+    QVERIFY(w.statusPanel->fontMetrics().horizontalAdvance(w.statusPanel->Caption()) + 4 < w.statusPanel->width());
+    // The caption's line lies between the list and the temperature row.
+    const int captionHeight = w.statusPanel->fontMetrics().height();
+    const int captionTop = (w.statusPanel->height() - captionHeight) / 2;
+    QVERIFY(w.fluidList->geometry().bottom() < captionTop);
+    QVERIFY(captionTop + captionHeight <= w.temperatureField->y());
+    const int entryWidth = w.fluidList->fontMetrics().horizontalAdvance(QStringLiteral("FC-87 (MW=288)"));
+    QVERIFY(entryWidth + 30 < w.fluidList->width());
+  }
+}
+
+void MainWindowTest::tabOrder() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  w.exitButton->setFocus(Qt::TabFocusReason);
+  const QWidget* const expected[] = {w.fluidList,    w.temperatureField->Edit(), w.pressureDropField->Edit(),
+                                     w.diameterField->Edit(), w.distanceField->Edit(), w.printGraphButton};
+  for (const QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+  QVERIFY(f.window->runs.empty());
+  w.tabs->setCurrentWidget(w.detailsTab);
+  w.appendResultsButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w.appendResultsButton, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w.reportBox);
+}
+
+void MainWindowTest::conditionLooks_data() {
+  QTest::addColumn<int>("fluidPosition");
+  QTest::addColumn<QString>("temperature");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QColor>("colour");
+  QTest::addColumn<int>("points");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("freeze limit: Water at 0 C") << 6 << "0" << "Freeze" << RefusedColour << 10 << "Freeze Limit Reached";
+  QTest::newRow("pressure limit: FC-87 at 120 C")
+      << 0 << "120" << "Plimit" << RefusedColour << 10 << "Pressure Limit (20 bar) Reached";
+  QTest::newRow("out of the tables: -50 C typed")
+      << 6 << "-50" << "Range" << RefusedColour << 10 << Text(ConditionStatusText(StatusTemperatureRange));
+  QTest::newRow("out of the tables: 140 C typed")
+      << 6 << "140" << "Range" << RefusedColour << 10 << Text(ConditionStatusText(StatusTemperatureRange));
+  QTest::newRow("accepted: FC-72 at 50 C") << 1 << "50" << "Okay" << AcceptedColour << 8 << SelectFluidCaption;
+}
+
+// After an accepted run whose button actions are done, one condition: the
+// panel's look, its font carried to the list, the label and the field, the
+// report box and the buttons; then the accepted look coming back.
+void MainWindowTest::conditionLooks() {
+  QFETCH(int, fluidPosition);
+  QFETCH(QString, temperature);
+  QFETCH(QString, status);
+  QFETCH(QColor, colour);
+  QFETCH(int, points);
+  QFETCH(QString, caption);
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Up);
+  QCOMPARE(f.window->runs.back().Status, "Okay");
+  ChooseFluid(w.fluidList, fluidPosition);
+  TypeOver(w.temperatureField, temperature.chopped(1));
+  const long double density = f.State().LiquidDensity;
+  w.printGraphButton->setEnabled(false);
+  w.appendResultsButton->setEnabled(false);
+  QTest::keyClick(w.temperatureField->Edit(), temperature.back().toLatin1());
+  const bool accepted = status == QLatin1String("Okay");
+  QCOMPARE(f.window->runs.back().Status, status.toStdString());
+  QCOMPARE(f.window->runs.back().FluidIndex, fluidPosition + 1);
+  QCOMPARE(f.window->runs.back().SaturationTemp, temperature.toDouble());
+  QCOMPARE(w.statusPanel->Colour(), colour);
+  QCOMPARE(w.statusPanel->Caption(), caption);
+  for (QWidget* c : {static_cast<QWidget*>(w.statusPanel), static_cast<QWidget*>(w.fluidList),
+                     static_cast<QWidget*>(w.temperatureLabel), static_cast<QWidget*>(w.temperatureField->Edit())})
+    QCOMPARE(c->font().pointSize(), points);
+  QVERIFY(w.chart->isVisible());  // shown by the first run, never hidden again
+  QCOMPARE(w.reportBox->toPlainText().isEmpty(), !accepted);
+  QCOMPARE(w.printGraphButton->isEnabled(), accepted);
+  QCOMPARE(w.appendResultsButton->isEnabled(), accepted);
+  if (!accepted) QCOMPARE(f.State().LiquidDensity, density);  // no table was read
+
+  ChooseFluid(w.fluidList, 6);
+  TypeOver(w.temperatureField, QStringLiteral("30"));
+  QCOMPARE(w.statusPanel->Colour(), AcceptedColour);
+  QCOMPARE(w.statusPanel->Caption(), SelectFluidCaption);
+  QCOMPARE(w.statusPanel->FontPoints(), 8);
+  QCOMPARE(w.fluidList->font().pointSize(), 8);
+  QCOMPARE(w.temperatureField->Edit()->font().pointSize(), 8);
+  QCOMPARE(w.reportBox->document()->blockCount(), MemoLineCount);
+  QVERIFY(w.printGraphButton->isEnabled());
+  QVERIFY(w.appendResultsButton->isEnabled());
+}
+
+void MainWindowTest::waterSteppedDownToFreeze() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QTest::mouseClick(w.temperatureField->DownButton(), Qt::LeftButton);  // 20 C
+  QTest::mouseClick(w.temperatureField->DownButton(), Qt::LeftButton);  // 10 C
+  QCOMPARE(w.statusPanel->Colour(), AcceptedColour);
+  w.printGraphButton->setEnabled(false);
+  w.appendResultsButton->setEnabled(false);
+  QTest::mouseClick(w.temperatureField->DownButton(), Qt::LeftButton);  // 0 C
+  QCOMPARE(w.temperatureField->Text(), QStringLiteral("0"));
+  QCOMPARE(f.window->runs.size(), size_t{3});
+  QCOMPARE(f.window->runs.back().Status, "Freeze");
+  QCOMPARE(w.statusPanel->Colour(), RefusedColour);
+  QCOMPARE(w.statusPanel->Caption(), QStringLiteral("Freeze Limit Reached"));
+  QCOMPARE(w.statusPanel->FontPoints(), 10);
+  QCOMPARE(w.fluidList->font().pointSize(), 10);
+  QCOMPARE(w.temperatureField->Edit()->font().pointSize(), 10);
+  QVERIFY(w.temperatureField->height() >= 22);
+  QVERIFY(w.reportBox->toPlainText().isEmpty());
+  QVERIFY(!w.printGraphButton->isEnabled());
+  QVERIFY(!w.appendResultsButton->isEnabled());
+  QCOMPARE(f.window->plots, 2);
+}
+
+// Each keystroke runs the model with the typed integer, unclamped; leaving
+// the field writes the nearer bound and runs once more.
+void MainWindowTest::typingOverTheDiameter() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.diameterField, QStringLiteral("5000"));
+  QCOMPARE(f.window->Diameters(), std::vector<long long>({5, 50, 500, 5000}));
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("5000"));
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Tab);
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("2000"));
+  QCOMPARE(f.window->Diameters(), std::vector<long long>({5, 50, 500, 5000, 2000}));
+  QCOMPARE(f.State().ChartFootText.substr(0, 16), std::string("d(micro-m)= 2000"));
+}
+
+// Leaving by clicking a button or another tab corrects the field and runs
+// the model before the click takes effect.
+void MainWindowTest::leavingByAClickCorrectsFirst() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.diameterField, QStringLiteral("5000"));
+  std::vector<long long> runsAtClick;
+  connect(w.printGraphButton, &QPushButton::clicked, this, [&] { runsAtClick = f.window->Diameters(); });
+  QTest::mouseClick(w.printGraphButton, Qt::LeftButton);
+  QCOMPARE(runsAtClick, std::vector<long long>({5, 50, 500, 5000, 2000}));
+  // The tests' print service has no printer: the click ends in the error box.
+  QCOMPARE(f.messages.boxes.size(), size_t{1});
+  QCOMPARE(f.messages.boxes.back().Text, QStringLiteral("No default printer is set up."));
+  QVERIFY(f.Activate());
+
+  TypeOver(w.distanceField, QStringLiteral("9"));
+  const size_t runs = f.window->runs.size();
+  QTabBar* tabs = w.tabs->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  QCOMPARE(w.distanceField->Text(), QStringLiteral("20"));
+  QCOMPARE(f.window->runs.size(), runs + 1);
+  QCOMPARE(w.tabs->currentWidget(), w.detailsTab);  // the run did not take the user back
+  QVERIFY(w.reportBox->toPlainText().contains(QStringLiteral("Exit diameter               (mm)        2.00")));
+}
+
+void MainWindowTest::emptiedTemperatureField() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.temperatureField, QString());
+  QCOMPARE(w.temperatureField->Text(), QString());
+  QCOMPARE(f.window->runs.size(), size_t{1});
+  QCOMPARE(f.window->runs.back().SaturationTemp, -40.0L);
+  QCOMPARE(f.window->runs.back().Status, "Freeze");
+  QTest::keyClick(w.temperatureField->Edit(), Qt::Key_Tab);
+  QCOMPARE(w.temperatureField->Text(), QString());
+  QCOMPARE(f.window->runs.size(), size_t{1});
+}
+
+void MainWindowTest::upAt130RunsNothing() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.temperatureField, QStringLiteral("130"));
+  const size_t runs = f.window->runs.size();
+  QTest::keyClick(w.temperatureField->Edit(), Qt::Key_Up);
+  QTest::mouseClick(w.temperatureField->UpButton(), Qt::LeftButton);
+  QCOMPARE(w.temperatureField->Text(), QStringLiteral("130"));
+  QCOMPARE(f.window->runs.size(), runs);
+}
+
+void MainWindowTest::enterBeepsAndRunsNothing() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QSignalSpy beeps(w.diameterField, &NumericField::KeyRejected);
+  w.diameterField->Edit()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Return);
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Enter);
+  QCOMPARE(beeps.count(), 2);
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("400"));
+  QVERIFY(f.window->runs.empty());
+  QVERIFY(f.messages.boxes.empty());
+}
+
+void MainWindowTest::pasteIsNotFiltered() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QApplication::clipboard()->setText(QStringLiteral("12x"));
+  w.diameterField->Edit()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("12x"));
+  QCOMPARE(f.window->Diameters(), std::vector<long long>({200}));  // the field's minimum
+  QCOMPARE(f.State().ChartFootText.substr(0, 17), std::string("d(micro-m)= 12x; "));
+}
+
+// "Append Results to file" works once after each accepted run (and once
+// before the first); a refused run changes neither button.
+void MainWindowTest::buttonsCycle() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  w.tabs->setCurrentWidget(w.detailsTab);
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);  // before any run: the defaults' report
+  QVERIFY(!w.appendResultsButton->isEnabled());
+  QVERIFY(QFile::exists(QString::fromLatin1(ResultsFileName)));
+  w.printGraphButton->setEnabled(false);  // as a completed print leaves it
+
+  TypeOver(w.temperatureField, QStringLiteral("0"));  // refused
+  QVERIFY(!w.appendResultsButton->isEnabled());
+  QVERIFY(!w.printGraphButton->isEnabled());
+
+  TypeOver(w.temperatureField, QStringLiteral("40"));  // "4" refused, "40" accepted
+  QVERIFY(w.appendResultsButton->isEnabled());
+  QVERIFY(w.printGraphButton->isEnabled());
+  QCOMPARE(w.tabs->currentWidget(), w.inputTab);  // the accepted run showed the chart's tab
+  w.tabs->setCurrentWidget(w.detailsTab);
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
+  QVERIFY(!w.appendResultsButton->isEnabled());
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);  // disabled: nothing happens
+
+  QFile file(QString::fromLatin1(ResultsFileName));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll().count("\r\n"), 2 * FileLineCount);
+  QVERIFY(f.messages.boxes.empty());
+}
+
+// A diameter of 0 typed: the run faults after clearing the report box; the
+// error box shows the fault and the window goes on.
+void MainWindowTest::diameterZeroShowsTheFault() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Up);
+  QVERIFY(!w.reportBox->toPlainText().isEmpty());
+  TypeOver(w.diameterField, QStringLiteral("0"));
+  QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
+  const ShownBox& box = f.messages.boxes[0];
+  QCOMPARE(box.Text, QStringLiteral("Floating point division by zero."));
+  QCOMPARE(box.Icon, QMessageBox::Critical);
+  QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(box.Title, ApplicationTitle());
+  QVERIFY(w.reportBox->toPlainText().isEmpty());
+  QCOMPARE(w.statusPanel->Colour(), AcceptedColour);
+  QVERIFY(f.Activate());
+
+  TypeOver(w.diameterField, QStringLiteral("300"));
+  QCOMPARE(f.messages.boxes.size(), size_t{1});
+  QCOMPARE(w.reportBox->document()->blockCount(), MemoLineCount);
+}
+
+void MainWindowTest::errorBoxText_data() {
+  QTest::addColumn<QString>("faultText");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("results file") << "File access denied" << "File access denied.";
+  QTest::newRow("model fault") << "Invalid floating point operation" << "Invalid floating point operation.";
+  QTest::newRow("already ends in a full stop") << "No default printer is set up." << "No default printer is set up.";
+  QTest::newRow("markup is shown as text") << "<b>x</b>" << "<b>x</b>.";
+}
+
+void MainWindowTest::errorBoxText() {
+  QFETCH(QString, faultText);
+  QFETCH(QString, shown);
+  ErrorBox box(faultText, nullptr);
+  QCOMPARE(box.text(), shown);
+  QCOMPARE(box.textFormat(), Qt::PlainText);
+  QCOMPARE(box.icon(), QMessageBox::Critical);
+  QCOMPARE(box.windowTitle(), ApplicationTitleOf(QCoreApplication::applicationFilePath()));
+}
+
+void MainWindowTest::applicationTitle_data() {
+  QTest::addColumn<QString>("programFile");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("installed program") << "/usr/bin/spraycool" << "spraycool";
+  QTest::newRow("bare name") << "spraycool" << "spraycool";
+  QTest::newRow("cut at the first full stop") << "/opt/x/Spray.Cool.bin" << "Spray";
+  QTest::newRow("first character kept, the rest lower case") << "/opt/SprayCOOL" << "Spraycool";
+  QTest::newRow("small first character kept") << "build/sPRAY" << "spray";
+  QTest::newRow("dots in the folder do not count") << "/home/a.b/tool" << "tool";
+}
+
+void MainWindowTest::applicationTitle() {
+  QFETCH(QString, programFile);
+  QFETCH(QString, title);
+  QCOMPARE(ApplicationTitleOf(programFile), title);
+}
+
+void MainWindowTest::endingTheProgram_data() {
+  QTest::addColumn<bool>("closeBox");
+  QTest::newRow("Exit") << false;
+  QTest::newRow("close box") << true;
+}
+
+// "Exit" and the close box end the message loop at once, without a question.
+void MainWindowTest::endingTheProgram() {
+  QFETCH(bool, closeBox);
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.diameterField, QStringLiteral("450"));
+  QTimer::singleShot(0, &w, [&] {
+    if (closeBox) w.close();
+    else QTest::mouseClick(w.exitButton, Qt::LeftButton);
+  });
+  QTimer giveUp;  // the loop did not end by itself
+  giveUp.setSingleShot(true);
+  connect(&giveUp, &QTimer::timeout, this, [] { QApplication::exit(1); });
+  giveUp.start(5000);
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(!w.isVisible());
+  QVERIFY(f.messages.boxes.empty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
