@@ -53,12 +53,16 @@ print(before, peak, sum(a.nbytes for a in columns.values()), len(columns["status
 
 
 def best_time(function, repeats=REPEATS):
-    best = float("inf")
+    """The best wall time of a few runs, and the process's CPU time in that run
+    (every thread's; other work on the machine only ever makes a run slower)."""
+    best, cpu = float("inf"), 0.0
     for _ in range(repeats):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         function()
-        best = min(best, time.perf_counter() - start)
-    return best
+        wall = time.perf_counter() - start
+        if wall < best:
+            best, cpu = wall, time.process_time() - start_cpu
+    return best, cpu
 
 
 def main():
@@ -67,14 +71,16 @@ def main():
 
     columns = spraycool.sweep(**FIELD)
     assert len(columns["status"]) == ROWS
-    both = best_time(lambda: spraycool.sweep(**FIELD))
-    one = best_time(lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in FIELD.values()], threads=1))
+    both, both_cpu = best_time(lambda: spraycool.sweep(**FIELD))
+    one, one_cpu = best_time(lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in FIELD.values()], threads=1))
     spray_eval = os.path.join(BUILD, "app", "spray-eval")
     args = [a for key, value in FIELD.items() for a in (OPTIONS[key], value)]
     with open(os.devnull, "wb") as null:
-        csv = best_time(lambda: subprocess.run([spray_eval, *args], stdout=null, check=True))
-    print(f"sweep() into numpy arrays, all cores: {both * 1e3:8.1f} ms  ({ROWS / both / 1e6:.2f} M rows/s)")
-    print(f"sweep() into numpy arrays, one core:  {one * 1e3:8.1f} ms  ({ROWS / one / 1e6:.2f} M rows/s)")
+        csv, _ = best_time(lambda: subprocess.run([spray_eval, *args], stdout=null, check=True))
+    print(f"sweep() into numpy arrays, all cores: {both * 1e3:8.1f} ms  ({ROWS / both / 1e6:.2f} M rows/s,"
+          f" CPU {both_cpu * 1e3:.0f} ms)")
+    print(f"sweep() into numpy arrays, one core:  {one * 1e3:8.1f} ms  ({ROWS / one / 1e6:.2f} M rows/s,"
+          f" CPU {one_cpu * 1e3:.0f} ms, {one_cpu / ROWS * 1e6:.2f} us a row)")
     print(f"spray-eval --format csv to /dev/null: {csv * 1e3:8.1f} ms  (same rows, for reference)")
 
     out = subprocess.run([sys.executable, "-c", MEMORY_PROBE], capture_output=True, text=True, check=True)
