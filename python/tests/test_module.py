@@ -305,11 +305,19 @@ def test_evaluate_takes_one_value_of_each_input():
         spraycool.evaluate(fluid="all")
 
 
-def test_the_computation_runs_without_the_gil():
-    # A Python thread notes the time as it counts while the core runs a sweep
-    # of about 50,000 rows. Were the GIL held for the call, no Python code
-    # could run during it; released, the thread counts on throughout.
-    texts = [spraycool._values_text(v) for v in ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")]
+SWEEP_TEXTS = ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")
+
+
+@pytest.mark.parametrize("call", [
+    # a sweep of about 50,000 rows
+    lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in SWEEP_TEXTS]),
+    # a design search of the whole field, every meeting design's row made
+    lambda: spraycool._core.design("200", None, None, "1", "power", "0", False, None, None, None, None, None),
+], ids=["sweep", "design"])
+def test_the_computation_runs_without_the_gil(call):
+    # A Python thread notes the time as it counts while the core runs. Were
+    # the GIL held for the call, no Python code could run during it;
+    # released, the thread counts on throughout.
     stamps = []
     running = True
     started = threading.Event()
@@ -327,7 +335,7 @@ def test_the_computation_runs_without_the_gil():
     started.wait()
     try:
         begin = time.perf_counter()
-        spraycool._core.sweep(*texts)
+        call()
         end = time.perf_counter()
     finally:
         running = False
