@@ -23,7 +23,8 @@ constexpr std::string_view F = StatusFreeze;
 }  // namespace
 
 // Columns are the temperature rows -40 C .. 130 C. The status is stored data,
-// not derived from the pressure table.
+// not derived from the pressure table. Water freezes at 0 C and below, R113 at
+// -40 C (its triple point is -36.2 C); the other fluids freeze below -40 C.
 const std::string_view ConditionStatusTable[FluidCount][TempRowCount] = {
     /* FC-87 */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, P, P},
     /* FC-72 */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O},
@@ -32,7 +33,7 @@ const std::string_view ConditionStatusTable[FluidCount][TempRowCount] = {
     /* OS-10 */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O},
     /* R134a */ {O, O, O, O, O, O, O, O, O, O, O, P, P, P, P, P, P, P},
     /* Water */ {F, F, F, F, F, O, O, O, O, O, O, O, O, O, O, O, O, O},
-    /* R113  */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O},
+    /* R113  */ {F, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O},
     /* NH3   */ {O, O, O, O, O, O, O, O, O, O, P, P, P, P, P, P, P, P},
 };
 

@@ -11,10 +11,15 @@ How every value comes about (docs/property-data.md has the full account):
 * Fixed values are written exactly as listed below in FIXED_*: Water at all
   eighteen rows, every fluid's 30 C row (the anchor row), the placeholders of
   refused cells, and two further pressures (NH3 at 50 C, FC-87 at 120 C).
-* Every other cell is anchor value x shape(T) / shape(30 C), where shape is a
-  published temperature dependence of that property for that fluid. The
-  curve therefore passes exactly through the anchor and keeps the shape of
-  the correlation on both sides of it.
+* Every other cell is anchor value x shape(T) / shape(30 C). For R134a, R113,
+  NH3 and OS-10 (as hexamethyldisiloxane) the shape is the saturated state of
+  the fluid's reference equation of state, read from the project's copy
+  data/reference/reference-properties.tsv, wherever that file has a value at
+  T and at 30 C. Elsewhere (R113's and OS-10's viscosities and conductivities,
+  R113 below its triple point) and for the four fluorocarbon liquids, shape is
+  a published correlation of that property for that fluid. Either way the
+  curve passes exactly through the anchor and keeps the shape of its source
+  on both sides of it.
 
 Usage:
   make_fluid_tables.py                   write data/FluidPropertyValues.cpp
@@ -109,9 +114,13 @@ FIXED_WATER = {
                   "2382.47 2358.17 2333.51 2308.41 2282.77 2256.53 2229.57 2201.83 2173.19",
 }
 
-# Two further pressures that stand: (fluid, 0-based row) -> bar. The pressure
-# curve of each of these fluids is bent (exponent s below) to pass through it.
+# Two further pressures that stand: (fluid, 0-based row) -> bar. FC-87's
+# correlation-shaped pressure curve is bent (exponent s below) to pass through
+# its value. NH3's pressure column follows the reference shape unbent; its
+# given 50 C value stands as given, 0.23 % above that curve, and the generator
+# stops if it ever lies more than SECOND_PRESSURE_SLACK away from it.
 FIXED_SECOND_PRESSURE = {("NH3", 9): "20.2247", ("FC-87", 16): "12.1867"}
+SECOND_PRESSURE_SLACK = 0.005
 
 # Placeholders of refused R134a rows above its critical point (101.06 C).
 PLACEHOLDER_ROWS = {
@@ -119,6 +128,58 @@ PLACEHOLDER_ROWS = {
     ("R134a", 16): {p: "0" for p in PROPERTIES},
     ("R134a", 17): {p: "0" for p in PROPERTIES},
 }
+
+# ---------------------------------------------------------------------------
+# Reference equations of state: the project's copy of their saturated states
+# ---------------------------------------------------------------------------
+
+REFERENCE_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "reference",
+                              "reference-properties.tsv")
+# The fluids whose shapes come from the reference, by the file's fluid names.
+REFERENCE_FLUIDS = {"R134a": "R134a", "R113": "R113", "NH3": "Ammonia", "OS-10": "MM"}
+# The file's property names and units for each table; the units are the
+# tables' own (Pa s is kg/(m s)), so values are used as they stand.
+REFERENCE_COLUMNS = {
+    "LiquidDensity": ("rho_l", "kg/m3"), "VaporDensity": ("rho_v", "kg/m3"),
+    "LiquidSpecificHeat": ("cp_l", "kJ/kg/K"), "VaporSpecificHeat": ("cp_v", "kJ/kg/K"),
+    "LiquidViscosity": ("mu_l", "Pa s"), "VaporViscosity": ("mu_v", "Pa s"),
+    "LiquidConductivity": ("k_l", "W/m/K"), "VaporConductivity": ("k_v", "W/m/K"),
+    "SurfaceTension": ("sigma", "N/m"), "SaturationPressure": ("p", "bar"), "LatentHeat": ("h_fg", "kJ/kg"),
+}
+
+
+def load_reference(path=REFERENCE_FILE):
+    """{(file fluid name, property, 0-based row): value} of the cells whose
+    status is 'ok'. The others are left out: no value (below the triple point,
+    above the critical point, no model for the property), or Water's 0 C
+    stand-in evaluated at the triple point."""
+    by_name = {name: prop for prop, (name, _) in REFERENCE_COLUMNS.items()}
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f if not line.startswith("#")]
+    header = lines[0].split("\t")
+    for line in lines[1:]:
+        cell = dict(zip(header, line.split("\t")))
+        prop = by_name[cell["property"]]
+        if cell["unit"] != REFERENCE_COLUMNS[prop][1]:
+            raise SystemExit("reference %s %s: unit %s" % (cell["fluid"], cell["property"], cell["unit"]))
+        row = TEMPS_C.index(int(cell["T_C"]))
+        if cell["status"] == "ok":
+            values[(cell["fluid"], prop, row)] = float(cell["value"])
+        elif cell["status"] not in ("proxy_at_Ttriple", "below_triple", "above_critical", "unavailable"):
+            raise SystemExit("reference %s %s %s C: status %s"
+                             % (cell["fluid"], cell["property"], cell["T_C"], cell["status"]))
+    return values
+
+
+REFERENCE = load_reference()
+
+
+def reference_value(fluid, prop, row):
+    """The reference state's value of one cell, or None where it has none."""
+    name = REFERENCE_FLUIDS.get(fluid, fluid)
+    return REFERENCE.get((name, prop, row))
+
 
 # ---------------------------------------------------------------------------
 # Correlations shared by several fluids
@@ -473,7 +534,8 @@ R134A = Fluid(
 # R 113", Fortschr.-Ber. VDI 19/57 (1992): molar mass, acentric factor,
 # ideal-gas heat capacity; ancillary equations and critical point (487.21 K,
 # 3.3922 MPa) as in CoolProp's dev/fluids/R113.json. Its triple point is
-# 236.93 K, so the -40 C row is the subcooled liquid 3.8 K below it.
+# 236.93 K: the -40 C row (refused, frozen) keeps the subcooled-liquid values
+# of these correlations, 3.8 K below it.
 R113_PS = dict(Tr=487.21, pc=3392200.0,
                n=[-7.513797278929454, 1.5095312092676123, -1.9699733346499353, 1.7578730760232852,
                   -4.592035089583662, -0.41772646096774985],
@@ -592,9 +654,31 @@ def pressure_exponent(fluid, anchor_value):
     return 1.0
 
 
+def reference_shaped(fluid, prop):
+    """Whether this column takes the reference shape: one of the four fluids,
+    and the reference has a value at 30 C."""
+    return fluid in REFERENCE_FLUIDS and reference_value(fluid, prop, ANCHOR) is not None
+
+
 def computed_column(fluid, prop):
-    """Floating-point values of one fluid's column, anchored; None at rows at
-    or above the critical temperature, where no saturated state exists."""
+    """Floating-point values of one fluid's column, anchored: the reference
+    shape where it applies and has a value at the row, else the correlation's."""
+    column = model_column(fluid, prop)
+    if not reference_shaped(fluid, prop):
+        return column
+    anchor = float(FIXED_ANCHOR[fluid][PROPERTIES.index(prop)])
+    ref30 = reference_value(fluid, prop, ANCHOR)
+    for row in range(ROWS):
+        ref = reference_value(fluid, prop, row)
+        if ref is not None:
+            column[row] = anchor * ref / ref30
+    return column
+
+
+def model_column(fluid, prop):
+    """Floating-point values of one fluid's column shaped by its correlations,
+    anchored; None at rows at or above the critical temperature, where no
+    saturated state exists."""
     anchor = float(FIXED_ANCHOR[fluid][PROPERTIES.index(prop)])
     m = MODELS[fluid]
     rows = [T if T < m.Tc else None for T in TEMPS_K]
@@ -602,7 +686,7 @@ def computed_column(fluid, prop):
         s = pressure_exponent(fluid, anchor)
         return [T and anchor * (m.psat(T) / m.psat(T_ANCHOR)) ** s for T in rows]
     if prop == "VaporDensity":
-        p = computed_column(fluid, "SaturationPressure")
+        p = model_column(fluid, "SaturationPressure")
         return [T and anchor * (p[k] / p[ANCHOR]) * (m.rho_v_over_p(T) / m.rho_v_over_p(T_ANCHOR))
                 for k, T in enumerate(rows)]
     if prop == "LiquidViscosity" and shape_function(fluid, prop) is None:
@@ -628,8 +712,10 @@ def format_value(value, prop):
     return format(d, "f")
 
 
-def table_texts():
-    """{property: {fluid: [18 decimal texts]}}."""
+def table_texts(column=None):
+    """{property: {fluid: [18 decimal texts]}}; column(fluid, prop) gives the
+    floating-point values (computed_column unless told otherwise)."""
+    column = column or computed_column
     tables = {}
     for prop in PROPERTIES:
         columns = {}
@@ -637,7 +723,7 @@ def table_texts():
             if fluid == "Water":
                 columns[fluid] = FIXED_WATER[prop].split()
                 continue
-            values = computed_column(fluid, prop)
+            values = column(fluid, prop)
             texts = []
             for row, value in enumerate(values):
                 if (fluid, row) in PLACEHOLDER_ROWS:
@@ -649,7 +735,11 @@ def table_texts():
                     texts.append(FIXED_ANCHOR[fluid][PROPERTIES.index(prop)])
                 elif prop == "SaturationPressure" and (fluid, row) in FIXED_SECOND_PRESSURE:
                     fixed = FIXED_SECOND_PRESSURE[(fluid, row)]
-                    if round_decimal(value) != decimal.Decimal(fixed):
+                    if reference_shaped(fluid, prop):
+                        if abs(float(fixed) / value - 1.0) > SECOND_PRESSURE_SLACK:
+                            raise SystemExit("%s %s bar is off the reference-shaped curve (%.6g)"
+                                             % (fluid, fixed, value))
+                    elif round_decimal(value) != decimal.Decimal(fixed):
                         raise SystemExit("%s pressure curve misses %s bar" % (fluid, fixed))
                     texts.append(fixed)
                 else:
@@ -689,9 +779,42 @@ def render():
 # ---------------------------------------------------------------------------
 
 
+# Accepted rows (0-based) of the fluids compared with the reference, as the
+# status table in data/FluidPropertyTables.cpp has them.
+ACCEPTED_ROWS = {"R134a": range(0, 11), "Water": range(5, 18), "R113": range(1, 18), "NH3": range(0, 10),
+                 "OS-10": range(0, 18)}
+
+
+def reference_deviations():
+    """Worst deviation of the written tables from the reference over accepted
+    cells, per fluid and property, before (every column shaped by its
+    correlations, as the tables were) and after (reference shapes), and the
+    offset of the given 30 C value."""
+    before, after = table_texts(model_column), table_texts()
+    print("\nDeviation from the reference equations of state over accepted cells, table/reference - 1:")
+    print("  fluid   property            30 C given    worst before        worst after         cells")
+    for fluid in ("R134a", "R113", "NH3", "OS-10", "Water"):
+        for prop in PROPERTIES:
+            rows = [r for r in ACCEPTED_ROWS[fluid] if reference_value(fluid, prop, r) is not None]
+            if not rows:
+                continue
+
+            def worst(tables):
+                devs = [(float(tables[prop][fluid][r]) / reference_value(fluid, prop, r) - 1.0, r) for r in rows]
+                d, r = max(devs, key=lambda x: abs(x[0]))
+                return "%+7.2f %% at %4d C" % (100.0 * d, TEMPS_C[r])
+
+            given = float(FIXED_ANCHOR[fluid][PROPERTIES.index(prop)]) / reference_value(fluid, prop, ANCHOR) - 1
+            print("  %-7s %-19s %+7.2f %%    %s   %s   %d" % (fluid, prop, 100.0 * given, worst(before),
+                                                             worst(after), len(rows)))
+
+
 def report():
     print("Pressure exponents: " + ", ".join(
         "%s s = %.5f" % (f, pressure_exponent(f, float(FIXED_ANCHOR[f][9]))) for f in ("NH3", "FC-87")))
+    print("  (NH3's pressure column now follows the reference shape unbent; s is that of the")
+    print("   correlation-shaped curve the tables held before.)")
+    reference_deviations()
     print("C7F16 acentric factor from Antoine at Tr 0.7: %.4f" % C7F16_OMEGA)
     print("C8F18 acentric factor through Tb: %.4f" % C8F18_OMEGA)
     print("\nAnchor row against the published model at 30 C (table / model):")

@@ -21,6 +21,7 @@
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
 #include "ui/SprayChart.h"
+#include "ui/TextBox.h"
 
 namespace L = MainWindowLayout;
 
@@ -143,7 +144,7 @@ void MainWindow::CreateDetailsTab() {
   tabs->addTab(detailsTab, QStringLiteral("Details"));
   appendResultsButton = CreateButton("Append Results to file", L::AppendResultsButton, detailsTab);
 
-  reportBox = new QPlainTextEdit(detailsTab);
+  reportBox = new TextBox(detailsTab);
   reportBox->setGeometry(L::ReportBox);
   reportBox->setFont(QFont(QString::fromLatin1(L::ReportBoxFontFamily), L::ReportBoxFontPoints));
   reportBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

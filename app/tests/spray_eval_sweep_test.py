@@ -153,7 +153,7 @@ def test_rows_equal_the_report():
         for column, label, decimals in RESULT_COLUMNS:
             check(within_report_rounding(float(row[column]), printed[label], decimals),
                   f"{args}: {column} {row[column]} against the report's {printed[label]}")
-    refused = [("water", 0, "Freeze", "Freeze Limit Reached"),
+    refused = [("water", 0, "Freeze", "Freeze Limit Reached"), ("r113", -40, "Freeze", "Freeze Limit Reached"),
                ("fc-87", 120, "Plimit", "Pressure Limit (20 bar) Reached"),
                ("nh3", 130, "Plimit", "Pressure Limit (20 bar) Reached")]
     for fluid, temperature, status, text in refused:
@@ -174,6 +174,9 @@ def test_all_fluids():
     rows = csv_rows(["--fluid", "all"])
     check([r["fluid"] for r in rows] == names, f"--fluid all: {[r['fluid'] for r in rows]}")
     check([r["status"] for r in rows] == ["Okay"] * 9, f"--fluid all at 30 C: {[r['status'] for r in rows]}")
+    cold = csv_rows(["--fluid", "all", "--temperature", "-40"])  # Water and R113 are frozen
+    expected = ["Okay", "Okay", "Okay", "Okay", "Okay", "Okay", "Freeze", "Freeze", "Okay"]
+    check([r["status"] for r in cold] == expected, f"--fluid all at -40 C: {[r['status'] for r in cold]}")
     hot = csv_rows(["--fluid", "all", "--temperature", "100"])
     expected = ["Okay", "Okay", "Okay", "Okay", "Okay", "Plimit", "Okay", "Okay", "Plimit"]
     check([r["status"] for r in hot] == expected, f"--fluid all at 100 C: {[r['status'] for r in hot]}")

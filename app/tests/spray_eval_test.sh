@@ -55,6 +55,7 @@ grep -q '^   Exit diameter               (mm)        0,40$' de.txt || fail "no d
 
 # Refused conditions: exit 1 and the status panel's text.
 expect 1 "Freeze Limit Reached" --fluid water --temperature 0
+expect 1 "Freeze Limit Reached" --fluid r113 --temperature -40
 expect 1 "Pressure Limit (20 bar) Reached" --fluid fc-87 --temperature 120
 [ -s out.txt ] && fail "a refused run printed a report"
 

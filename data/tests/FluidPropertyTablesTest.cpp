@@ -16,25 +16,28 @@ struct StatusCase {
 TEST(FluidTables, StatusAtTheEdgesOfTheRefusedRanges) {
   const StatusCase cases[] = {
       {7, 5, "Freeze"}, {7, 6, "Okay"},   {7, 1, "Freeze"},                   // Water freezes up to 0 C
+      {8, 1, "Freeze"}, {8, 2, "Okay"},   {8, 18, "Okay"},                    // R113 freezes at -40 C
       {6, 11, "Okay"},  {6, 12, "Plimit"}, {6, 18, "Plimit"},                 // R134a from 70 C
       {9, 10, "Okay"},  {9, 11, "Plimit"}, {9, 18, "Plimit"},                 // NH3 from 60 C
       {1, 16, "Okay"},  {1, 17, "Plimit"}, {1, 18, "Plimit"}, {1, 1, "Okay"}, // FC-87 from 120 C
   };
   for (const auto& c : cases)
     EXPECT_EQ(LookupStatus(c.fluid, c.row), c.expected) << c.fluid << "/" << c.row;
-  for (int32_t fluid : {2, 3, 4, 5, 8})
+  for (int32_t fluid : {2, 3, 4, 5})
     for (int32_t row = 1; row <= TempRowCount; ++row)
       EXPECT_EQ(LookupStatus(fluid, row), "Okay") << fluid << "/" << row;
 }
 
-TEST(FluidTables, HoldsOnlyTheThreeStatusesWith140Accepted) {
+// 162 cells: 17 refused by the pressure limit for FC-87 (2), R134a (7) and NH3
+// (8), 6 frozen for Water (5) and R113 (1), which leaves 162 - 23 = 139.
+TEST(FluidTables, HoldsOnlyTheThreeStatusesWith139Accepted) {
   int okay = 0;
   for (const auto& fluid : ConditionStatusTable)
     for (const auto& status : fluid) {
       EXPECT_TRUE(status == "Okay" || status == "Plimit" || status == "Freeze") << status;
       okay += status == "Okay";
     }
-  EXPECT_EQ(okay, 140);
+  EXPECT_EQ(okay, 139);
 }
 
 TEST(FluidTables, EveryAcceptedCellHasElevenPositiveFiniteValues) {

@@ -6,7 +6,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/FluidPropertyTables.h"
 
@@ -87,17 +91,96 @@ TEST(FluidPropertyValues, FixedRowsStandExactly) {
       EXPECT_EQ(Value(fixed.fluid, fixed.row, k), fixed.values[k]) << Cell(fixed.fluid, fixed.row, k);
 }
 
+// The project's copy of the saturated states of the reference equations of
+// state (data/reference/reference-properties.tsv), read here on its own: one
+// cell per line, tab-separated, '#' lines are the header naming the source.
+struct ReferenceCell {
+  std::string fluid, property, unit, status;
+  int temperatureCelsius;
+  long double value;  // set only where status is "ok"
+};
+
+std::vector<ReferenceCell> ReadReferenceFile() {
+  std::ifstream file(SPRAY_REFERENCE_PROPERTIES);
+  std::vector<ReferenceCell> cells;
+  std::string line;
+  std::vector<std::string> header;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+    if (header.empty()) {
+      header = fields;
+      continue;
+    }
+    std::map<std::string, std::string> named;
+    for (size_t k = 0; k < header.size() && k < fields.size(); ++k) named[header[k]] = fields[k];
+    ReferenceCell cell{named["fluid"], named["property"], named["unit"], named["status"],
+                       std::stoi(named["T_C"]), 0};
+    if (cell.status == "ok") cell.value = std::stold(named["value"]);
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// Where the reference equation of state has a value, every cell of R134a,
+// R113, NH3 and OS-10 (modelled by hexamethyldisiloxane, "MM") follows it
+// scaled through the fluid's given 30 C value: cell(T) = ref(T) x given(30) /
+// ref(30), within 0.5 % (six-digit rounding is 5e-6; NH3's given 50 C
+// pressure stands 0.23 % above its curve). The file's units are the tables'
+// own; Pa s is kg/(m s).
+TEST(FluidPropertyValues, CellsFollowTheReferenceStatesScaledThroughThirtyDegrees) {
+  const std::map<std::string, int32_t> fluids = {{"R134a", 6}, {"R113", 8}, {"Ammonia", 9}, {"MM", 5}};
+  const std::map<std::string, std::pair<int, std::string>> properties = {
+      {"rho_l", {LiquidDensity, "kg/m3"}},      {"rho_v", {VaporDensity, "kg/m3"}},
+      {"cp_l", {LiquidSpecificHeat, "kJ/kg/K"}}, {"cp_v", {VaporSpecificHeat, "kJ/kg/K"}},
+      {"mu_l", {LiquidViscosity, "Pa s"}},       {"mu_v", {VaporViscosity, "Pa s"}},
+      {"k_l", {LiquidConductivity, "W/m/K"}},    {"k_v", {VaporConductivity, "W/m/K"}},
+      {"sigma", {SurfaceTension, "N/m"}},        {"p", {SaturationPressure, "bar"}},
+      {"h_fg", {LatentHeat, "kJ/kg"}}};
+  const std::vector<ReferenceCell> cells = ReadReferenceFile();
+  ASSERT_EQ(cells.size(), 5u * 18 * 11) << SPRAY_REFERENCE_PROPERTIES;
+
+  std::map<std::pair<std::string, std::string>, long double> atThirty;
+  for (const ReferenceCell& c : cells)
+    if (c.temperatureCelsius == 30 && c.status == "ok") atThirty[{c.fluid, c.property}] = c.value;
+
+  int compared = 0;
+  for (const ReferenceCell& c : cells) {
+    ASSERT_TRUE(properties.count(c.property)) << c.property;
+    const auto& [property, unit] = properties.at(c.property);
+    EXPECT_EQ(c.unit, unit) << c.fluid << " " << c.property;
+    if (!fluids.count(c.fluid) || c.status != "ok" || !atThirty.count({c.fluid, c.property})) continue;
+    const int32_t fluid = fluids.at(c.fluid);
+    const int32_t row = (c.temperatureCelsius + 40) / 10 + 1;
+    long double given = 0;
+    for (const FixedRow& fixed : FixedRows)
+      if (fixed.fluid == fluid && fixed.row == AnchorRow) given = fixed.values[property];
+    const long double expected = c.value * given / atThirty.at({c.fluid, c.property});
+    EXPECT_NEAR(Value(fluid, row, property) / expected, 1.0L, 0.005L)
+        << Cell(fluid, row, property) << " = " << Value(fluid, row, property) << ", reference-shaped "
+        << expected;
+    ++compared;
+  }
+  // Every reference value of these fluids: R134a 15 rows below its critical
+  // point x 11; R113 17 rows above its triple point x 7 and OS-10 18 x 7 (no
+  // viscosity or conductivity model in the reference); NH3 18 x 11.
+  EXPECT_EQ(compared, 15 * 11 + 17 * 7 + 18 * 7 + 18 * 11);
+}
+
 TEST(FluidPropertyValues, TheTwoStatedPressuresStand) {
   EXPECT_EQ(SelectProperties(9, 10).SaturationPressure, 20.2247L);  // NH3 at 50 C
   EXPECT_EQ(SelectProperties(1, 17).SaturationPressure, 12.1867L);  // FC-87 at 120 C
 }
 
 // Refused cells below the critical point hold values of the same curves:
-// FC-87 at 120 and 130 C, R134a at 70 to 100 C, NH3 from 60 C up.
+// FC-87 at 120 and 130 C, R134a at 70 to 100 C, NH3 from 60 C up, and R113's
+// frozen -40 C row its correlations' subcooled-liquid values.
 TEST(FluidPropertyValues, RefusedCellsBelowTheCriticalPointArePositive) {
   const struct {
     int32_t fluid, firstRow, lastRow;
-  } ranges[] = {{1, 17, 18}, {6, 12, 15}, {9, 11, 18}};
+  } ranges[] = {{1, 17, 18}, {6, 12, 15}, {9, 11, 18}, {8, 1, 1}};
   for (const auto& range : ranges)
     for (int32_t row = range.firstRow; row <= range.lastRow; ++row) {
       EXPECT_NE(LookupStatus(range.fluid, row), StatusOkay);

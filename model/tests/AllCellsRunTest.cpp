@@ -65,7 +65,7 @@ TEST(AllCellsRun, EveryAcceptedCellRunsAndReachesTheChfWithinTheCurveSlots) {
       }
     }
   }
-  EXPECT_EQ(runs, 140 * 9);
+  EXPECT_EQ(runs, 139 * 9);
   std::cout << "[          ] longest boiling curve: " << longest << " points (" << longestRun << ")\n";
   RecordProperty("LongestCurvePoints", longest);
 }

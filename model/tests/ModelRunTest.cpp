@@ -78,6 +78,19 @@ TEST_F(ModelRun, RefusedRunKeepsTheLastAcceptedResults) {
   EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
 }
 
+// R113 freezes at -36.2 C: its -40 C row is refused exactly as frozen Water's.
+TEST_F(ModelRun, R113AtMinusFortyIsRefusedAsFrozen) {
+  Apply(StartInputFields());
+  const SprayState accepted = state;
+  Apply(Fields(8, -40));
+  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze"}));
+  EXPECT_EQ(state.TempIndex, 1);
+  EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);
+  EXPECT_EQ(state.LiquidDensity, accepted.LiquidDensity);
+  Apply(Fields(8, -30));
+  EXPECT_EQ(window.calls[2], "ShowConditionStatus Okay");
+}
+
 TEST_F(ModelRun, RefusedRunBeforeAnyAcceptedRunLeavesZeros) {
   Apply(Fields(9, 60));
   EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");

@@ -236,6 +236,7 @@ TEST(SweepRun, RefusedRowsHaveTheirStatusAndNoResults) {
     ConditionStatus status;
   } cases[] = {
       {{7, -40, 400, 3, 30}, StatusFreeze},           {{7, 0, 400, 3, 30}, StatusFreeze},
+      {{8, -40, 2000, 1, 50}, StatusFreeze},  // R113 below its triple point
       {{1, 120, 400, 3, 30}, StatusPressureLimit},    {{9, 130, 2000, 15, 50}, StatusPressureLimit},
       {{7, 140, 400, 3, 30}, StatusTemperatureRange},  // beyond the tables, as a typed field allows
   };
