@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -226,9 +227,14 @@ InputFields MainWindow::ReadInputFields() const {
 void MainWindow::InputChange(QObject*) { ApplyInputs(state_, ReadInputFields(), *this); }
 
 // "Print Graph": prints the chart on the default printer, shows "Graph is
-// printed", then disables the button. A failed print raises before the message
-// box and leaves the button enabled.
-void MainWindow::PrintGraphButtonClick(QObject*) { PrintGraph(*chart, *printGraphButton, ApplicationTitle()); }
+// printed" until it is closed, then disables the button. A failed print
+// raises before the message box and leaves the button enabled.
+void MainWindow::PrintGraphButtonClick(QObject*) {
+  PrintChart(*chart);
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), QStringLiteral("Graph is printed"), QMessageBox::Ok, this);
+  box.exec();
+  printGraphButton->setEnabled(false);
+}
 
 // "Append Results to file". A failed append raises and leaves the button enabled.
 void MainWindow::AppendResultsButtonClick(QObject*) {
