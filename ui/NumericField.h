@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "model/SprayRun.h"
 
@@ -43,10 +44,6 @@ class NumericField : public QWidget {
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
 
-  // The integer a text holds: decimal digits with one optional leading sign,
-  // within 32 bits. Anything else holds none.
-  static bool ParseInteger(const QString& text, int32_t& value);
-
  signals:
   // Once per change of the text: typed, pasted, stepped or corrected.
   void Changed();
@@ -58,6 +55,8 @@ class NumericField : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The whole number the text holds (ParseWholeNumber), if any.
+  std::optional<int32_t> TextValue() const;
   void Step(int64_t delta);
   bool AcceptsTyped(const QString& text) const;
   void CorrectOnLeaving();
