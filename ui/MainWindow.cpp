@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -71,6 +72,7 @@ MainWindow::MainWindow(SprayState& state, const RegionalSettings& settings, QWid
   CreatePictureTabs();
   tabs->setCurrentWidget(inputTab);
   NameControls();
+  SetAccessibleNames();
   SetTabOrder();
   ConnectHandlers();
 }
@@ -90,6 +92,29 @@ void MainWindow::NameControls() {
       SPRAY_NAMED(aboutPicture),   SPRAY_NAMED(schematicTab),      SPRAY_NAMED(schematicPicture)};
 #undef SPRAY_NAMED
   for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
+}
+
+// What assistive tools announce for every tab, input and button: the visible
+// text where there is one, the field's label for a numeric field.
+void MainWindow::SetAccessibleNames() {
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->widget(i)->setAccessibleName(tabs->tabText(i));
+    tabs->tabBar()->setAccessibleTabName(i, tabs->tabText(i));
+  }
+  for (QPushButton* button : {exitButton, printGraphButton, appendResultsButton})
+    button->setAccessibleName(button->text());
+  fluidList->setAccessibleName(QStringLiteral("Fluid"));
+  const std::pair<NumericField*, QLabel*> fields[] = {{temperatureField, temperatureLabel},
+                                                      {diameterField, diameterLabel},
+                                                      {pressureDropField, pressureDropLabel},
+                                                      {distanceField, distanceLabel}};
+  for (const auto& [field, label] : fields) {
+    field->SetAccessibleNames(label->text());
+    label->setBuddy(field);
+  }
+  statusPanel->setAccessibleName(QStringLiteral("Condition status"));
+  chart->setAccessibleName(QStringLiteral("Boiling curve chart"));
+  reportBox->setAccessibleName(QStringLiteral("Results report"));
 }
 
 void MainWindow::CreateUserInputTab() {

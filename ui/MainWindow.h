@@ -82,6 +82,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void CreateDetailsTab();
   void CreatePictureTabs();
   void NameControls();
+  void SetAccessibleNames();
   void SetTabOrder();
   void ConnectHandlers();
   NumericField* CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent);

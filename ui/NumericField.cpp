@@ -55,6 +55,13 @@ NumericField::NumericField(const NumericFieldRange& range, const QString& decima
   });
 }
 
+void NumericField::SetAccessibleNames(const QString& name) {
+  setAccessibleName(name);
+  edit_->setAccessibleName(name);
+  up_->setAccessibleName(QStringLiteral("Increase ") + name);
+  down_->setAccessibleName(QStringLiteral("Decrease ") + name);
+}
+
 QSize NumericField::sizeHint() const { return edit_->sizeHint(); }
 
 QString NumericField::Text() const { return edit_->text(); }

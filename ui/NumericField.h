@@ -40,6 +40,10 @@ class NumericField : public QWidget {
   // Height as the edit box needs it for the current font.
   QSize sizeHint() const override;
 
+  // The name assistive tools announce for the field and its edit box, and
+  // "Increase …" / "Decrease …" for its arrow buttons.
+  void SetAccessibleNames(const QString& name);
+
   QLineEdit* Edit() const { return edit_; }
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }

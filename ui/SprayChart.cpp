@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ui/ChartExport.h"
+#include "ui/Contrast.h"
 #include "ui/ErrorBox.h"
 
 namespace {
@@ -138,7 +139,6 @@ SprayChart::SprayChart(QWidget* parent) : QCustomPlot(parent) {
 void SprayChart::SetUpFixedParts() {
   setFocusPolicy(Qt::NoFocus);
   setInteractions({});  // no dragging, zooming or selecting: the axes stay fixed
-  setBackground(palette().brush(QPalette::Window));
 
   QVector<int> superheatLabels;
   for (double v = SuperheatMaximum; v >= SuperheatLabelStep; v -= SuperheatLabelStep)
@@ -152,7 +152,6 @@ void SprayChart::SetUpFixedParts() {
 
   // Rows: title, plot area, legend, foot.
   title_ = new QCPTextElement(this, ChartTitle, ChartFont(TitlePixels, true));
-  title_->setTextColor(ClBlue);
   plotLayout()->insertRow(0);
   plotLayout()->addElement(0, 0, title_);
 
@@ -168,7 +167,6 @@ void SprayChart::SetUpFixedParts() {
   legendRow->setColumnStretchFactors({1, 0.001, 1});
 
   foot_ = new QCPTextElement(this, StartFootText, ChartFont(TextPixels));
-  foot_->setTextColor(ClBlue);
   plotLayout()->addElement(3, 0, foot_);
   plotLayout()->setRowStretchFactors({0.001, 1, 0.001, 0.001});
 
@@ -199,6 +197,7 @@ void SprayChart::SetUpFixedParts() {
   addAction(copyCurveDataAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
+  FollowPalette();
   // A first layout, so that label placement starts from the real geometry.
   updateLayout();
 }
@@ -268,9 +267,31 @@ void SprayChart::SetErrorReporter(std::function<void(const QString&)> reporter) 
   reportError_ = std::move(reporter);
 }
 
+// The background is the window's colour; the axes take the palette's text
+// colour and the title and foot their blue, each made lighter or darker
+// where needed to stay legible on that background (a dark palette). The
+// legend keeps its own white box with black text.
+void SprayChart::FollowPalette() {
+  const QColor background = palette().color(QPalette::Window);
+  setBackground(background);
+  const QColor text = ReadableOn(palette().color(QPalette::WindowText), background);
+  for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2}) {
+    axis->setLabelColor(text);
+    axis->setTickLabelColor(text);
+    for (auto [pen, setPen] : {std::pair{axis->basePen(), &QCPAxis::setBasePen},
+                               std::pair{axis->tickPen(), &QCPAxis::setTickPen},
+                               std::pair{axis->subTickPen(), &QCPAxis::setSubTickPen}}) {
+      pen.setColor(text);
+      (axis->*setPen)(pen);
+    }
+  }
+  title_->setTextColor(ReadableOn(ClBlue, background));
+  foot_->setTextColor(ReadableOn(ClBlue, background));
+}
+
 void SprayChart::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) {
-    setBackground(palette().brush(QPalette::Window));
+    FollowPalette();
     replot(rpQueuedReplot);
   }
   QCustomPlot::changeEvent(event);

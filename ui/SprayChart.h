@@ -57,6 +57,7 @@ class SprayChart : public QCustomPlot {
 
  private:
   void SetUpFixedParts();
+  void FollowPalette();
 
   QCPTextElement* title_ = nullptr;
   QCPTextElement* foot_ = nullptr;
