@@ -203,10 +203,9 @@ NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, con
 // (list, temperature), then the select panel (pressure drop, diameter,
 // distance), then "Print Graph"; on "Details" the button, then the report.
 void MainWindow::SetTabOrder() {
-  const QWidget* const chain[] = {tabs, exitButton,       fluidList, temperatureField, pressureDropField,
-                                  diameterField,  distanceField, printGraphButton,     appendResultsButton,  reportBox};
-  for (size_t i = 1; i < std::size(chain); ++i)
-    setTabOrder(const_cast<QWidget*>(chain[i - 1]), const_cast<QWidget*>(chain[i]));
+  QWidget* const chain[] = {tabs,        exitButton,    fluidList,        temperatureField,    pressureDropField,
+                            diameterField, distanceField, printGraphButton, appendResultsButton, reportBox};
+  for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void MainWindow::ConnectHandlers() {
