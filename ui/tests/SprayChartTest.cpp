@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -297,6 +298,7 @@ class SprayChartTest : public QObject {
       QVERIFY(got[i].Y == held[i].Y || (std::isnan(got[i].Y) && std::isnan(held[i].Y)));
     }
     QCOMPARE(chart.nucleateSeries->DrawnPoints(), drawn);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     chart.ToImage();  // draws without a warning or a fault
   }
 
