@@ -62,7 +62,10 @@ else
   read -r -a stored <<<"$(mean_colour "$source/ui/pictures/banner.jpg")"
   for c in 0 1 2; do
     d=$((shown[c] - stored[c]))
-    [ "${d#-}" -le 10 ] || fail "the banner is not shown (mean colour ${shown[*]}, the picture's ${stored[*]})"
+    if [ "${d#-}" -gt 10 ]; then
+      fail "the banner is not shown (mean colour ${shown[*]}, the picture's ${stored[*]})"
+      break
+    fi
   done
   sleep 2
   kill -0 "$app" 2>/dev/null || fail "spraycool from the package ended early: $(cat "$display_work/stderr.txt")"
