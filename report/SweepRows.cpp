@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "report/FormatFixed.h"
@@ -282,4 +283,13 @@ void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
       AppendTableRow(out, row, decimalSeparator);
       break;
   }
+}
+
+size_t SweepInputColumnCount() { return std::size(InputColumns); }
+std::string_view SweepInputColumnName(size_t column) { return InputColumns[column].name; }
+int32_t SweepInputValue(const SweepRow& row, size_t column) { return row.Inputs.*InputColumns[column].value; }
+size_t SweepResultColumnCount() { return std::size(ResultColumns); }
+std::string_view SweepResultColumnName(size_t column) { return ResultColumns[column].name; }
+double SweepResultValue(const SweepRow& row, size_t column) {
+  return static_cast<double>(row.*ResultColumns[column].value);
 }
