@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -13,8 +14,10 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/ChartExport.h"
 #include "ui/ChartPrinting.h"
 #include "ui/SprayChart.h"
+#include "model/testing/ReferenceRuns.h"
 #include "ui/tests/ChartTestSupport.h"
 
 Q_DECLARE_METATYPE(std::vector<ChartPoint>)
@@ -140,9 +143,11 @@ class SprayChartTest : public QObject {
     const std::vector<ChartPoint> curve = chart.nucleateSeries->DrawnPoints();
     QCOMPARE(curve[0].X, 1.0);
     QCOMPARE(curve[1].X, 2.0);
-    QVERIFY(std::abs(curve[0].Y - 27.0) < 0.05);
-    QVERIFY(std::abs(curve[1].Y - 53.3) < 0.05);
-    QVERIFY(std::abs(chart.chfSeries->DrawnPoints()[0].Y - 47.5) < 0.05);
+    // The published curve and CHF of this run.
+    for (const PublishedCurvePoint& point : DefaultWaterRun.Curve)
+      QVERIFY(std::abs(curve[std::size_t(point.Slot)].Y - point.FluxWPerCm2.Value) <= point.FluxWPerCm2.Tolerance);
+    QVERIFY(std::abs(chart.chfSeries->DrawnPoints()[0].Y - DefaultWaterRun.ChfWPerCm2.Value) <=
+            DefaultWaterRun.ChfWPerCm2.Tolerance);
     // The 13 empty slots of each curve and 14 of the goal sort first, at 0.
     QCOMPARE(chart.nucleateSeries->FirstDrawnIndex(), std::size_t{13});
     QCOMPARE(chart.goalSeries->FirstDrawnIndex(), std::size_t{14});
@@ -296,6 +301,7 @@ class SprayChartTest : public QObject {
       QVERIFY(got[i].Y == held[i].Y || (std::isnan(got[i].Y) && std::isnan(held[i].Y)));
     }
     QCOMPARE(chart.nucleateSeries->DrawnPoints(), drawn);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     chart.ToImage();  // draws without a warning or a fault
   }
 
@@ -380,7 +386,7 @@ class SprayChartTest : public QObject {
     const QString path = dir.filePath(file);
     SprayChart chart;
     StartAndRun(chart, StartInputFields());
-    chart.SaveChart(path);
+    SaveChart(chart, path);
     if (file.endsWith(QLatin1String(".pdf"))) {
       QCOMPARE(PdfPages(path), 1);
       QCOMPARE(PdfPageSize(path), QSizeF(497, 505));
@@ -415,8 +421,8 @@ class SprayChartTest : public QObject {
   void saveChartRefusesWhatItCannotWrite() {
     QTemporaryDir dir;
     SprayChart chart;
-    QVERIFY_THROWS_EXCEPTION(ChartExportError, chart.SaveChart(dir.filePath("chart.jpg")));
-    QVERIFY_THROWS_EXCEPTION(ChartExportError, chart.SaveChart(dir.filePath("missing/chart.pdf")));
+    QVERIFY_THROWS_EXCEPTION(ChartExportError, SaveChart(chart, dir.filePath("chart.jpg")));
+    QVERIFY_THROWS_EXCEPTION(ChartExportError, SaveChart(chart, dir.filePath("missing/chart.pdf")));
     QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   }
 
@@ -459,7 +465,7 @@ class SprayChartTest : public QObject {
     const SprayState s = StartAndRun(chart, StartInputFields());
     chart.copyCurveDataAction->trigger();
     const QString text = QGuiApplication::clipboard()->text();
-    QCOMPARE(text, chart.CurveDataText());
+    QCOMPARE(text, CurveDataText(chart));
     const QStringList rows = text.split(QLatin1Char('\n'));
     QCOMPARE(rows.size(), 4);  // header, two points, nothing after the last line end
     QCOMPARE(rows[0], QStringLiteral(
