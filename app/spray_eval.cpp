@@ -4,6 +4,8 @@
 // lists of input values, one row per combination as CSV, JSON Lines or a table.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -16,9 +18,11 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
+#include "model/DesignSearch.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "report/ReportLines.h"
+#include "report/DesignRows.h"
 #include "report/ResultsFile.h"
 #include "report/SweepRows.h"
 
@@ -49,6 +53,26 @@ table.
                        working directory, before writing it
   --help               show this text
 
+Design search, from a heat flux to the spray designs that remove it:
+  --design             search the combinations of the five inputs above; an
+                       input not given spans its whole field (all fluids,
+                       -40..130 by 10, 200..2000 by 50, 1..15 by 1, 20..50
+                       by 5), one given narrows the search to its values
+  --heat-flux Q        heat flux to remove, W/cm^2 (> 0; needed with --design)
+  --max-superheat C    largest operating wall superheat, C (> 0; default 20)
+  --max-wall-temperature C
+                       largest wall temperature, C (instead of
+                       --max-superheat)
+  --safety-factor S    CHF over the heat flux must be at least S (>= 1;
+                       default 1)
+  --rank-by KEY        power (pump power, least first; the default), flow
+                       (volume flow, least first), superheat (operating
+                       superheat, least first) or margin (largest first)
+  --top N              rows to write, the best ranked first (default 20; 0
+                       for all)
+  --pareto-only        only designs on the Pareto front of pump power,
+                       operating superheat and CHF margin
+
 Numbers are whole numbers within the ranges above. Each numeric option also
 takes a comma list (--pressure-drop 1,3,5) or a range FROM:TO:STEP
 (--diameter 200:2000:50), or a list of both; a negative step counts down, and
@@ -63,8 +87,19 @@ always have a full stop as decimal separator and read back exactly; the
 report's and the table's dates, times and decimal separator follow the system
 locale (LC_ALL, LC_NUMERIC, LANG).
 
+A design is the combination's sweep row with its rank, CHF margin (CHF over
+the heat flux), operating superheat (the nucleate-boiling correlation solved
+for the heat flux), wall temperature, pump power (pressure drop times volume
+flow) and heat removed over the target, and whether it lies on the Pareto
+front. It meets the requirement when its margin is at least the safety
+factor and its superheat (or wall temperature) at most the limit. Format
+table (the default for --design), csv or jsonl; the table starts with a line
+naming the requirement and how many combinations meet it.
+
 Exit status: 0 condition accepted, or every row written (whatever the rows'
-statuses); 1 condition refused (the reason on standard error); 2 usage error;
+statuses; for --design, some design meets the requirement); 1 condition
+refused, or no design meets the requirement (the reason on standard error);
+2 usage error;
 3 model fault, results-file error, or standard output could not be written.
 Nothing is written to standard output when the status is not 0, unless
 standard output failed in the middle of a sweep.
@@ -72,8 +107,19 @@ standard output failed in the middle of a sweep.
 
 enum class OutputFormat { Report, Csv, JsonLines, Table };
 
+struct DesignOptions {
+  bool on = false;
+  std::optional<double> heatFlux, maxSuperheat, maxWallTemperature, safetyFactor;
+  DesignRank rankBy = DesignRank::PumpPower;
+  uint64_t top = 20;
+  bool paretoOnly = false;
+  std::vector<std::string> given;  // the design options given, for a usage error without --design
+};
+
 struct Options {
   SweepInputs inputs;
+  std::vector<bool> inputGiven = std::vector<bool>(5, false);  // fluid, then the numeric options
+  DesignOptions design;
   OutputFormat format = OutputFormat::Report;
   ReportForm form = ReportForm::File;
   bool append = false;
@@ -97,7 +143,53 @@ const NumericOption NumericOptions[] = {
     {"--pressure-drop", PressureDropField, "bar", &SweepInputs::PressureDrops},
     {"--distance", DistanceField, "mm", &SweepInputs::Distances},
 };
-const char* const Flags[] = {"--append", "--help"};
+const char* const Flags[] = {"--append", "--help", "--design", "--pareto-only"};
+const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",
+                                          "--safety-factor", "--rank-by",       "--top"};
+
+// A decimal number as C reads it ("2.5", "1e3"), whatever the locale;
+// nullopt for anything else, infinities and NaN included.
+std::optional<double> ParseNumber(const std::string& text) {
+  double value = 0;
+  const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// Sets what a design option's value says.
+void ApplyDesignOption(const std::string& name, const std::string& text, DesignOptions& d) {
+  const std::optional<double> number = ParseNumber(text);
+  if (name == "--heat-flux") {
+    if (!number || *number <= 0) throw UsageProblem{name + " '" + text + "' is not a number greater than 0 (W/cm^2)"};
+    d.heatFlux = number;
+  } else if (name == "--max-superheat") {
+    if (!number || *number <= 0) throw UsageProblem{name + " '" + text + "' is not a number greater than 0 (C)"};
+    d.maxSuperheat = number;
+  } else if (name == "--max-wall-temperature") {
+    if (!number) throw UsageProblem{name + " '" + text + "' is not a number (C)"};
+    d.maxWallTemperature = number;
+  } else if (name == "--safety-factor") {
+    if (!number || *number < 1) throw UsageProblem{name + " '" + text + "' is not a number of at least 1"};
+    d.safetyFactor = number;
+  } else if (name == "--rank-by") {
+    if (text == "power")
+      d.rankBy = DesignRank::PumpPower;
+    else if (text == "flow")
+      d.rankBy = DesignRank::VolumeFlow;
+    else if (text == "superheat")
+      d.rankBy = DesignRank::Superheat;
+    else if (text == "margin")
+      d.rankBy = DesignRank::Margin;
+    else
+      throw UsageProblem{name + " '" + text + "' is none of power, flow, superheat, margin"};
+  } else if (name == "--top") {
+    const std::optional<int32_t> top = ParseWholeNumber(text);
+    if (!top || *top < 0) throw UsageProblem{name + " '" + text + "' is not a whole number of 0 or more"};
+    d.top = static_cast<uint64_t>(*top);
+  }
+}
 
 // The arguments as CLI11 takes them: last first. CLI11 2.1 reads "--name=" as
 // "--name" followed by the next argument, and lets a flag take "=true"; here
@@ -130,14 +222,22 @@ std::string OptionNamed(const std::string& message) { return message.substr(0, m
 // Sets what one option's value says; a value that does not fit is a usage error.
 void ApplyOption(const std::string& name, const std::string& text, Options& o,
                  std::optional<OutputFormat>& format, bool& formGiven) {
+  for (const char* option : DesignValueOptions)
+    if (name == option) {
+      o.design.given.push_back(name);
+      ApplyDesignOption(name, text, o.design);
+      return;
+    }
   try {
     if (name == "--fluid") {
       o.inputs.FluidIndices = ParseFluids(text);
+      o.inputGiven[0] = true;
       return;
     }
-    for (const NumericOption& option : NumericOptions)
-      if (name == option.name) {
-        o.inputs.*option.values = ParseFieldValues(text, option.range, option.unit);
+    for (size_t i = 0; i < std::size(NumericOptions); ++i)
+      if (name == NumericOptions[i].name) {
+        o.inputs.*NumericOptions[i].values = ParseFieldValues(text, NumericOptions[i].range, NumericOptions[i].unit);
+        o.inputGiven[i + 1] = true;
         return;
       }
   } catch (const SweepValueError& error) {
@@ -166,6 +266,11 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     o.append = true;
   } else if (name == "--help") {
     o.help = true;
+  } else if (name == "--design") {
+    o.design.on = true;
+  } else if (name == "--pareto-only") {
+    o.design.paretoOnly = true;
+    o.design.given.push_back(name);
   }
 }
 
@@ -179,6 +284,7 @@ Options Parse(const std::vector<std::string_view>& args) {
   for (const NumericOption& option : NumericOptions) app.add_option(option.name);
   app.add_option("--format");
   app.add_option("--form");
+  for (const char* option : DesignValueOptions) app.add_option(option);
   for (const char* flag : Flags) app.add_flag(flag)->disable_flag_override();
 
   std::vector<std::string> parserArgs = ParserArguments(args);
@@ -199,6 +305,24 @@ Options Parse(const std::vector<std::string_view>& args) {
   for (const CLI::Option* option : app.parse_order())
     ApplyOption(option->get_name(), option->results().at(taken[option]++), o, format, formGiven);
 
+  if (!o.design.on && !o.design.given.empty())
+    throw UsageProblem{o.design.given.front() + " applies to --design only"};
+  if (o.design.on) {
+    // Inputs not given span their whole field.
+    const SweepInputs field = WholeFieldInputs();
+    if (!o.inputGiven[0]) o.inputs.FluidIndices = field.FluidIndices;
+    for (size_t i = 0; i < std::size(NumericOptions); ++i)
+      if (!o.inputGiven[i + 1]) o.inputs.*NumericOptions[i].values = field.*NumericOptions[i].values;
+    if (!o.design.heatFlux) throw UsageProblem{"--design needs --heat-flux Q (W/cm^2)"};
+    if (o.design.maxSuperheat && o.design.maxWallTemperature)
+      throw UsageProblem{"--max-superheat and --max-wall-temperature exclude each other; give one"};
+    if (format == OutputFormat::Report)
+      throw UsageProblem{"--format report writes one combination; --design writes table, csv or jsonl"};
+    if (formGiven) throw UsageProblem{"--form applies to --format report only"};
+    if (o.append) throw UsageProblem{"--append applies to --format report only"};
+    o.format = format.value_or(OutputFormat::Table);
+    return o;
+  }
   if (!CombinationCount(o.inputs))
     throw UsageProblem{"the options give more than 18446744073709551615 combinations"};
   const bool sweep = IsSweep(o.inputs);
@@ -273,19 +397,23 @@ int RunReport(const Options& options) {
   return code;
 }
 
+SweepFormat SweepFormatOf(OutputFormat format) {
+  return format == OutputFormat::Csv         ? SweepFormat::Csv
+         : format == OutputFormat::JsonLines ? SweepFormat::JsonLines
+                                             : SweepFormat::Table;
+}
+
 // Every combination, one row each, in order. Rows are made in blocks of a
 // fixed size, so memory does not grow with the sweep. With two cores, two
 // threads each run and format half of a block on a copy of the sweep, and the
 // halves are written in order.
 int RunSweep(const Options& options) {
-  const SweepFormat format = options.format == OutputFormat::Csv         ? SweepFormat::Csv
-                             : options.format == OutputFormat::JsonLines ? SweepFormat::JsonLines
-                                                                         : SweepFormat::Table;
+  const SweepFormat format = SweepFormatOf(options.format);
   const std::string decimalSeparator =
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
   constexpr uint64_t BlockRows = 4096, SmallestHalf = 64;
   const bool twoThreads = std::thread::hardware_concurrency() >= 2;
-  Sweep sweep(options.inputs), secondSweep = sweep;
+  Sweep sweep(options.inputs, SweepPrecision::Double), secondSweep = sweep;
   const auto runRows = [&](Sweep& s, std::string& text, uint64_t first, uint64_t end) {
     SweepRow row;
     text.clear();
@@ -317,6 +445,44 @@ int RunSweep(const Options& options) {
   return FlushOut() ? Accepted : Fault;
 }
 
+// The design search: its ranked rows, or exit 1 with the reason when nothing
+// meets the requirement.
+int RunDesign(const Options& options) {
+  const DesignOptions& d = options.design;
+  DesignRequirement requirement;
+  requirement.HeatFlux = *d.heatFlux;
+  if (d.maxWallTemperature) {
+    requirement.Limit = WallLimit::MaxTemperature;
+    requirement.LimitValue = *d.maxWallTemperature;
+  } else if (d.maxSuperheat) {
+    requirement.LimitValue = *d.maxSuperheat;
+  }
+  requirement.SafetyFactor = d.safetyFactor.value_or(1);
+  DesignSearchOptions searchOptions;
+  searchOptions.RankBy = d.rankBy;
+  searchOptions.Top = d.top;
+  searchOptions.ParetoOnly = d.paretoOnly;
+  const DesignSearchResult result = SearchDesigns(options.inputs, requirement, searchOptions);
+  if (result.Counts.Meeting == 0) {
+    std::fprintf(stderr, "spray-eval: %s", NothingMeetsText(result).c_str());
+    return Refused;
+  }
+  const SweepFormat format = SweepFormatOf(options.format);
+  const std::string decimalSeparator =
+      format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
+  std::string text;
+  if (format == SweepFormat::Table) text = DesignSummaryLine(result);
+  text += DesignHeader(format);
+  for (size_t place = 0; place < result.Ranked.size(); ++place) {
+    AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator);
+    if (text.size() >= 65536) {
+      if (!WriteOut(text)) return Fault;
+      text.clear();
+    }
+  }
+  return WriteOut(text) && FlushOut() ? Accepted : Fault;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,5 +495,6 @@ int main(int argc, char** argv) {
     return UsageError;
   }
   if (options.help) return WriteOut(Usage) && FlushOut() ? Accepted : Fault;
+  if (options.design.on) return RunDesign(options);
   return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(options);
 }

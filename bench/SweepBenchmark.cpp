@@ -1,5 +1,6 @@
 // Per-row costs of a sweep over the whole field of inputs, on one thread:
-// the model run as the sweep makes it (input conversion, model run, row), and
+// the rows as the sweep makes them, in double (as spray-eval does) and in
+// 80-bit reals through the model run (input conversion, model run, row), and
 // the same with the row formatted as CSV; then the formatting alone, per
 // format, with nlohmann::json's writer beside the JSON Lines writer for
 // comparison. bench/sweep_benchmark.py times the program itself.
@@ -14,17 +15,18 @@
 
 namespace {
 
-Sweep WholeField() {
+Sweep WholeField(SweepPrecision precision = SweepPrecision::Extended) {
   return Sweep(SweepInputs{ParseFluids("all"), ParseFieldValues("-40:130:10", TemperatureField, "C"),
                            ParseFieldValues("200:2000:50", DiameterField, "micrometres"),
                            ParseFieldValues("1:15:1", PressureDropField, "bar"),
-                           ParseFieldValues("20:50:5", DistanceField, "mm")});
+                           ParseFieldValues("20:50:5", DistanceField, "mm")},
+               precision);
 }
 
 // Rows in the sweep's order, starting over at the end of the field, so the
 // mean covers every kind of combination.
-void BM_SweepRowsOverTheField(benchmark::State& bench) {
-  Sweep sweep = WholeField();
+void BM_SweepRowsOverTheField(benchmark::State& bench, SweepPrecision precision) {
+  Sweep sweep = WholeField(precision);
   SweepRow row;
   uint64_t index = 0;
   for (auto _ : bench) {
@@ -35,8 +37,8 @@ void BM_SweepRowsOverTheField(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations());
 }
 
-void BM_SweepCsvRowsOverTheField(benchmark::State& bench) {
-  Sweep sweep = WholeField();
+void BM_SweepCsvRowsOverTheField(benchmark::State& bench, SweepPrecision precision) {
+  Sweep sweep = WholeField(precision);
   SweepRow row;
   std::string text;
   uint64_t index = 0;
@@ -129,8 +131,12 @@ void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
 
 }  // namespace
 
-BENCHMARK(BM_SweepRowsOverTheField)->MinTime(1.0);
-BENCHMARK(BM_SweepCsvRowsOverTheField)->MinTime(1.0);
+// The rows as spray-eval makes them (double) and as the window's model run
+// makes them (80-bit).
+BENCHMARK_CAPTURE(BM_SweepRowsOverTheField, Double, SweepPrecision::Double)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_SweepRowsOverTheField, Extended, SweepPrecision::Extended)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_SweepCsvRowsOverTheField, Double, SweepPrecision::Double)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_SweepCsvRowsOverTheField, Extended, SweepPrecision::Extended)->MinTime(1.0);
 BENCHMARK(BM_FormatCsvRow);
 BENCHMARK(BM_FormatJsonLinesRow);
 BENCHMARK(BM_FormatJsonLinesRowWithNlohmann);

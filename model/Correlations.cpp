@@ -1,92 +1,83 @@
 #include "model/Correlations.h"
 
 #include "model/CheckedReal.h"
+#include "model/SprayFormulas.h"
 
-namespace {
-
-// Eight significant digits, as in the correlations' original use; it cancels
-// out of the fluxes and everything computed from them.
-constexpr long double Pi = 3.1415927L;
-
-// Nucleate-boiling flux at one superheat; h_fg in kJ/kg inside the Jakob factor.
-CheckedReal NucleateBoilingFlux(CheckedReal boilingScale, CheckedReal weberFactor,
-                                CheckedReal cpl, CheckedReal superheat, CheckedReal hfg) {
-  const CheckedReal jakobFactor = Exp(0.98L * Ln(cpl * superheat / hfg));
-  return boilingScale * (93.8L * weberFactor * jakobFactor);
-}
-
-}  // namespace
+using namespace SprayFormulas;
 
 void ComputeHydrodynamics(SprayState& s) {
-  const CheckedReal dp = s.PressureDrop, d0 = s.NozzleDiameter, rhoL = s.LiquidDensity,
-                    rhoV = s.VaporDensity, sigma = s.SurfaceTension, muL = s.LiquidViscosity;
+  using R = CheckedReal;
+  const R dp = s.PressureDrop, d0 = s.NozzleDiameter, rhoL = s.LiquidDensity, rhoV = s.VaporDensity,
+          sigma = s.SurfaceTension, muL = s.LiquidViscosity;
 
-  const CheckedReal u = Sqrt(dp * 2 / rhoL);
+  const R u = ExitVelocity(dp, rhoL);
   s.ExitVelocity = u.Value();
-  const CheckedReal a0 = Pi * d0 * d0 / 4;
+  const R a0 = CircleArea(d0);
   s.NozzleArea = a0.Value();
-  const CheckedReal q = s.DischargeCoefficient * a0 * u;
+  const R q = VolumeFlow(R(s.DischargeCoefficient), a0, u);
   s.VolumeFlow = q.Value();
-  const CheckedReal mdot = rhoL * q;
+  const R mdot = MassFlow(rhoL, q);
   s.MassFlow = mdot.Value();
   // The footprint's diameter is the nozzle-to-target distance.
-  const CheckedReal dt = s.TargetDistance;
+  const R dt = s.TargetDistance;
   s.TargetDiameter = dt.Value();
-  const CheckedReal at = Pi * dt * dt / 4;
+  const R at = CircleArea(dt);
   s.TargetArea = at.Value();
-  s.VolumeFlux = (q / at).Value();
-  s.MassFlux = (mdot / at).Value();
-  const CheckedReal weL = rhoL * u * u * d0 / sigma;
+  s.VolumeFlux = PerTargetArea(q, at).Value();
+  s.MassFlux = PerTargetArea(mdot, at).Value();
+  const R weL = Weber(rhoL, u, d0, sigma);
   s.LiquidWeber = weL.Value();
   // The exit Weber number is taken on the vapour density.
-  const CheckedReal weV = rhoV * u * u * d0 / sigma;
+  const R weV = Weber(rhoV, u, d0, sigma);
   s.ExitWeber = weV.Value();
-  const CheckedReal re = rhoL * u * d0 / muL;
+  const R re = Reynolds(rhoL, u, d0, muL);
   s.ExitReynolds = re.Value();
-  const CheckedReal ratio = Exp(Ln(Sqrt(weV) * re) * -0.259L) * 3.67L;
+  const R ratio = DiameterRatio(weV, re);
   s.DiameterRatio = ratio.Value();
-  s.SauterDiameter = (ratio * d0).Value();
-  s.WeberD32 = (ratio * weL).Value();
+  s.SauterDiameter = SauterDiameter(ratio, d0).Value();
+  s.WeberD32 = WeberD32(ratio, weL).Value();
 }
 
 void ComputeCriticalHeatFlux(SprayState& s) {
-  const CheckedReal rhoL = s.LiquidDensity, rhoV = s.VaporDensity, qf = s.VolumeFlux;
+  using R = CheckedReal;
+  const R rhoL = s.LiquidDensity, rhoV = s.VaporDensity, qf = s.VolumeFlux;
 
-  const CheckedReal fluxWeber = rhoL * qf * qf * s.SauterDiameter / s.SurfaceTension;
+  const R fluxWeber = FluxWeber(rhoL, qf, R(s.SauterDiameter), R(s.SurfaceTension));
   s.FluxWeber = fluxWeber.Value();
-  const CheckedReal group = Power(rhoL / rhoV, 0.3L) * 2.3L * Power(fluxWeber, -0.35L);
+  const R group = ChfGroup(DensityRatioFactor(rhoL, rhoV), fluxWeber);
   s.ChfGroup = group.Value();
-  const CheckedReal scale = rhoV * s.LatentHeat * 1000 * qf;
+  const R scale = ChfScale(rhoV, R(s.LatentHeat), qf);
   s.ChfScale = scale.Value();
-  s.CriticalHeatFlux = (scale * group).Value();
+  s.CriticalHeatFlux = CriticalHeatFlux(scale, group).Value();
 }
 
 void ComputeBoilingCurve(SprayState& s) {
+  using R = CheckedReal;
   s.CurveSuperheat.fill(0);
   s.CurveNucleateFlux.fill(0);
   s.CurveChf.fill(0);
   s.WallSuperheat = 1;
 
-  const CheckedReal cpl = s.LiquidSpecificHeat, hfg = s.LatentHeat, chf = s.CriticalHeatFlux;
-  const CheckedReal weberFactor = Power(s.WeberD32, 0.43L);
-  const CheckedReal boilingScale = CheckedReal(s.LiquidViscosity) * hfg * 1000 / s.TargetDistance;
+  const R cpl = s.LiquidSpecificHeat, hfg = s.LatentHeat, chf = s.CriticalHeatFlux;
+  const R weberFactor = WeberFactor(R(s.WeberD32));
+  const R boilingScale = BoilingScale(R(s.LiquidViscosity), hfg, R(s.TargetDistance));
   s.BoilingScale = boilingScale.Value();
 
   // Double the superheat until the flux passes the CHF; the last stored point
   // is the first above it. Nothing is written past the last slot.
   int slot = 0;
-  CheckedReal flux = 0;
+  R flux = 0;
   do {
-    flux = NucleateBoilingFlux(boilingScale, weberFactor, cpl, s.WallSuperheat, hfg);
+    flux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(s.WallSuperheat), hfg));
     s.NucleateFlux = flux.Value();
     s.CurveSuperheat[slot] = s.WallSuperheat;
     s.CurveNucleateFlux[slot] = (flux / 10000).Value();
     s.CurveChf[slot] = (chf / 10000).Value();
-    s.WallSuperheat = (CheckedReal(s.WallSuperheat) * 2).Value();
+    s.WallSuperheat = (R(s.WallSuperheat) * 2).Value();
     ++slot;
   } while (flux <= chf && slot < CurveSlots);
 
-  s.ReferenceFlux = NucleateBoilingFlux(boilingScale, weberFactor, cpl, 10, hfg).Value();
+  s.ReferenceFlux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(10), hfg)).Value();
   s.GoalX[0] = 20;
   s.GoalY[0] = 200;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/CheckedReal.h"
+#include "model/SprayKernel.h"
 
 namespace {
 
@@ -128,6 +129,26 @@ std::vector<int32_t> ParseFluids(std::string_view text) {
   return fluids;
 }
 
+SweepInputs WholeFieldInputs() {
+  const auto every = [](const NumericFieldRange& range) {
+    std::vector<int32_t> values;
+    for (int32_t v = range.Minimum; v <= range.Maximum; v += range.Increment) values.push_back(v);
+    return values;
+  };
+  SweepInputs in;
+  in.FluidIndices.clear();
+  for (int32_t i = 1; i <= FluidCount; ++i) in.FluidIndices.push_back(i);
+  in.Temperatures = every(TemperatureField);
+  in.Diameters = every(DiameterField);
+  in.PressureDrops = every(PressureDropField);
+  in.Distances = every(DistanceField);
+  return in;
+}
+
+SweepValues ValuesOf(const SweepInputs& in) {
+  return {in.FluidIndices, in.Temperatures, in.Diameters, in.PressureDrops, in.Distances};
+}
+
 bool IsSweep(const SweepInputs& in) {
   return in.FluidIndices.size() > 1 || in.Temperatures.size() > 1 || in.Diameters.size() > 1 ||
          in.PressureDrops.size() > 1 || in.Distances.size() > 1;
@@ -199,14 +220,7 @@ void EvaluateCombination(SprayState& state, const SweepCombination& combination,
   }
 }
 
-Sweep::Sweep(SweepInputs inputs) : inputs_(std::move(inputs)) {
-  const std::optional<uint64_t> count = CombinationCount(inputs_);
-  if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
-  count_ = *count;
-  ModelStartUp(state_);
-}
-
-SweepCombination Sweep::Combination(uint64_t index) const {
+SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index) {
   // Mixed-radix digits of the index, the distance's the lowest.
   const auto take = [&index](const std::vector<int32_t>& values) {
     const int32_t value = values[index % values.size()];
@@ -214,12 +228,92 @@ SweepCombination Sweep::Combination(uint64_t index) const {
     return value;
   };
   SweepCombination c;
-  c.DistanceMillimetres = take(inputs_.Distances);
-  c.PressureDropBar = take(inputs_.PressureDrops);
-  c.DiameterMicrons = take(inputs_.Diameters);
-  c.TemperatureCelsius = take(inputs_.Temperatures);
-  c.FluidIndex = take(inputs_.FluidIndices);
+  c.DistanceMillimetres = take(inputs.Distances);
+  c.PressureDropBar = take(inputs.PressureDrops);
+  c.DiameterMicrons = take(inputs.Diameters);
+  c.TemperatureCelsius = take(inputs.Temperatures);
+  c.FluidIndex = take(inputs.FluidIndices);
   return c;
 }
 
-void Sweep::Run(uint64_t index, SweepRow& row) { EvaluateCombination(state_, Combination(index), row); }
+// The double evaluation's last cell and block of pairs, kept while the rows
+// asked for stay within them (as they do in sweep order).
+class SweepKernelCache {
+ public:
+  explicit SweepKernelCache(const SweepInputs& inputs) : values_(ValuesOf(inputs)) {
+    pairs_ = values_.PressureDrops.size() * values_.Distances.size();
+  }
+
+  // Fills `row` for combination `index`; false when its values are not all
+  // finite, for the 80-bit run to take over.
+  bool Run(uint64_t index, const SweepCombination& combination, SweepRow& row) {
+    row.Inputs = combination;
+    const uint64_t block = index / pairs_, pair = index % pairs_;
+    const uint64_t cellKey = block / values_.Diameters.size();
+    if (!cellValid_ || cellKey != cellKey_) {
+      cell_ = MakeKernelCell(combination.FluidIndex, combination.TemperatureCelsius);
+      cellKey_ = cellKey;
+      cellValid_ = true;
+      kernelValid_ = false;
+    }
+    if (cell_.Status != StatusOkay) {
+      RowFromState(SprayState{}, cell_.Status, row);
+      return true;
+    }
+    const uint64_t first = pair - pair % SprayKernel::MaxPairs;
+    if (!kernelValid_ || block != block_ || first != first_) {
+      kernel_.Run(cell_, combination.DiameterMicrons, values_.PressureDrops, values_.Distances, first,
+                  std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs_), nullptr);
+      block_ = block;
+      first_ = first;
+      kernelValid_ = true;
+    }
+    const size_t i = pair - first;
+    if (!kernel_.RowFinite(i)) return false;
+    kernel_.FillRow(i, row);
+    return true;
+  }
+
+ private:
+  SweepValues values_;
+  uint64_t pairs_ = 0;
+  KernelCell cell_;
+  uint64_t cellKey_ = 0, block_ = 0, first_ = 0;
+  bool cellValid_ = false, kernelValid_ = false;
+  SprayKernel kernel_;
+};
+
+Sweep::Sweep(SweepInputs inputs, SweepPrecision precision) : inputs_(std::move(inputs)), precision_(precision) {
+  const std::optional<uint64_t> count = CombinationCount(inputs_);
+  if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
+  count_ = *count;
+  ModelStartUp(state_);
+  if (precision_ == SweepPrecision::Double && count_ > 0) cache_ = std::make_unique<SweepKernelCache>(inputs_);
+}
+
+Sweep::Sweep(const Sweep& other)
+    : inputs_(other.inputs_), count_(other.count_), precision_(other.precision_), state_(other.state_) {
+  if (other.cache_) cache_ = std::make_unique<SweepKernelCache>(inputs_);
+}
+
+Sweep& Sweep::operator=(const Sweep& other) {
+  if (this != &other) {
+    Sweep copy(other);
+    inputs_ = std::move(copy.inputs_);
+    count_ = copy.count_;
+    precision_ = copy.precision_;
+    state_ = std::move(copy.state_);
+    cache_ = std::move(copy.cache_);
+  }
+  return *this;
+}
+
+Sweep::~Sweep() = default;
+
+SweepCombination Sweep::Combination(uint64_t index) const { return CombinationAt(inputs_, index); }
+
+void Sweep::Run(uint64_t index, SweepRow& row) {
+  const SweepCombination combination = Combination(index);
+  if (cache_ && cache_->Run(index, combination, row)) return;
+  EvaluateCombination(state_, combination, row);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,17 @@ struct SweepInputs {
   std::vector<int32_t> Distances{DistanceField.Start};
 };
 
+// Every value of each input's field, by its arrow step: all nine fluids,
+// -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
+SweepInputs WholeFieldInputs();
+
+// The values of each input as lists, for code that walks the combinations
+// axis by axis.
+struct SweepValues {
+  std::vector<int32_t> Fluids, Temperatures, Diameters, PressureDrops, Distances;
+};
+SweepValues ValuesOf(const SweepInputs& inputs);
+
 // True when some input has more than one value.
 bool IsSweep(const SweepInputs& inputs);
 // The number of combinations, or nullopt when it exceeds 2^64 - 1.
@@ -61,6 +73,9 @@ struct SweepCombination {
   int32_t PressureDropBar = PressureDropField.Start;
   int32_t DistanceMillimetres = DistanceField.Start;
 };
+
+// Combination `index` of `inputs`, 0 to CombinationCount - 1, in the sweep's order.
+SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index);
 
 // The field values and texts a window would hand over for the combination.
 // A FluidIndex outside 1..9, which no fluid list can choose, throws
@@ -101,13 +116,26 @@ void EvaluateCombination(SprayState& state, const SweepCombination& combination,
 // Fills `row` from a state that has just been run, with the run's status.
 void RowFromState(const SprayState& state, ConditionStatus status, SweepRow& row);
 
+// How a sweep computes its rows:
+// - Extended: the model run of the window, in 80-bit reals, each operation
+//   checked; the rows of the report's own numbers.
+// - Double: the same formulas in double precision, several times faster,
+//   every value within 1e-12 relative of Extended. A combination whose values
+//   are not all finite is run again in Extended, for its Fault row.
+enum class SweepPrecision { Extended, Double };
+
+class SweepKernelCache;
+
 // The combinations of `inputs`, each run on demand on a state of the sweep's
 // own. Copies run independently of each other, so two threads may each run
 // their share of one sweep on a copy.
 class Sweep {
  public:
   // Throws std::overflow_error when there are more than 2^64 - 1 combinations.
-  explicit Sweep(SweepInputs inputs);
+  explicit Sweep(SweepInputs inputs, SweepPrecision precision = SweepPrecision::Extended);
+  Sweep(const Sweep& other);
+  Sweep& operator=(const Sweep& other);
+  ~Sweep();
   const SweepInputs& Inputs() const { return inputs_; }
   uint64_t Count() const { return count_; }
   // Combination `index`, 0 to Count() - 1, in the sweep's order.
@@ -118,5 +146,7 @@ class Sweep {
  private:
   SweepInputs inputs_;
   uint64_t count_;
+  SweepPrecision precision_;
   SprayState state_;
+  std::unique_ptr<SweepKernelCache> cache_;  // Double only; a copy starts its own
 };

@@ -15,6 +15,8 @@ if [ "${1:-}" = "test" ]; then
   # bench/startup.sh and tools/screenshot.sh: a virtual display, timing,
   # window driving and capture.
   packages="$packages xvfb xauth xdotool imagemagick hyperfine time"
+  # bench/design_benchmark.py: the numpy peer of the design search.
+  packages="$packages python3-numpy"
   # Printing tests: a print service with a PDF queue, and tools to read PDFs back.
   packages="$packages cups cups-client printer-driver-cups-pdf poppler-utils"
 fi

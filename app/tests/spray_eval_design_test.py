@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""The design search through spray-eval: the check figures of the start
+values, the requirement's options and their usage errors, ranking and the
+Pareto flag in the written rows, nothing meeting (exit 1 with the counts,
+checked against a sweep of the same inputs), the formats under a German
+locale, and a full standard output.
+
+Usage: spray_eval_design_test.py PATH-TO-spray-eval
+"""
+import csv
+import io
+import json
+import os
+import subprocess
+import sys
+
+EVAL = os.path.abspath(sys.argv[1])
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def run(args, locale="C"):
+    env = dict(os.environ, LC_ALL=locale)
+    return subprocess.run([EVAL] + args, capture_output=True, text=True, env=env, check=False)
+
+
+def design_rows(args, locale="C"):
+    result = run(["--design", "--format", "csv"] + args, locale)
+    check(result.returncode == 0, f"{args}: exit {result.returncode}: {result.stderr}")
+    return list(csv.DictReader(io.StringIO(result.stdout)))
+
+
+START = ["--fluid", "water", "--temperature", "30", "--diameter", "400", "--pressure-drop", "3",
+         "--distance", "30"]
+SWEEP_COLUMNS = ["fluid", "temperature_C", "diameter_um", "pressure_drop_bar", "distance_mm", "status",
+                 "fault", "exit_velocity_m_per_s", "exit_weber", "exit_reynolds", "mass_flow_g_per_s",
+                 "volume_flow_mL_per_s", "sauter_diameter_um", "target_mass_flux_kg_per_m2_s",
+                 "target_volume_flux_mm_per_s", "chf_W_per_cm2", "reference_flux_W_per_cm2",
+                 "curve_points"]
+HEADER = (["rank"] + SWEEP_COLUMNS + ["chf_margin", "operating_superheat_C", "wall_temperature_C",
+                                      "pump_power_W", "heat_removed_W", "pareto"])
+
+
+def test_check_figures():
+    """The start values at 20 W/cm^2, against the figures worked out by hand
+    from the published correlations, as printed: q1 27.0454 W/cm^2 (the
+    curve's first point), superheat 0.734956 C, margin 2.373020, pump power
+    0.555251 W, heat removed 141.372 W."""
+    result = run(["--design", "--heat-flux", "20", "--format", "csv"] + START)
+    check(result.stdout.splitlines()[0].split(",") == HEADER, f"header: {result.stdout.splitlines()[0]}")
+    row = next(csv.DictReader(io.StringIO(result.stdout)))
+    figures = [("operating_superheat_C", 0.734956, 6), ("chf_margin", 2.373020, 6),
+               ("pump_power_W", 0.555251, 6), ("heat_removed_W", 141.372, 3),
+               ("wall_temperature_C", 30.734956, 6)]
+    for column, published, decimals in figures:
+        check(abs(float(row[column]) - published) <= 0.5 * 10 ** -decimals,
+              f"{column} is {row[column]}, published {published}")
+    jsonl = run(["--design", "--heat-flux", "20", "--format", "jsonl"] + START)
+    record = json.loads(jsonl.stdout)
+    check(abs(record["curve_flux_W_per_cm2"][0] - 27.0454) <= 0.00005, f"q1: {record['curve_flux_W_per_cm2']}")
+    check(record["rank"] == 1 and record["pareto"] is True, f"rank and pareto: {record}")
+    check(list(record)[:len(SWEEP_COLUMNS) + 1] == ["rank"] + SWEEP_COLUMNS, f"JSON names: {list(record)}")
+
+
+def test_usage_errors():
+    design = ["--design", "--heat-flux", "20"]
+    cases = [
+        (["--heat-flux", "20"], "--heat-flux applies to --design only"),
+        (["--pareto-only"], "--pareto-only applies to --design only"),
+        (["--top", "5", "--fluid", "all"], "--top applies to --design only"),
+        (["--design"], "--design needs --heat-flux"),
+        (["--design", "--heat-flux", "0"], "--heat-flux '0' is not a number greater than 0 (W/cm^2)"),
+        (["--design", "--heat-flux", "-5"], "--heat-flux '-5' is not a number greater than 0"),
+        (["--design", "--heat-flux", "abc"], "--heat-flux 'abc' is not a number greater than 0"),
+        (["--design", "--heat-flux", "nan"], "--heat-flux 'nan' is not a number greater than 0"),
+        (["--design", "--heat-flux", "2,5"], "--heat-flux '2,5' is not a number greater than 0"),
+        (design + ["--safety-factor", "0.9"], "--safety-factor '0.9' is not a number of at least 1"),
+        (design + ["--max-superheat", "0"], "--max-superheat '0' is not a number greater than 0 (C)"),
+        (design + ["--max-wall-temperature", "hot"], "--max-wall-temperature 'hot' is not a number (C)"),
+        (design + ["--max-superheat", "10", "--max-wall-temperature", "50"],
+         "--max-superheat and --max-wall-temperature exclude each other"),
+        (design + ["--rank-by", "cost"], "--rank-by 'cost' is none of power, flow, superheat, margin"),
+        (design + ["--top", "-1"], "--top '-1' is not a whole number of 0 or more"),
+        (design + ["--top", "2.5"], "--top '2.5' is not a whole number of 0 or more"),
+        (design + ["--format", "report"], "--format report writes one combination"),
+        (design + ["--append"], "--append applies to --format report only"),
+        (design + ["--diameter", "100"], "--diameter '100' is not a whole number in 200..2000"),
+        (["--design=yes", "--heat-flux", "20"], "--design takes no value"),
+    ]
+    for args, message in cases:
+        result = run(args)
+        check(result.returncode == 2, f"{args}: exit {result.returncode}, expected 2")
+        check(message in result.stderr, f"{args}: stderr lacks {message!r}: {result.stderr!r}")
+        check(result.stdout == "", f"{args}: usage error wrote to standard output")
+
+
+def test_ranking_and_pareto():
+    space = ["--fluid", "water,nh3,r134a", "--temperature", "0:60:30"]
+    keys = {"power": ("pump_power_W", 1), "flow": ("volume_flow_mL_per_s", 1),
+            "superheat": ("operating_superheat_C", 1), "margin": ("chf_margin", -1)}
+    for rank_by, (column, sign) in keys.items():
+        rows = design_rows(space + ["--heat-flux", "150", "--rank-by", rank_by, "--top", "50"])
+        check(len(rows) == 50, f"{rank_by}: {len(rows)} rows")
+        check([int(r["rank"]) for r in rows] == list(range(1, 51)), f"{rank_by}: ranks")
+        values = [sign * float(r[column]) for r in rows]
+        check(values == sorted(values), f"{rank_by}: {column} out of order")
+        for r in rows:
+            check(r["status"] == "Okay" and float(r["chf_margin"]) >= 1 and
+                  float(r["operating_superheat_C"]) <= 20, f"{rank_by}: row does not meet: {r}")
+    # The Pareto-only rows are the rows flagged in the whole ranking.
+    every = design_rows(space + ["--heat-flux", "150", "--top", "0"])
+    flagged = [(r["fluid"], r["temperature_C"], r["diameter_um"], r["pressure_drop_bar"], r["distance_mm"])
+               for r in every if r["pareto"] == "true"]
+    front = design_rows(space + ["--heat-flux", "150", "--top", "0", "--pareto-only"])
+    check(all(r["pareto"] == "true" for r in front), "pareto-only wrote a row off the front")
+    check([(r["fluid"], r["temperature_C"], r["diameter_um"], r["pressure_drop_bar"], r["distance_mm"])
+           for r in front] == flagged, "pareto-only rows differ from the flagged rows")
+    # No flagged row is beaten by another meeting row in all three.
+    points = [(float(r["pump_power_W"]), float(r["operating_superheat_C"]), float(r["chf_margin"]))
+              for r in every]
+    for r in every:
+        p = (float(r["pump_power_W"]), float(r["operating_superheat_C"]), float(r["chf_margin"]))
+        beaten = any(q[0] <= p[0] and q[1] <= p[1] and q[2] >= p[2] and q != p for q in points)
+        check((r["pareto"] == "true") == (not beaten), f"pareto flag of {r['rank']}")
+    # The table's first line states the requirement and the count that meets it.
+    table = run(["--design"] + space + ["--heat-flux", "150", "--top", "0"])
+    first = table.stdout.splitlines()[0]
+    check(first.startswith("150 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1: "
+                           f"{len(every)} of "), f"table's first line: {first}")
+    # A wall temperature limit.
+    hot = design_rows(space + ["--heat-flux", "150", "--max-wall-temperature", "45", "--top", "0"])
+    check(hot and all(float(r["wall_temperature_C"]) <= 45 for r in hot), "wall temperature limit")
+    check(any(float(r["operating_superheat_C"]) > 20 for r in hot), "wall temperature limit uses the superheat")
+
+
+def test_nothing_meets():
+    """Exit 1, nothing on standard output, and counts that agree with the
+    sweep of the same inputs, the quantities worked out here from its rows."""
+    space = ["--fluid", "water", "--temperature", "20:80:20"]
+    heat_flux, safety, limit = 1000, 1.5, 15
+    result = run(["--design", "--heat-flux", str(heat_flux), "--safety-factor", str(safety),
+                  "--max-superheat", str(limit)] + space)
+    check(result.returncode == 1, f"nothing meets: exit {result.returncode}")
+    check(result.stdout == "", "nothing meets: standard output not empty")
+    sweep = run(space + ["--diameter", "200:2000:50", "--pressure-drop", "1:15:1", "--distance", "20:50:5",
+                         "--format", "jsonl"])
+    rows = [json.loads(line) for line in sweep.stdout.splitlines()]
+    accepted = [r for r in rows if r["status"] == "Okay"]
+    failed_margin = sum(r["chf_W_per_cm2"] / heat_flux < safety for r in accepted)
+    failed_wall = sum((heat_flux / r["curve_flux_W_per_cm2"][0]) ** (1 / 0.98) > limit for r in accepted)
+    best = max(accepted, key=lambda r: r["chf_W_per_cm2"])
+    expected = [f"no design meets {heat_flux} W/cm^2 at a wall superheat of at most {limit} C, CHF safety "
+                f"factor {safety}",
+                f"Searched {len(accepted)} accepted combinations (of {len(rows)}): {failed_margin} failed "
+                f"the CHF margin, {failed_wall} the wall limit",
+                f"Nearest miss, the highest CHF: Water at {best['temperature_C']} C, {best['diameter_um']} "
+                f"micrometres, {best['pressure_drop_bar']} bar, {best['distance_mm']} mm: "
+                f"CHF {best['chf_W_per_cm2']:.2f} W/cm^2"]
+    for text in expected:
+        check(text in result.stderr, f"nothing meets: stderr lacks {text!r}: {result.stderr!r}")
+
+
+def test_formats_under_a_german_locale():
+    args = ["--fluid", "r134a,nh3", "--heat-flux", "300", "--safety-factor", "1.5", "--top", "30"]
+    for fmt in ("csv", "jsonl"):
+        english = run(["--design", "--format", fmt] + args)
+        german = run(["--design", "--format", fmt] + args, "de_DE.UTF-8")
+        check(english.returncode == 0 and english.stdout == german.stdout, f"{fmt} differs under de_DE")
+    table = run(["--design"] + args, "de_DE.UTF-8")
+    check(table.returncode == 0 and "," in table.stdout.splitlines()[3].split("Okay")[1],
+          "table under de_DE has no decimal commas")
+
+
+def test_full_output():
+    with open("/dev/full", "w") as full:
+        for args in (["--design", "--heat-flux", "200"], ["--design", "--heat-flux", "200", "--format", "csv"]):
+            result = subprocess.run([EVAL] + args, stdout=full, stderr=subprocess.PIPE, text=True, check=False)
+            check(result.returncode == 3, f"{args} to /dev/full: exit {result.returncode}")
+            check("standard output" in result.stderr, f"{args} to /dev/full: {result.stderr!r}")
+
+
+TESTS = (test_check_figures, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
+         test_formats_under_a_german_locale, test_full_output)
+failed_tests = 0
+for test in TESTS:
+    before = len(failures)
+    test()
+    failed_tests += len(failures) > before
+print(f"{len(TESTS) - failed_tests} passed, {failed_tests} failed")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,446 @@
+#include "model/DesignSearch.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <mutex>
+#include <numeric>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "model/SprayFormulas.h"
+#include "model/SprayKernel.h"
+
+namespace {
+
+std::string Number(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The requirement as the kernel tests it for a cell's saturation temperature.
+KernelDesignTest TestAt(const DesignRequirement& r, const KernelCell& cell) {
+  const bool temperature = r.Limit == WallLimit::MaxTemperature;
+  return {r.HeatFlux, r.SafetyFactor, temperature ? static_cast<double>(cell.TemperatureCelsius) : 0.0,
+          r.LimitValue};
+}
+
+// The design quantities of kernel pair i; false when a value the search uses
+// is not finite.
+bool QuantitiesOf(const SprayKernel& k, size_t i, DesignQuantities& d) {
+  d.NucleateFluxAt1C = k.FluxAt1C[i];
+  d.OperatingSuperheat = k.OperatingSuperheat[i];
+  d.WallTemperature = k.Cell().TemperatureCelsius + d.OperatingSuperheat;
+  d.ChfMargin = k.ChfMargin[i];
+  d.PumpPower = k.PumpPower[i];
+  d.HeatRemoved = k.HeatRemoved[i];
+  const uint8_t flags = k.DesignFlags[i];
+  d.MeetsMargin = (flags & KernelMeetsMargin) != 0;
+  d.MeetsWall = (flags & KernelMeetsWall) != 0;
+  return (flags & KernelFinite) != 0;
+}
+
+// Working memory of MarkParetoFront, kept from one call to the next.
+struct ParetoScratch {
+  struct Point {
+    double power, superheat, margin;
+    uint32_t at;    // position in the candidates
+    uint32_t step;  // 1 + the number of smaller superheats among the candidates
+  };
+  std::vector<Point> points;
+  std::vector<double> best;  // a Fenwick tree of the largest margin up to a superheat step
+};
+
+// Marks the designs no other one beats. In order of power, each design is
+// compared with those of lower power through the tree, which gives the
+// largest margin among them at a superheat of at most its own; designs of
+// equal power are compared among themselves.
+void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
+  using Point = ParetoScratch::Point;
+  std::vector<Point>& points = scratch.points;
+  points.resize(c.size());
+  for (size_t i = 0; i < c.size(); ++i)
+    points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, static_cast<uint32_t>(i), 0};
+  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.superheat < b.superheat; });
+  uint32_t steps = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i == 0 || points[i].superheat != points[i - 1].superheat) ++steps;
+    points[i].step = steps;
+  }
+  // Power up, then superheat up, then margin down.
+  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
+    if (a.power != b.power) return a.power < b.power;
+    if (a.step != b.step) return a.step < b.step;
+    return a.margin > b.margin;
+  });
+  std::vector<double>& best = scratch.best;
+  best.assign(steps + 1, -INFINITY);
+  for (size_t i = 0; i < points.size();) {
+    size_t j = i;
+    while (j < points.size() && points[j].power == points[i].power) ++j;
+    // Equal power: a design is beaten by one of lower superheat and at least
+    // its margin, or of equal superheat and more margin. The group is in
+    // superheat order, the largest margin first within a superheat.
+    double bestBefore = -INFINITY, runBest = -INFINITY;
+    uint32_t runStep = 0;
+    for (size_t k = i; k < j; ++k) {
+      const Point& p = points[k];
+      if (p.step != runStep) {
+        bestBefore = std::max(bestBefore, runBest);
+        runStep = p.step;
+        runBest = p.margin;
+      }
+      double lowerPower = -INFINITY;
+      for (uint32_t at = p.step; at > 0; at &= at - 1) lowerPower = std::max(lowerPower, best[at]);
+      c[p.at].Pareto = lowerPower < p.margin && bestBefore < p.margin && !(runBest > p.margin);
+    }
+    for (size_t k = i; k < j; ++k)
+      for (uint32_t at = points[k].step; at <= steps; at += at & (~at + 1))
+        best[at] = std::max(best[at], points[k].margin);
+    i = j;
+  }
+}
+
+// What one thread of a search gathers: its counts, the best Top designs of
+// the ranking so far, and the highest CHF of the designs that miss.
+struct SearchShare {
+  DesignCounts counts;
+  std::vector<DesignCandidate> top;  // a heap, the lowest-ranked first; all when Top is 0
+  bool missFound = false;
+  double missChf = 0;
+  uint64_t missIndex = 0;
+};
+
+// The candidates for the front, which every thread adds to.
+struct SharedFront {
+  std::mutex lock;
+  std::vector<DesignCandidate> designs;
+  size_t thinned = 0;     // the size after it was last thinned
+  ParetoScratch scratch;  // for thinning, kept so that its memory is touched once
+};
+
+struct SearchSpace {
+  SweepValues values;
+  uint64_t pairs = 0;    // pressure drops x distances
+  uint64_t perCell = 0;  // diameters x pairs
+  size_t cells = 0;      // fluids x temperatures
+};
+
+// Keeps `c` when it ranks among the best `top` so far (every one for top 0).
+void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_t top, DesignRank rank) {
+  const auto before = [rank](const DesignCandidate& a, const DesignCandidate& b) { return RanksBefore(a, b, rank); };
+  if (top == 0) {
+    heap.push_back(c);
+  } else if (heap.size() < top) {
+    heap.push_back(c);
+    std::push_heap(heap.begin(), heap.end(), before);
+  } else if (before(c, heap.front())) {
+    std::pop_heap(heap.begin(), heap.end(), before);
+    heap.back() = c;
+    std::push_heap(heap.begin(), heap.end(), before);
+  }
+}
+
+// Moves the designs of `group`, which share one pump power, that none of
+// the group beats in superheat and margin to `out`.
+void KeepUnbeaten(std::vector<DesignCandidate>& group, std::vector<DesignCandidate>& out) {
+  for (const DesignCandidate& p : group) {
+    bool beaten = false;
+    for (const DesignCandidate& q : group)
+      beaten = beaten || (q.OperatingSuperheat <= p.OperatingSuperheat && q.ChfMargin >= p.ChfMargin &&
+                          (q.OperatingSuperheat < p.OperatingSuperheat || q.ChfMargin > p.ChfMargin));
+    if (!beaten) out.push_back(p);
+  }
+  group.clear();
+}
+
+void SearchCells(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
+                 std::atomic<size_t>& nextCell, SharedFront& front, SearchShare& share) {
+  const SweepValues& v = space.values;
+  SprayKernel kernel;
+  // A nozzle and pressure drop give one pump power for every distance: those
+  // meeting designs, next to each other, are compared among themselves first
+  // (`group`); the ones left (`local`) are the cell's candidates for the front.
+  std::vector<DesignCandidate> group, local;
+  DesignCounts counts;
+  bool missFound = false;
+  double missChf = 0;
+  uint64_t missIndex = 0;
+  for (;;) {
+    const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
+    if (c >= space.cells) break;
+    const KernelCell cell =
+        MakeKernelCell(v.Fluids[c / v.Temperatures.size()], v.Temperatures[c % v.Temperatures.size()]);
+    if (cell.Status != StatusOkay) continue;
+    const KernelDesignTest test = TestAt(r, cell);
+    const uint64_t cellBase = c * space.perCell;
+    local.clear();
+    for (size_t di = 0; di < v.Diameters.size(); ++di) {
+      if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
+      for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
+        const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
+        kernel.Run(cell, v.Diameters[di], v.PressureDrops, v.Distances, first, end, &test);
+        const uint64_t base = cellBase + di * space.pairs + first;
+        const uint8_t* flags = kernel.DesignFlags.data();
+        for (size_t i = 0; i < kernel.Size(); ++i) {
+          const unsigned f = flags[i];
+          if (!(f & KernelFinite)) {
+            ++counts.Faulted;
+            continue;
+          }
+          counts.FailedMargin += !(f & KernelMeetsMargin);
+          counts.FailedWall += !(f & KernelMeetsWall);
+          if ((f & (KernelMeetsMargin | KernelMeetsWall)) == (KernelMeetsMargin | KernelMeetsWall)) {
+            const DesignCandidate m{base + i,          kernel.VolumeFlow[i], kernel.PumpPower[i],
+                                    kernel.OperatingSuperheat[i], kernel.ChfMargin[i], false};
+            ++counts.Meeting;
+            if (!options.ParetoOnly) Offer(share.top, m, options.Top, options.RankBy);
+            if (!group.empty() && group.back().PumpPower != m.PumpPower) KeepUnbeaten(group, local);
+            group.push_back(m);
+            continue;
+          }
+          const double chf = kernel.CriticalHeatFlux[i];
+          if (!missFound || chf > missChf) {
+            missFound = true;
+            missChf = chf;
+            missIndex = base + i;
+          }
+        }
+        counts.Accepted += kernel.Size();
+      }
+    }
+    KeepUnbeaten(group, local);
+    const std::lock_guard<std::mutex> hold(front.lock);
+    front.designs.insert(front.designs.end(), local.begin(), local.end());
+    // Thinned now and then, the candidates for the front stay few.
+    if (front.designs.size() > 2 * front.thinned + 65536) {
+      MarkParetoFront(front.designs, front.scratch);
+      std::erase_if(front.designs, [](const DesignCandidate& d) { return !d.Pareto; });
+      front.thinned = front.designs.size();
+    }
+  }
+  counts.Accepted -= counts.Faulted;
+  share.counts = counts;
+  share.missFound = missFound;
+  share.missChf = missChf;
+  share.missIndex = missIndex;
+}
+
+}  // namespace
+
+std::string RequirementProblem(const DesignRequirement& r) {
+  if (!(std::isfinite(r.HeatFlux) && r.HeatFlux > 0)) return "the heat flux must be a number greater than 0 W/cm^2";
+  if (r.Limit == WallLimit::MaxSuperheat && !(std::isfinite(r.LimitValue) && r.LimitValue > 0))
+    return "the maximum wall superheat must be a number greater than 0 C";
+  if (r.Limit == WallLimit::MaxTemperature && !std::isfinite(r.LimitValue))
+    return "the maximum wall temperature must be a number";
+  if (!(std::isfinite(r.SafetyFactor) && r.SafetyFactor >= 1)) return "the safety factor must be a number of at least 1";
+  return {};
+}
+
+bool MeetsWallLimit(const DesignRequirement& r, double saturationTemp, double operatingSuperheat) {
+  if (r.Limit == WallLimit::MaxTemperature) return saturationTemp + operatingSuperheat <= r.LimitValue;
+  return operatingSuperheat <= r.LimitValue;
+}
+
+std::string RequirementText(const DesignRequirement& r) {
+  std::string text = Number(r.HeatFlux) + " W/cm^2 at a wall ";
+  text += r.Limit == WallLimit::MaxSuperheat ? "superheat of at most " : "temperature of at most ";
+  return text + Number(r.LimitValue) + " C, CHF safety factor " + Number(r.SafetyFactor);
+}
+
+bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank rank) {
+  switch (rank) {
+    case DesignRank::PumpPower:
+      if (a.PumpPower != b.PumpPower) return a.PumpPower < b.PumpPower;
+      break;
+    case DesignRank::VolumeFlow:
+      if (a.VolumeFlow != b.VolumeFlow) return a.VolumeFlow < b.VolumeFlow;
+      break;
+    case DesignRank::Superheat:
+      if (a.OperatingSuperheat != b.OperatingSuperheat) return a.OperatingSuperheat < b.OperatingSuperheat;
+      break;
+    case DesignRank::Margin:
+      break;
+  }
+  if (a.ChfMargin != b.ChfMargin) return a.ChfMargin > b.ChfMargin;
+  if (a.OperatingSuperheat != b.OperatingSuperheat) return a.OperatingSuperheat < b.OperatingSuperheat;
+  return a.SweepIndex < b.SweepIndex;
+}
+
+void MarkParetoFront(std::span<DesignCandidate> c) {
+  ParetoScratch scratch;
+  MarkParetoFront(c, scratch);
+}
+
+DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                 const DesignSearchOptions& options) {
+  if (const std::string problem = RequirementProblem(requirement); !problem.empty())
+    throw std::invalid_argument(problem);
+  const std::optional<uint64_t> count = CombinationCount(inputs);
+  if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
+
+  DesignSearchResult result;
+  result.Space = inputs;
+  result.Requirement = requirement;
+  result.Options = options;
+  result.Options.Cancel = nullptr;
+  result.Counts.Combinations = *count;
+  if (*count == 0) return result;
+
+  SearchSpace space;
+  space.values = ValuesOf(inputs);
+  for (const int32_t fluid : space.values.Fluids)
+    if (fluid < 1 || fluid > FluidCount)
+      throw std::out_of_range("fluid index " + std::to_string(fluid) + " outside 1..9");
+  space.pairs = space.values.PressureDrops.size() * space.values.Distances.size();
+  space.perCell = space.values.Diameters.size() * space.pairs;
+  space.cells = space.values.Fluids.size() * space.values.Temperatures.size();
+
+  unsigned threads = options.Threads != 0 ? options.Threads : std::max(1U, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, space.cells));
+  std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
+  std::atomic<size_t> nextCell{0};
+  {
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(SearchCells, std::cref(space), std::cref(requirement), std::cref(options),
+                             std::ref(nextCell), std::ref(shared), std::ref(shares[t]));
+      } catch (const std::system_error&) {
+        break;  // no thread to be had: the others share the work
+      }
+    }
+    SearchCells(space, requirement, options, nextCell, shared, shares[0]);
+  }
+  if (options.Cancel && options.Cancel->load()) {
+    result.Cancelled = true;
+    return result;
+  }
+
+  const SearchShare* miss = nullptr;
+  std::vector<DesignCandidate>& front = shared.designs;
+  std::vector<DesignCandidate> ranked;
+  for (SearchShare& share : shares) {
+    result.Counts.Accepted += share.counts.Accepted;
+    result.Counts.Meeting += share.counts.Meeting;
+    result.Counts.FailedMargin += share.counts.FailedMargin;
+    result.Counts.FailedWall += share.counts.FailedWall;
+    result.Counts.Faulted += share.counts.Faulted;
+    if (share.missFound && (!miss || share.missChf > miss->missChf ||
+                            (share.missChf == miss->missChf && share.missIndex < miss->missIndex)))
+      miss = &share;
+    ranked.insert(ranked.end(), share.top.begin(), share.top.end());
+    std::vector<DesignCandidate>().swap(share.top);
+  }
+  if (miss) {
+    result.NearestMiss = EvaluateDesign(CombinationAt(inputs, miss->missIndex), requirement);
+    result.NearestMiss->SweepIndex = miss->missIndex;
+  }
+
+  // The search-wide front among the cells' fronts.
+  MarkParetoFront(front, shared.scratch);
+  std::erase_if(front, [](const DesignCandidate& c) { return !c.Pareto; });
+  if (options.ParetoOnly) {
+    ranked = std::move(front);
+  } else {
+    std::sort(front.begin(), front.end(),
+              [](const DesignCandidate& a, const DesignCandidate& b) { return a.SweepIndex < b.SweepIndex; });
+    for (DesignCandidate& c : ranked)
+      c.Pareto = std::binary_search(
+          front.begin(), front.end(), c,
+          [](const DesignCandidate& a, const DesignCandidate& b) { return a.SweepIndex < b.SweepIndex; });
+  }
+  const auto before = [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
+    return RanksBefore(a, b, rank);
+  };
+  if (options.Top != 0 && options.Top < ranked.size()) {
+    const auto end = ranked.begin() + static_cast<ptrdiff_t>(options.Top);
+    std::partial_sort(ranked.begin(), end, ranked.end(), before);
+    ranked.erase(end, ranked.end());
+  } else {
+    std::sort(ranked.begin(), ranked.end(), before);
+  }
+  result.Ranked = std::move(ranked);
+  return result;
+}
+
+DesignRow RankedRow(const DesignSearchResult& result, size_t place) {
+  const DesignCandidate& c = result.Ranked.at(place);
+  DesignRow row = EvaluateDesign(CombinationAt(result.Space, c.SweepIndex), result.Requirement);
+  row.Rank = place + 1;
+  row.SweepIndex = c.SweepIndex;
+  row.Pareto = c.Pareto;
+  return row;
+}
+
+DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequirement& requirement) {
+  if (const std::string problem = RequirementProblem(requirement); !problem.empty())
+    throw std::invalid_argument(problem);
+  DesignRow out;
+  out.Row.Inputs = combination;
+  const KernelCell cell = MakeKernelCell(combination.FluidIndex, combination.TemperatureCelsius);
+  if (cell.Status == StatusOkay) {
+    SprayKernel kernel;
+    const KernelDesignTest test = TestAt(requirement, cell);
+    kernel.Run(cell, combination.DiameterMicrons, std::span(&combination.PressureDropBar, 1),
+               std::span(&combination.DistanceMillimetres, 1), 0, 1, &test);
+    if (kernel.RowFinite(0) && QuantitiesOf(kernel, 0, out.Design)) {
+      kernel.FillRow(0, out.Row);
+      return out;
+    }
+  }
+  // Refused, or not finite in double: the 80-bit run gives the row's status
+  // (a Fault with its text).
+  SprayState state;
+  ModelStartUp(state);
+  EvaluateCombination(state, combination, out.Row);
+  out.Design = {};
+  return out;
+}
+
+void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirement,
+                     const std::function<void(uint64_t index, const DesignRow& row)>& visit) {
+  if (const std::string problem = RequirementProblem(requirement); !problem.empty())
+    throw std::invalid_argument(problem);
+  if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
+  const SweepValues v = ValuesOf(space);
+  const uint64_t pairs = v.PressureDrops.size() * v.Distances.size();
+  SprayKernel kernel;
+  DesignRow out;
+  uint64_t index = 0;
+  for (const int32_t fluid : v.Fluids)
+    for (const int32_t temperature : v.Temperatures) {
+      const KernelCell cell = MakeKernelCell(fluid, temperature);
+      const KernelDesignTest test = TestAt(requirement, cell);
+      for (const int32_t diameter : v.Diameters)
+        for (uint64_t first = 0; first < pairs; first += SprayKernel::MaxPairs) {
+          const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs);
+          if (cell.Status == StatusOkay)
+            kernel.Run(cell, diameter, v.PressureDrops, v.Distances, first, end, &test);
+          for (uint64_t pair = first; pair < end; ++pair, ++index) {
+            const SweepCombination c{fluid, temperature, diameter, v.PressureDrops[pair / v.Distances.size()],
+                                     v.Distances[pair % v.Distances.size()]};
+            const size_t i = pair - first;
+            out.Rank = 0;
+            out.SweepIndex = index;
+            out.Pareto = false;
+            out.Row.Inputs = c;
+            if (cell.Status != StatusOkay) {
+              RowFromState(SprayState{}, cell.Status, out.Row);
+              out.Design = {};
+            } else if (kernel.RowFinite(i) && QuantitiesOf(kernel, i, out.Design)) {
+              kernel.FillRow(i, out.Row);
+            } else {
+              out = EvaluateDesign(c, requirement);
+              out.SweepIndex = index;
+            }
+            visit(index, out);
+          }
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// Design search: from a heat flux to remove and a limit on the wall, every
+// combination of a sweep's inputs is evaluated in double precision, the ones
+// that meet the requirement are ranked, and each is marked when it lies on the
+// Pareto front of pump power, operating superheat and CHF margin.
+//
+// Per accepted combination, from the model's own results:
+// - q1, the nucleate-boiling flux at 1 C superheat (the curve's first point);
+//   the correlation is a power law q(dT) = q1 dT^0.98;
+// - the operating superheat dT_op = (q_req / q1)^(1 / 0.98) and the wall
+//   temperature T_sat + dT_op;
+// - the CHF margin CHF / q_req;
+// - the pump's hydraulic power, pressure drop (Pa) times volume flow (m^3/s);
+// - the heat removed over the target area at q_req.
+// It meets the requirement when margin >= safety factor and dT_op <= the
+// allowed superheat, boundaries included.
+//
+// Everything here is re-entrant: a search keeps its state in its own objects,
+// so several may run at once on different threads, and a search can be
+// cancelled from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/Sweep.h"
+
+// Which limit on the wall the requirement sets.
+enum class WallLimit {
+  MaxSuperheat,    // the wall superheat dT_op may not exceed LimitValue (C)
+  MaxTemperature,  // the wall temperature may not exceed LimitValue (C): per
+                   // combination the allowed superheat is LimitValue - T_sat
+};
+
+struct DesignRequirement {
+  double HeatFlux = 200;  // q_req, W/cm^2, > 0
+  WallLimit Limit = WallLimit::MaxSuperheat;
+  double LimitValue = 20;   // C: > 0 for MaxSuperheat, any finite value for MaxTemperature
+  double SafetyFactor = 1;  // >= 1, on the CHF margin
+};
+
+// Empty for a requirement that can be searched, else what is wrong with it,
+// e.g. "the heat flux must be a number greater than 0 W/cm^2".
+std::string RequirementProblem(const DesignRequirement& requirement);
+
+// True when an operating superheat at a saturation temperature (C, as
+// entered) keeps within the wall limit, the limit included. A wall temperature
+// limit is compared with the wall temperature T_sat + dT_op, the figure a row
+// shows, so a row exactly at the limit meets it.
+bool MeetsWallLimit(const DesignRequirement& requirement, double saturationTemp, double operatingSuperheat);
+
+// One line naming the requirement, e.g. "200 W/cm^2 at a wall superheat of at
+// most 20 C, CHF safety factor 1".
+std::string RequirementText(const DesignRequirement& requirement);
+
+// The derived quantities of one accepted combination.
+struct DesignQuantities {
+  double NucleateFluxAt1C = 0;    // q1, W/cm^2
+  double OperatingSuperheat = 0;  // dT_op, C
+  double WallTemperature = 0;     // T_sat + dT_op, C
+  double ChfMargin = 0;           // CHF / q_req
+  double PumpPower = 0;           // W
+  double HeatRemoved = 0;         // q_req times the target area, W
+  bool MeetsMargin = false;       // ChfMargin >= safety factor
+  bool MeetsWall = false;         // OperatingSuperheat <= allowed superheat
+  bool Meets() const { return MeetsMargin && MeetsWall; }
+};
+
+// How the meeting designs are ranked. Ties go to the larger margin, then the
+// smaller operating superheat, then the earlier combination in sweep order.
+enum class DesignRank {
+  PumpPower,   // least first (the default)
+  VolumeFlow,  // least first
+  Superheat,   // least operating superheat first
+  Margin,      // largest CHF margin first
+};
+
+// A meeting design in the ranking, as compact as the ranking needs.
+struct DesignCandidate {
+  uint64_t SweepIndex = 0;        // the combination's place in the sweep's order
+  double VolumeFlow = 0;          // m^3/s
+  double PumpPower = 0;           // W
+  double OperatingSuperheat = 0;  // C
+  double ChfMargin = 0;
+  bool Pareto = false;  // no other meeting design equals or beats it in all of
+                        // pump power, operating superheat and margin while
+                        // beating it in one
+};
+
+// True when `a` ranks before `b`.
+bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank rank);
+
+// Sets Pareto on each candidate, over the candidates given.
+void MarkParetoFront(std::span<DesignCandidate> candidates);
+
+// A design with everything a row shows.
+struct DesignRow {
+  uint64_t Rank = 0;  // 1-based place in the ranking; 0 when not ranked (a nearest miss)
+  uint64_t SweepIndex = 0;
+  SweepRow Row;  // the sweep's columns and curve, in double precision
+  DesignQuantities Design;
+  bool Pareto = false;
+};
+
+struct DesignCounts {
+  uint64_t Combinations = 0;  // in the search space
+  uint64_t Accepted = 0;      // status Okay and a finite evaluation: the ones searched
+  uint64_t Meeting = 0;
+  uint64_t FailedMargin = 0;  // margin below the safety factor (a design may fail both)
+  uint64_t FailedWall = 0;    // operating superheat above the allowed one
+  uint64_t Faulted = 0;       // accepted status, but a non-finite evaluation
+};
+
+struct DesignSearchOptions {
+  DesignRank RankBy = DesignRank::PumpPower;
+  uint64_t Top = 20;        // rows kept in the ranking; 0 keeps every one
+  bool ParetoOnly = false;  // rank the Pareto-front designs only
+  unsigned Threads = 0;     // 0: one per core
+  // Polled while the search runs; once it reads true the search stops and
+  // returns with Cancelled set and no rows.
+  const std::atomic<bool>* Cancel = nullptr;
+};
+
+struct DesignSearchResult {
+  SweepInputs Space;
+  DesignRequirement Requirement;
+  DesignSearchOptions Options;  // Cancel is not kept
+  DesignCounts Counts;
+  // The ranked meeting designs (Pareto ones only with ParetoOnly), the first
+  // Options.Top of them.
+  std::vector<DesignCandidate> Ranked;
+  // The accepted combination with the highest CHF among those that do not
+  // meet the requirement; none when every accepted one meets or none is accepted.
+  std::optional<DesignRow> NearestMiss;
+  bool Cancelled = false;
+};
+
+// Searches every combination of `space`. Throws std::invalid_argument for a
+// requirement with a RequirementProblem and std::overflow_error for a space
+// of more than 2^64 - 1 combinations.
+DesignSearchResult SearchDesigns(const SweepInputs& space, const DesignRequirement& requirement,
+                                 const DesignSearchOptions& options = {});
+
+// The full row of Ranked[place], computed again (in double precision, the
+// same values as the search saw).
+DesignRow RankedRow(const DesignSearchResult& result, size_t place);
+
+// One combination in double precision: the sweep's row and the derived
+// quantities. A refused combination leaves the quantities 0 and unmet; a
+// non-finite evaluation is run again in 80-bit reals for its Fault row.
+DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequirement& requirement);
+
+// Every combination of `space` in sweep order, each as EvaluateDesign gives
+// it, handed to `visit` with its place in the sweep: for a colour map of the
+// margin over diameters and pressure drops, say. Faster than EvaluateDesign
+// one by one, as combinations that share a fluid, temperature and diameter
+// are evaluated together.
+void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirement,
+                     const std::function<void(uint64_t index, const DesignRow& row)>& visit);

@@ -1,0 +1,163 @@
+// The spray correlations as formulas over a real type, the one source of them:
+// - CheckedReal (80-bit, every operation checked for faults) for the model run
+//   that feeds the report, the results file and the window (Correlations.cpp);
+// - double for searches and sweeps, where no report is written
+//   (SprayKernel.cpp), whose callers check the results for non-finite values.
+// Each right-hand side is evaluated left to right as written; powers are
+// exp(b ln a). Constants are converted to the formula's type first, so double
+// formulas compute in double throughout.
+#pragma once
+
+#include <cmath>
+
+#include "model/CheckedReal.h"
+
+// The model's functions in double precision, unchecked.
+inline double Sqrt(double x) { return std::sqrt(x); }
+inline double Ln(double x) { return std::log(x); }
+inline double Exp(double x) { return std::exp(x); }
+inline double Power(double a, double b) { return Exp(b * Ln(a)); }
+
+namespace SprayFormulas {
+
+// Eight significant digits, as in the correlations' original use; it cancels
+// out of the fluxes and everything computed from them.
+inline constexpr long double Pi = 3.1415927L;
+
+// Nozzle exit velocity (Bernoulli), from the pressure drop in Pa.
+template <class Real>
+Real ExitVelocity(Real pressureDrop, Real liquidDensity) {
+  return Sqrt(pressureDrop * 2 / liquidDensity);
+}
+
+// Area of a circle: the nozzle exit and the target footprint.
+template <class Real>
+Real CircleArea(Real diameter) {
+  return Real(Pi) * diameter * diameter / 4;
+}
+
+template <class Real>
+Real VolumeFlow(Real dischargeCoefficient, Real nozzleArea, Real exitVelocity) {
+  return dischargeCoefficient * nozzleArea * exitVelocity;
+}
+
+template <class Real>
+Real MassFlow(Real liquidDensity, Real volumeFlow) {
+  return liquidDensity * volumeFlow;
+}
+
+// A flow per target area: volume flux from the volume flow, mass flux from the mass flow.
+template <class Real>
+Real PerTargetArea(Real flow, Real targetArea) {
+  return flow / targetArea;
+}
+
+// rho U^2 d / sigma; the exit Weber number takes the vapour density.
+template <class Real>
+Real Weber(Real density, Real velocity, Real diameter, Real surfaceTension) {
+  return density * velocity * velocity * diameter / surfaceTension;
+}
+
+template <class Real>
+Real Reynolds(Real liquidDensity, Real velocity, Real diameter, Real liquidViscosity) {
+  return liquidDensity * velocity * diameter / liquidViscosity;
+}
+
+// Sauter mean diameter over nozzle diameter (Estes & Mudawar 1995):
+// 3.67 (We^0.5 Re)^-0.259.
+template <class Real>
+Real DiameterRatio(Real exitWeber, Real exitReynolds) {
+  return Exp(Ln(Sqrt(exitWeber) * exitReynolds) * Real(-0.259L)) * Real(3.67L);
+}
+
+template <class Real>
+Real SauterDiameter(Real diameterRatio, Real nozzleDiameter) {
+  return diameterRatio * nozzleDiameter;
+}
+
+// Weber number on the Sauter diameter, rho_l U^2 d32 / sigma.
+template <class Real>
+Real WeberD32(Real diameterRatio, Real liquidWeber) {
+  return diameterRatio * liquidWeber;
+}
+
+// rho_l Q''^2 d32 / sigma.
+template <class Real>
+Real FluxWeber(Real liquidDensity, Real volumeFlux, Real sauterDiameter, Real surfaceTension) {
+  return liquidDensity * volumeFlux * volumeFlux * sauterDiameter / surfaceTension;
+}
+
+// (rho_l / rho_v)^0.3, the part of the CHF group a fluid row fixes.
+template <class Real>
+Real DensityRatioFactor(Real liquidDensity, Real vaporDensity) {
+  return Power(liquidDensity / vaporDensity, Real(0.3L));
+}
+
+// CHF group of a saturated spray (Estes & Mudawar 1995): 2.3 (rho_l/rho_v)^0.3 We_flux^-0.35.
+template <class Real>
+Real ChfGroup(Real densityRatioFactor, Real fluxWeber) {
+  return densityRatioFactor * Real(2.3L) * Power(fluxWeber, Real(-0.35L));
+}
+
+// rho_v h_fg Q'' in W/m^2, h_fg in kJ/kg.
+template <class Real>
+Real ChfScale(Real vaporDensity, Real latentHeat, Real volumeFlux) {
+  return vaporDensity * latentHeat * 1000 * volumeFlux;
+}
+
+template <class Real>
+Real CriticalHeatFlux(Real chfScale, Real chfGroup) {
+  return chfScale * chfGroup;
+}
+
+// We_d32^0.43 of the nucleate-boiling correlation.
+template <class Real>
+Real WeberFactor(Real weberD32) {
+  return Power(weberD32, Real(0.43L));
+}
+
+// mu_l h_fg / H in W/m^2, h_fg in kJ/kg.
+template <class Real>
+Real BoilingScale(Real liquidViscosity, Real latentHeat, Real targetDistance) {
+  return liquidViscosity * latentHeat * 1000 / targetDistance;
+}
+
+// (cp_l dT / h_fg)^0.98, both in kJ.
+template <class Real>
+Real JakobFactor(Real liquidSpecificHeat, Real superheat, Real latentHeat) {
+  return Exp(Real(0.98L) * Ln(liquidSpecificHeat * superheat / latentHeat));
+}
+
+// Nucleate-boiling flux (Cho & Ponzel 1997) in W/m^2:
+// q H / (mu_l h_fg) = 93.8 We_d32^0.43 (cp_l dT / h_fg)^0.98.
+template <class Real>
+Real NucleateFlux(Real boilingScale, Real weberFactor, Real jakobFactor) {
+  return boilingScale * (Real(93.8L) * weberFactor * jakobFactor);
+}
+
+// The superheat at which the nucleate-boiling flux reaches `heatFlux`, from
+// the flux at 1 C (both in the same unit): the power law inverted.
+template <class Real>
+Real OperatingSuperheat(Real heatFlux, Real fluxAt1C) {
+  return Power(heatFlux / fluxAt1C, Real(1) / Real(0.98L));
+}
+
+// CHF over the heat flux to remove, both in the same unit.
+template <class Real>
+Real ChfMargin(Real criticalHeatFlux, Real heatFlux) {
+  return criticalHeatFlux / heatFlux;
+}
+
+// Hydraulic power of the pump in W: pressure drop (Pa) times volume flow (m^3/s).
+template <class Real>
+Real PumpPower(Real pressureDrop, Real volumeFlow) {
+  return pressureDrop * volumeFlow;
+}
+
+// Heat removed in W at `heatFlux` (W/cm^2) over the target area (m^2).
+template <class Real>
+Real HeatRemoved(Real heatFlux, Real targetArea) {
+  return heatFlux * 10000 * targetArea;
+}
+
+}  // namespace SprayFormulas

@@ -1,0 +1,254 @@
+// glibc's vector exp and log (libmvec), declared as its math.h declares them
+// under -ffast-math, so that the vector loops below call them without the
+// rest of -ffast-math. Each lane gives a fixed function of its own argument.
+extern "C" {
+#pragma omp declare simd notinbranch
+double exp(double) noexcept;
+#pragma omp declare simd notinbranch
+double log(double) noexcept;
+}
+
+#include "model/SprayKernel.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "model/SprayFormulas.h"
+
+using namespace SprayFormulas;
+
+namespace {
+
+// Vector builds for AVX-512 and AVX2 beside the baseline one; the loader picks one per
+// process, so every value of a run comes from the same code.
+#define SPRAY_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+
+// Loops run over whole vectors: the padding repeats the last value, so no
+// value is ever computed by a scalar remainder loop.
+constexpr size_t Lanes = 8;
+size_t Padded(size_t n) { return (n + Lanes - 1) / Lanes * Lanes; }
+
+// The nozzle's quantities for each pressure drop (Pa) at one diameter (m).
+SPRAY_VECTOR_CLONES
+void NozzleStage(size_t n, const double* dpPa, double rhoL, double rhoV, double sigma, double muL, double d0,
+                 double cd, double* u, double* q, double* mdot, double* weV, double* re, double* d32, double* wf,
+                 double* power) {
+  const double a0 = CircleArea(d0);
+#pragma omp simd
+  for (size_t j = 0; j < n; ++j) {
+    const double uj = ExitVelocity(dpPa[j], rhoL);
+    const double qj = VolumeFlow(cd, a0, uj);
+    const double weL = Weber(rhoL, uj, d0, sigma);
+    const double weVj = Weber(rhoV, uj, d0, sigma);
+    const double rej = Reynolds(rhoL, uj, d0, muL);
+    const double ratio = DiameterRatio(weVj, rej);
+    u[j] = uj;
+    q[j] = qj;
+    mdot[j] = MassFlow(rhoL, qj);
+    weV[j] = weVj;
+    re[j] = rej;
+    d32[j] = SauterDiameter(ratio, d0);
+    wf[j] = WeberFactor(WeberD32(ratio, weL));
+    power[j] = PumpPower(dpPa[j], qj);
+  }
+}
+
+struct SprayStageIn {
+  const double *h, *q, *mdot, *d32, *wf;
+  double rhoL, rhoV, sigma, muL, hfg, densityFactor, jakob1;
+};
+struct SprayStageOut {
+  double *at, *qf, *g, *chf, *bs, *q1;
+};
+
+// The target, the CHF and the flux at 1 C for each pair.
+SPRAY_VECTOR_CLONES
+void SprayStage(size_t n, const SprayStageIn& in, const SprayStageOut& out) {
+  const double *h = in.h, *q = in.q, *mdot = in.mdot, *d32 = in.d32, *wf = in.wf;
+  double *at = out.at, *qf = out.qf, *g = out.g, *chf = out.chf, *bs = out.bs, *q1 = out.q1;
+  const double rhoL = in.rhoL, rhoV = in.rhoV, sigma = in.sigma, muL = in.muL, hfg = in.hfg,
+               densityFactor = in.densityFactor, jakob1 = in.jakob1;
+#pragma omp simd
+  for (size_t i = 0; i < n; ++i) {
+    const double ati = CircleArea(h[i]);
+    const double qfi = PerTargetArea(q[i], ati);
+    const double group = ChfGroup(densityFactor, FluxWeber(rhoL, qfi, d32[i], sigma));
+    const double bsi = BoilingScale(muL, hfg, h[i]);
+    at[i] = ati;
+    qf[i] = qfi;
+    g[i] = PerTargetArea(mdot[i], ati);
+    chf[i] = CriticalHeatFlux(ChfScale(rhoV, hfg, qfi), group);
+    bs[i] = bsi;
+    q1[i] = NucleateFlux(bsi, wf[i], jakob1) / 10000;
+  }
+}
+
+// The design quantities at a heat flux (W/cm^2) for each pair, and flags:
+// whether the values the search uses are finite, and the two tests of the
+// requirement (the wall test as offset + dT_op <= limit: an offset of 0 for a
+// superheat limit, T_sat for a wall temperature limit).
+SPRAY_VECTOR_CLONES
+void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const double* chf, const double* at,
+                 const double* flow, const double* power, double* dt, double* margin, double* heat,
+                 uint8_t* flags) {
+  const double heatFlux = test.HeatFlux, safety = test.SafetyFactor, offset = test.WallOffset,
+               limit = test.WallLimit, largest = DBL_MAX;
+  // Only doubles in the loop with exp and log: a loop with narrower types
+  // would take more lanes than the padding, and some values would come from
+  // the remainder loop's other exp and log.
+#pragma omp simd
+  for (size_t i = 0; i < n; ++i) {
+    dt[i] = OperatingSuperheat(heatFlux, q1[i]);
+    margin[i] = ChfMargin(chf[i] / 10000, heatFlux);
+    heat[i] = HeatRemoved(heatFlux, at[i]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const double dti = dt[i], mi = margin[i];
+    // Bitwise, not short-circuit: no branches.
+    const int finite = (std::fabs(dti) <= largest) & (std::fabs(mi) <= largest) & (std::fabs(heat[i]) <= largest) &
+                       (std::fabs(q1[i]) <= largest) & (std::fabs(flow[i]) <= largest) &
+                       (std::fabs(power[i]) <= largest) & (std::fabs(offset + dti) <= largest);
+    flags[i] = static_cast<uint8_t>(finite * KernelFinite + (mi >= safety) * KernelMeetsMargin +
+                                    (offset + dti <= limit) * KernelMeetsWall);
+  }
+}
+
+template <class T>
+void Fit(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+// Repeats element n - 1 up to the padded size.
+template <class T>
+void Pad(std::vector<T>& v, size_t n, size_t padded) {
+  std::fill(v.begin() + static_cast<ptrdiff_t>(n), v.begin() + static_cast<ptrdiff_t>(padded), v[n - 1]);
+}
+
+}  // namespace
+
+KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
+  if (fluidIndex < 1 || fluidIndex > FluidCount)
+    throw std::out_of_range("fluid index " + std::to_string(fluidIndex) + " outside 1..9");
+  KernelCell c;
+  c.FluidIndex = fluidIndex;
+  c.TemperatureCelsius = temperatureCelsius;
+  const int32_t row = TempRowOf(temperatureCelsius);
+  c.Status = IsTableCell(fluidIndex, row) ? LookupStatus(fluidIndex, row) : StatusTemperatureRange;
+  if (c.Status != StatusOkay) return c;
+  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  c.LiquidDensity = static_cast<double>(p.LiquidDensity);
+  c.VaporDensity = static_cast<double>(p.VaporDensity);
+  c.LiquidSpecificHeat = static_cast<double>(p.LiquidSpecificHeat);
+  c.LiquidViscosity = static_cast<double>(p.LiquidViscosity);
+  c.SurfaceTension = static_cast<double>(p.SurfaceTension);
+  c.LatentHeat = static_cast<double>(p.LatentHeat);
+  c.DensityRatioFactor = DensityRatioFactor(c.LiquidDensity, c.VaporDensity);
+  double superheat = 1;
+  for (double& jakob : c.CurveJakob) {
+    jakob = JakobFactor(c.LiquidSpecificHeat, superheat, c.LatentHeat);
+    superheat *= 2;
+  }
+  c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, 10.0, c.LatentHeat);
+  return c;
+}
+
+void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> pressureDrops,
+                      std::span<const int32_t> distances, size_t first, size_t end,
+                      const KernelDesignTest* design) {
+  cell_ = &cell;
+  diameter_ = diameterMicrons;
+  first_ = first;
+  size_ = end - first;
+  padded_ = Padded(size_);
+  const size_t nh = distances.size();
+  const size_t dpFirst = first / nh, dpEnd = (end - 1) / nh + 1;
+  const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
+
+  for (auto* v : {&dpPa_, &u_, &q_, &mdot_, &weV_, &re_, &d32_, &wf_, &power_}) Fit(*v, ndpPadded);
+  for (size_t j = 0; j < ndp; ++j) dpPa_[j] = static_cast<double>(pressureDrops[dpFirst + j]) * 100000;
+  Pad(dpPa_, ndp, ndpPadded);
+  // The discharge coefficient of the model's start-up, 0.6.
+  const double cd = static_cast<double>(0.6L);
+  const double d0 = static_cast<double>(diameterMicrons) / 1000000;
+  NozzleStage(ndpPadded, dpPa_.data(), cell.LiquidDensity, cell.VaporDensity, cell.SurfaceTension,
+              cell.LiquidViscosity, d0, cd, u_.data(), q_.data(), mdot_.data(), weV_.data(), re_.data(),
+              d32_.data(), wf_.data(), power_.data());
+
+  Fit(pairDp_, padded_);
+  Fit(h_, padded_);
+  for (auto* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds, &SauterDiameter, &WeberFactor,
+                  &PumpPower, &TargetArea, &VolumeFlux, &MassFlux, &CriticalHeatFlux, &BoilingScale, &FluxAt1C})
+    Fit(*v, padded_);
+  for (size_t i = 0; i < size_; ++i) {
+    const size_t pair = first + i, j = pair / nh - dpFirst;
+    pairDp_[i] = static_cast<uint32_t>(j);
+    h_[i] = static_cast<double>(distances[pair % nh]) / 1000;
+    ExitVelocity[i] = u_[j];
+    VolumeFlow[i] = q_[j];
+    MassFlow[i] = mdot_[j];
+    ExitWeber[i] = weV_[j];
+    ExitReynolds[i] = re_[j];
+    SauterDiameter[i] = d32_[j];
+    WeberFactor[i] = wf_[j];
+    PumpPower[i] = power_[j];
+  }
+  for (auto* v : {&h_, &ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds, &SauterDiameter,
+                  &WeberFactor, &PumpPower})
+    Pad(*v, size_, padded_);
+
+  SprayStage(padded_,
+             {h_.data(), VolumeFlow.data(), MassFlow.data(), SauterDiameter.data(), WeberFactor.data(),
+              cell.LiquidDensity, cell.VaporDensity, cell.SurfaceTension, cell.LiquidViscosity, cell.LatentHeat,
+              cell.DensityRatioFactor, cell.CurveJakob[0]},
+             {TargetArea.data(), VolumeFlux.data(), MassFlux.data(), CriticalHeatFlux.data(), BoilingScale.data(),
+              FluxAt1C.data()});
+  if (design) {
+    for (auto* v : {&OperatingSuperheat, &ChfMargin, &HeatRemoved}) Fit(*v, padded_);
+    Fit(DesignFlags, padded_);
+    DesignStage(padded_, *design, FluxAt1C.data(), CriticalHeatFlux.data(), TargetArea.data(), VolumeFlow.data(),
+                PumpPower.data(), OperatingSuperheat.data(), ChfMargin.data(), HeatRemoved.data(),
+                DesignFlags.data());
+  }
+}
+
+bool SprayKernel::RowFinite(size_t i) const {
+  for (const std::vector<double>* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds,
+                                       &SauterDiameter, &WeberFactor, &VolumeFlux, &MassFlux, &CriticalHeatFlux,
+                                       &BoilingScale, &FluxAt1C})
+    if (!std::isfinite((*v)[i])) return false;
+  return true;
+}
+
+void SprayKernel::FillRow(size_t i, SweepRow& row) const {
+  row.Status = StatusOkay;
+  row.FaultText.clear();
+  // The report's scale factors, as the 80-bit rows have them.
+  row.ExitVelocity = ExitVelocity[i];
+  row.ExitWeber = ExitWeber[i];
+  row.ExitReynolds = ExitReynolds[i];
+  row.MassFlow = MassFlow[i] * 1000;
+  row.VolumeFlow = VolumeFlow[i] * 1000000;
+  row.SauterDiameter = SauterDiameter[i] * 1000000;
+  row.MassFlux = MassFlux[i];
+  row.VolumeFlux = VolumeFlux[i] * 1000;
+  const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
+  row.CriticalHeatFlux = chf / 10000;
+  row.ReferenceFlux = NucleateFlux(bs, wf, cell_->ReferenceJakob) / 10000;
+  // The curve as the model run builds it: doubling superheats until the flux
+  // passes the CHF, at most CurveSlots points.
+  row.CurveSuperheat.fill(0);
+  row.CurveFlux.fill(0);
+  int slot = 0;
+  double flux = 0, superheat = 1;
+  do {
+    flux = NucleateFlux(bs, wf, cell_->CurveJakob[slot]);
+    row.CurveSuperheat[slot] = superheat;
+    row.CurveFlux[slot] = flux / 10000;
+    superheat *= 2;
+    ++slot;
+  } while (flux <= chf && slot < CurveSlots);
+  row.CurvePoints = slot;
+}

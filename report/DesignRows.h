@@ -1,0 +1,33 @@
+// Rows of a design search as text, in the sweep's three formats: the rank,
+// the sweep's columns (report/SweepRows.h), then the design quantities:
+// chf_margin, operating_superheat_C, wall_temperature_C, pump_power_W,
+// heat_removed_W and pareto (true or false). CSV and JSON Lines numbers read
+// back as the same double, with a full stop whatever the locale; the table
+// rounds them and uses the given decimal separator.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/DesignSearch.h"
+#include "report/SweepRows.h"
+
+// The header line(s) before the first row, each ending in a line feed; empty
+// for JsonLines.
+std::string DesignHeader(SweepFormat format);
+
+// Appends the row's line, line feed included.
+void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
+                     std::string_view decimalSeparator = ".");
+
+// The table's first line: the requirement and how many of the accepted
+// combinations meet it, e.g. "200 W/cm^2 at a wall superheat of at most 20 C,
+// CHF safety factor 1: 39527 of 543900 accepted combinations meet it; the
+// first 20 by pump power, least first:".
+std::string DesignSummaryLine(const DesignSearchResult& result);
+
+// Why nothing meets the requirement, for standard error: the requirement, the
+// combinations searched, how many failed the margin and the wall limit, and
+// the nearest miss (the highest CHF) with its inputs. Several lines, each
+// ending in a line feed.
+std::string NothingMeetsText(const DesignSearchResult& result);
