@@ -10,6 +10,7 @@
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
+#include "ui/ChartExport.h"
 #include "ui/SprayChart.h"
 
 namespace {
@@ -38,7 +39,7 @@ void SaveChart(benchmark::State& bench, const char* file) {
   SprayChart chart;
   chart.AddRun(RunSpray(7, 30));
   const QString path = dir.filePath(QString::fromLatin1(file));
-  for (auto _ : bench) chart.SaveChart(path);
+  for (auto _ : bench) SaveChart(chart, path);
 }
 
 void BM_SaveChartPdf(benchmark::State& bench) { SaveChart(bench, "chart.pdf"); }

@@ -7,8 +7,9 @@
 #include <QWidget>
 #include <cstdio>
 
-StartupProbe::StartupProbe(QWidget& window, std::function<void()> firstRun)
-    : window_(window),
+StartupProbe::StartupProbe(QWidget& window, std::function<void()> firstRun, QObject* parent)
+    : QObject(parent),
+      window_(window),
       firstRun_(std::move(firstRun)),
       runOnce_(QCoreApplication::arguments().contains(QStringLiteral("--run-once"))) {
   window_.installEventFilter(this);

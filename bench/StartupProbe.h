@@ -12,7 +12,7 @@ class QWidget;
 
 class StartupProbe : public QObject {
  public:
-  explicit StartupProbe(QWidget& window, std::function<void()> firstRun = {});
+  explicit StartupProbe(QWidget& window, std::function<void()> firstRun = {}, QObject* parent = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,7 +2,9 @@
 // absent (and sync its directory), open it for appending under an exclusive
 // lock, write the block through a buffer, flush, sync and close. A failure
 // after the open cuts the file back to the size it had before the append and
-// syncs it, so the file only ever holds whole blocks.
+// syncs it, so the file only ever holds whole blocks; where that cannot be
+// done (the cut-back fails, or a writer that ignores the lock appended after
+// the block) the error says that the file may now hold a partial block.
 #include "report/ResultsFile.h"
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 std::string ResultsFileErrorText(int code) {
@@ -154,32 +157,31 @@ class BlockWriter {
     used_ = 0;
   }
 
-  // Removes this append's bytes from the file and syncs it. Returns 0 when
-  // the file holds none of them afterwards, or when it is no longer the size
-  // this append made it: then someone appended without the lock, the bytes
-  // behind ours are not ours to remove, and the file is left as it is.
-  // Otherwise returns the errno of the step that failed.
-  int CutBack() {
-    if (written_ == 0) return 0;
+  // Removes this append's bytes from the file and syncs it. Returns what the
+  // error text must add: nothing when the file holds none of them afterwards;
+  // a warning of a partial block when cutting back failed, or when the file
+  // is no longer the size this append made it: then someone appended without
+  // the lock, the bytes behind ours are not ours to remove, and the file is
+  // left as it is, our partial block inside it.
+  std::string CutBack() {
+    if (written_ == 0) return {};
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) return errno;
-    if (info.st_size != sizeBefore_ + written_) return 0;
-    if (::ftruncate(fd_, sizeBefore_) != 0) return errno;
-    if (::fsync(fd_) != 0) return errno;
-    return 0;
+    int code = 0;
+    if (::fstat(fd_, &info) != 0) code = errno;
+    else if (info.st_size != sizeBefore_ + written_)
+      return "; the file may now hold a partial block (another writer appended after it, so it was not cut back)";
+    else if (::ftruncate(fd_, sizeBefore_) != 0) code = errno;
+    else if (::fsync(fd_) != 0) code = errno;
+    if (code == 0) return {};
+    return "; the file may now end in a partial block (cutting it back failed: " + ResultsFileErrorText(code) + ")";
   }
 
-  // The first failure is the one reported. A cut-back that fails adds to the
-  // text that the file may now end in a partial block.
+  // The first failure is the one reported, with what the cut-back adds.
   [[noreturn]] void Fail(int code) {
-    const int cutBackCode = CutBack();
+    const std::string partialBlock = CutBack();
     ::close(fd_);
     fd_ = -1;
-    if (cutBackCode != 0) {
-      throw ResultsFileError(code, ResultsFileErrorText(code) +
-                                       "; the file may now end in a partial block (cutting it back failed: " +
-                                       ResultsFileErrorText(cutBackCode) + ")");
-    }
+    if (!partialBlock.empty()) throw ResultsFileError(code, ResultsFileErrorText(code) + partialBlock);
     Raise(code);
   }
 

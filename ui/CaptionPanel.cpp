@@ -3,12 +3,19 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include "ui/Contrast.h"
+
 CaptionPanel::CaptionPanel(QWidget* parent) : QWidget(parent) {}
 
 // Setting a value that the panel already has changes nothing on screen.
 void CaptionPanel::SetColour(const QColor& colour) {
   if (colour == colour_) return;
   colour_ = colour;
+  // The caption and the labels on the panel take their colour from the
+  // panel's, not from the desktop's palette, which may be a dark one.
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, TextColourOn(colour));
+  setPalette(p);
   update();
 }
 

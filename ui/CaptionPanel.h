@@ -1,6 +1,7 @@
 // A raised panel in a colour of its own with a caption drawn centred in it,
 // beneath the controls it holds. Its font is carried to those controls that
-// have no font of their own.
+// have no font of their own; its text colour (caption and labels), black or
+// white, is chosen to contrast with the panel's colour.
 #pragma once
 
 #include <QColor>

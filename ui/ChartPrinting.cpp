@@ -1,7 +1,5 @@
 #include "ui/ChartPrinting.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -15,7 +13,7 @@ constexpr double PageMargin = 0.15;  // of the page's width and height, on each 
 const QString JobTitle = QStringLiteral("Chart1");
 
 // One page: begin, draw, end. Before throwing, the job is abandoned.
-void PrintPage(const SprayChart& chart, QPrinter& printer) {
+void PrintPage(SprayChart& chart, QPrinter& printer) {
   QCPPainter painter;
   if (!painter.begin(&printer))
     throw PrintError(
@@ -54,7 +52,7 @@ void CheckAcceptsJobs(const QString& printerName) {
 
 }  // namespace
 
-void PrintChart(const SprayChart& chart) {
+void PrintChart(SprayChart& chart) {
   const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
   if (defaultPrinter.isNull()) throw PrintError("No default printer is set up");
   CheckAcceptsJobs(defaultPrinter.printerName());
@@ -62,7 +60,7 @@ void PrintChart(const SprayChart& chart) {
   PrintChart(chart, printer);
 }
 
-void PrintChart(const SprayChart& chart, QPrinter& printer) {
+void PrintChart(SprayChart& chart, QPrinter& printer) {
   const QPageLayout::Orientation saved = printer.pageLayout().orientation();
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(JobTitle);
@@ -75,12 +73,4 @@ void PrintChart(const SprayChart& chart, QPrinter& printer) {
     throw;
   }
   printer.setPageOrientation(saved);
-}
-
-void PrintGraph(const SprayChart& chart, QAbstractButton& printButton, const QString& caption) {
-  PrintChart(chart);
-  QMessageBox box(QMessageBox::NoIcon, caption, QStringLiteral("Graph is printed"), QMessageBox::Ok,
-                  printButton.window());
-  box.exec();
-  printButton.setEnabled(false);
 }

@@ -1,11 +1,8 @@
 // Printing the chart on one landscape page of the system's default printer.
 #pragma once
 
-#include <QString>
-
 #include <stdexcept>
 
-class QAbstractButton;
 class QPrinter;
 class SprayChart;
 
@@ -20,13 +17,9 @@ class PrintError : public std::runtime_error {
 // chart stretched over the page less margins of 15 % of its width and height.
 // Throws PrintError, with the job abandoned, when no default printer is set
 // up, the printer does not accept jobs, or the job cannot start.
-void PrintChart(const SprayChart& chart);
+void PrintChart(SprayChart& chart);
 
-// The same on a given printer. Its orientation is set to landscape for the
-// job and put back afterwards, also when printing fails.
-void PrintChart(const SprayChart& chart, QPrinter& printer);
-
-// "Print Graph": prints the chart, shows "Graph is printed" under the given
-// caption until it is closed, then disables the button. A PrintError leaves
-// before the message box, with the button as it was.
-void PrintGraph(const SprayChart& chart, QAbstractButton& printButton, const QString& caption);
+// The same on a given printer. The printer's orientation is set to landscape
+// for the job and put back afterwards, also when printing fails; the job
+// title, the single copy and the full-page mode it sets for the job stay set.
+void PrintChart(SprayChart& chart, QPrinter& printer);

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -73,6 +75,7 @@ MainWindow::MainWindow(SprayState& state, const RegionalSettings& settings, QWid
   CreateDesignTab();
   tabs->setCurrentWidget(inputTab);
   NameControls();
+  SetAccessibleNames();
   SetTabOrder();
   ConnectHandlers();
 }
@@ -93,6 +96,29 @@ void MainWindow::NameControls() {
       SPRAY_NAMED(designTab)};
 #undef SPRAY_NAMED
   for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
+}
+
+// What assistive tools announce for every tab, input and button: the visible
+// text where there is one, the field's label for a numeric field.
+void MainWindow::SetAccessibleNames() {
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->widget(i)->setAccessibleName(tabs->tabText(i));
+    tabs->tabBar()->setAccessibleTabName(i, tabs->tabText(i));
+  }
+  for (QPushButton* button : {exitButton, printGraphButton, appendResultsButton})
+    button->setAccessibleName(button->text());
+  fluidList->setAccessibleName(QStringLiteral("Fluid"));
+  const std::pair<NumericField*, QLabel*> fields[] = {{temperatureField, temperatureLabel},
+                                                      {diameterField, diameterLabel},
+                                                      {pressureDropField, pressureDropLabel},
+                                                      {distanceField, distanceLabel}};
+  for (const auto& [field, label] : fields) {
+    field->SetAccessibleNames(label->text());
+    label->setBuddy(field);
+  }
+  statusPanel->setAccessibleName(QStringLiteral("Condition status"));
+  chart->setAccessibleName(QStringLiteral("Boiling curve chart"));
+  reportBox->setAccessibleName(QStringLiteral("Results report"));
 }
 
 void MainWindow::CreateUserInputTab() {
@@ -189,10 +215,9 @@ NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, con
 // (list, temperature), then the select panel (pressure drop, diameter,
 // distance), then "Print Graph"; on "Details" the button, then the report.
 void MainWindow::SetTabOrder() {
-  const QWidget* const chain[] = {tabs, exitButton,       fluidList, temperatureField, pressureDropField,
-                                  diameterField,  distanceField, printGraphButton,     appendResultsButton,  reportBox};
-  for (size_t i = 1; i < std::size(chain); ++i)
-    setTabOrder(const_cast<QWidget*>(chain[i - 1]), const_cast<QWidget*>(chain[i]));
+  QWidget* const chain[] = {tabs,        exitButton,    fluidList,        temperatureField,    pressureDropField,
+                            diameterField, distanceField, printGraphButton, appendResultsButton, reportBox};
+  for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void MainWindow::ConnectHandlers() {
@@ -238,9 +263,14 @@ InputFields MainWindow::ReadInputFields() const {
 void MainWindow::InputChange(QObject*) { ApplyInputs(state_, ReadInputFields(), *this); }
 
 // "Print Graph": prints the chart on the default printer, shows "Graph is
-// printed", then disables the button. A failed print raises before the message
-// box and leaves the button enabled.
-void MainWindow::PrintGraphButtonClick(QObject*) { PrintGraph(*chart, *printGraphButton, ApplicationTitle()); }
+// printed" until it is closed, then disables the button. A failed print
+// raises before the message box and leaves the button enabled.
+void MainWindow::PrintGraphButtonClick(QObject*) {
+  PrintChart(*chart);
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), QStringLiteral("Graph is printed"), QMessageBox::Ok, this);
+  box.exec();
+  printGraphButton->setEnabled(false);
+}
 
 // "Append Results to file". A failed append raises and leaves the button enabled.
 void MainWindow::AppendResultsButtonClick(QObject*) {

@@ -3,7 +3,9 @@
 // state of its own: every input change hands the fields to the model
 // (ApplyInputs), and the model run reaches back through WindowOperations and
 // ReportBox. It has four handlers; every handler runs through RunHandler,
-// the one place where a fault ends the handler and is shown in the error box.
+// where a fault ends the handler and is shown in the error box. The chart's
+// context menu shows its own failures in the same error box (SprayChart's
+// error reporter).
 #pragma once
 
 #include <QWidget>
@@ -89,6 +91,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void CreatePictureTabs();
   void CreateDesignTab();
   void NameControls();
+  void SetAccessibleNames();
   void SetTabOrder();
   void ConnectHandlers();
   NumericField* CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent);

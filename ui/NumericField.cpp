@@ -6,9 +6,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
-#include <charconv>
-#include <limits>
-#include <string_view>
+
+#include "model/WholeNumber.h"
 
 namespace {
 
@@ -56,33 +55,23 @@ NumericField::NumericField(const NumericFieldRange& range, const QString& decima
   });
 }
 
+void NumericField::SetAccessibleNames(const QString& name) {
+  setAccessibleName(name);
+  edit_->setAccessibleName(name);
+  up_->setAccessibleName(QStringLiteral("Increase ") + name);
+  down_->setAccessibleName(QStringLiteral("Decrease ") + name);
+}
+
 QSize NumericField::sizeHint() const { return edit_->sizeHint(); }
 
 QString NumericField::Text() const { return edit_->text(); }
 
 void NumericField::SetText(const QString& text) { edit_->setText(text); }  // emits only on a real change
 
-bool NumericField::ParseInteger(const QString& text, int32_t& value) {
-  const QByteArray bytes = text.toUtf8();
-  std::string_view digits(bytes.constData(), static_cast<size_t>(bytes.size()));
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  uint64_t magnitude = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-  if (error != std::errc() || end != digits.data() + digits.size()) return false;
-  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-  if (magnitude > limit) return false;
-  value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
-  return true;
-}
+std::optional<int32_t> NumericField::TextValue() const { return ParseWholeNumber(Text().toStdString()); }
 
 int32_t NumericField::Value() const {
-  int32_t value = 0;
-  return ParseInteger(Text(), value) ? value : range_.Minimum;
+  return TextValue().value_or(range_.Minimum);
 }
 
 void NumericField::StepUp() { Step(range_.Increment); }
@@ -104,10 +93,10 @@ bool NumericField::AcceptsTyped(const QString& text) const {
 }
 
 void NumericField::CorrectOnLeaving() {
-  int32_t value = 0;
-  if (!ParseInteger(Text(), value)) return;  // a text that holds no integer stays as it is
-  const int32_t corrected = std::clamp(value, range_.Minimum, range_.Maximum);
-  if (corrected != value) SetText(QString::number(corrected));
+  const std::optional<int32_t> value = TextValue();
+  if (!value) return;  // a text that holds no whole number stays as it is
+  const int32_t corrected = std::clamp(*value, range_.Minimum, range_.Maximum);
+  if (corrected != *value) SetText(QString::number(corrected));
 }
 
 bool NumericField::eventFilter(QObject* watched, QEvent* event) {

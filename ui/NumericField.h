@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "model/SprayRun.h"
 
@@ -39,13 +40,13 @@ class NumericField : public QWidget {
   // Height as the edit box needs it for the current font.
   QSize sizeHint() const override;
 
+  // The name assistive tools announce for the field and its edit box, and
+  // "Increase …" / "Decrease …" for its arrow buttons.
+  void SetAccessibleNames(const QString& name);
+
   QLineEdit* Edit() const { return edit_; }
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
-
-  // The integer a text holds: decimal digits with one optional leading sign,
-  // within 32 bits. Anything else holds none.
-  static bool ParseInteger(const QString& text, int32_t& value);
 
  signals:
   // Once per change of the text: typed, pasted, stepped or corrected.
@@ -58,6 +59,8 @@ class NumericField : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The whole number the text holds (ParseWholeNumber), if any.
+  std::optional<int32_t> TextValue() const;
   void Step(int64_t delta);
   bool AcceptsTyped(const QString& text) const;
   void CorrectOnLeaving();

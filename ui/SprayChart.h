@@ -1,22 +1,16 @@
 // The chart: the nucleate-boiling curve, the CHF line and the design goal on fixed
 // log-log axes, with the inputs of the last accepted run as its foot caption.
-// Screen, printer and export files are all drawn by Render, at the chart's
-// screen size and scaled, so a page or a file looks like the chart on screen.
+// Screen, printer and export files (ui/ChartPrinting.h, ui/ChartExport.h) are
+// all drawn by Render, at the chart's screen size and scaled, so a page or a
+// file looks like the chart on screen.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <functional>
-#include <stdexcept>
 
 #include "model/SprayState.h"
 #include "ui/ChartSeries.h"
-
-// A chart file that could not be written.
-class ChartExportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class SprayChart : public QCustomPlot {
   Q_OBJECT
@@ -38,17 +32,15 @@ class SprayChart : public QCustomPlot {
   // The foot caption, its lines separated by "\n".
   QString FootText() const;
 
+  // The title above the plot area.
+  QString TitleText() const;
+
   // Draws the chart laid out at its screen size, scaled to fill the target
-  // rectangle without keeping proportions.
-  void Render(QCPPainter& painter, const QRectF& target) const;
+  // rectangle without keeping proportions. Not const: QCustomPlot lays the
+  // chart out again for the painter's device and puts its viewport back.
+  void Render(QCPPainter& painter, const QRectF& target);
   // The chart as on screen, pixel for pixel.
-  QImage ToImage() const;
-  // Writes the chart to a PDF (vector), PNG or SVG file, chosen by the path's
-  // suffix. The file is replaced only when complete; throws ChartExportError.
-  void SaveChart(const QString& path) const;
-  // The drawn curve points as tab-separated text with a header row:
-  // superheat, nucleate-boiling flux and CHF.
-  QString CurveDataText() const;
+  QImage ToImage();
 
   // Where a failed context-menu action reports its text (without a closing
   // full stop). Unless replaced, the program's error box shows it.
@@ -65,10 +57,7 @@ class SprayChart : public QCustomPlot {
 
  private:
   void SetUpFixedParts();
-  void SaveChartAs();
-  void CopyCurveData();
-  void WritePdf(QIODevice& file) const;
-  void WriteSvg(QIODevice& file) const;
+  void FollowPalette();
 
   QCPTextElement* title_ = nullptr;
   QCPTextElement* foot_ = nullptr;

@@ -1,6 +1,7 @@
 // Another writer that ignores the lock appends to the results file while an
 // append is under way, and the append then fails: the cut-back must not
-// remove the other writer's bytes, and the append reports its own error.
+// remove the other writer's bytes, and the append reports its own error and
+// that the file may now hold a partial block.
 // write() is wrapped (-Wl,--wrap=write) so the test can step in between two
 // writes of the block; the other writer's bytes go through the kernel as any
 // writer's would.
@@ -87,7 +88,9 @@ TEST(ResultsFileInterleave, CutBackLeavesAnotherWritersBytes) {
     error = e.what();
   }
   EXPECT_FALSE(interleave.armed) << "the append made fewer than two writes";
-  EXPECT_EQ(error, "I/O error 28");
+  EXPECT_EQ(error,
+            "I/O error 28; the file may now hold a partial block (another writer appended after it, so it "
+            "was not cut back)");
   // Ours: the earlier bytes and the first buffer of the block; then theirs.
   const std::string after = Contents(path);
   ASSERT_GT(after.size(), before.size() + interleave.foreignBytes.size());

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/ChartExport.h"
 #include "ui/ChartPrinting.h"
 #include "ui/SprayChart.h"
 #include "ui/tests/ChartTestSupport.h"
@@ -296,6 +298,7 @@ class SprayChartTest : public QObject {
       QVERIFY(got[i].Y == held[i].Y || (std::isnan(got[i].Y) && std::isnan(held[i].Y)));
     }
     QCOMPARE(chart.nucleateSeries->DrawnPoints(), drawn);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     chart.ToImage();  // draws without a warning or a fault
   }
 
@@ -380,7 +383,7 @@ class SprayChartTest : public QObject {
     const QString path = dir.filePath(file);
     SprayChart chart;
     StartAndRun(chart, StartInputFields());
-    chart.SaveChart(path);
+    SaveChart(chart, path);
     if (file.endsWith(QLatin1String(".pdf"))) {
       QCOMPARE(PdfPages(path), 1);
       QCOMPARE(PdfPageSize(path), QSizeF(497, 505));
@@ -415,8 +418,8 @@ class SprayChartTest : public QObject {
   void saveChartRefusesWhatItCannotWrite() {
     QTemporaryDir dir;
     SprayChart chart;
-    QVERIFY_THROWS_EXCEPTION(ChartExportError, chart.SaveChart(dir.filePath("chart.jpg")));
-    QVERIFY_THROWS_EXCEPTION(ChartExportError, chart.SaveChart(dir.filePath("missing/chart.pdf")));
+    QVERIFY_THROWS_EXCEPTION(ChartExportError, SaveChart(chart, dir.filePath("chart.jpg")));
+    QVERIFY_THROWS_EXCEPTION(ChartExportError, SaveChart(chart, dir.filePath("missing/chart.pdf")));
     QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   }
 
@@ -459,7 +462,7 @@ class SprayChartTest : public QObject {
     const SprayState s = StartAndRun(chart, StartInputFields());
     chart.copyCurveDataAction->trigger();
     const QString text = QGuiApplication::clipboard()->text();
-    QCOMPARE(text, chart.CurveDataText());
+    QCOMPARE(text, CurveDataText(chart));
     const QStringList rows = text.split(QLatin1Char('\n'));
     QCOMPARE(rows.size(), 4);  // header, two points, nothing after the last line end
     QCOMPARE(rows[0], QStringLiteral(

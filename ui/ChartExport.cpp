@@ -1,0 +1,132 @@
+#include "ui/ChartExport.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <vector>
+
+#include "ui/SprayChart.h"
+
+namespace {
+
+// Numbers for the clipboard: shortest exact form, the locale's decimal
+// separator, no thousands separator, as spreadsheets read them.
+QString DataText(double value) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void WritePdf(SprayChart& chart, QIODevice& file) {
+  QPdfWriter pdf(&file);
+  pdf.setTitle(chart.TitleText());
+  pdf.setCreator(QCoreApplication::applicationName());
+  // One page the chart's size, a pixel taken as a point.
+  pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(chart.size()), QPageSize::Point, QString(),
+                                          QPageSize::ExactMatch),
+                                QPageLayout::Portrait, QMarginsF()));
+  QCPPainter painter;
+  if (!painter.begin(&pdf)) throw ChartExportError("The PDF file cannot be started");
+  chart.Render(painter, QRectF(0, 0, pdf.width(), pdf.height()));
+  painter.end();
+}
+
+void WriteSvg(SprayChart& chart, QIODevice& file) {
+  QSvgGenerator svg;
+  svg.setOutputDevice(&file);
+  svg.setSize(chart.size());
+  svg.setResolution(96);  // a pixel of the screen
+  svg.setViewBox(chart.rect());
+  svg.setTitle(chart.TitleText());
+  QCPPainter painter;
+  if (!painter.begin(&svg)) throw ChartExportError("The SVG file cannot be started");
+  chart.Render(painter, QRectF(chart.rect()));
+  painter.end();
+}
+
+}  // namespace
+
+void SaveChart(SprayChart& chart, const QString& path) {
+  const QString type = QFileInfo(path).suffix().toLower();
+  if (type != QLatin1String("pdf") && type != QLatin1String("png") && type != QLatin1String("svg"))
+    throw ChartExportError(
+        QStringLiteral("A chart is saved as .pdf, .png or .svg, not as \"%1\"").arg(path).toStdString());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw ChartExportError(
+        QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()).toStdString());
+  if (type == QLatin1String("pdf"))
+    WritePdf(chart, file);
+  else if (type == QLatin1String("svg"))
+    WriteSvg(chart, file);
+  else if (!chart.ToImage().save(&file, "PNG"))
+    throw ChartExportError(QStringLiteral("Cannot write \"%1\"").arg(path).toStdString());
+  if (!file.commit())
+    throw ChartExportError(
+        QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()).toStdString());
+}
+
+void SaveChartAs(SprayChart& chart, const std::function<void(const QString&)>& reportError) {
+  struct FileType {
+    QString filter, suffix;
+  };
+  const FileType types[] = {{QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf")},
+                            {QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
+                            {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}};
+  QStringList filters;
+  for (const FileType& t : types) filters << t.filter;
+  QString chosenFilter = types[0].filter;
+  QString path = QFileDialog::getSaveFileName(&chart, QStringLiteral("Save Chart As"),
+                                              QStringLiteral("Chart1.pdf"),
+                                              filters.join(QStringLiteral(";;")), &chosenFilter);
+  if (path.isEmpty()) return;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  bool known = false;
+  for (const FileType& t : types) known = known || suffix == t.suffix;
+  if (!known)
+    for (const FileType& t : types)
+      if (t.filter == chosenFilter) path += QLatin1Char('.') + t.suffix;
+  try {
+    SaveChart(chart, path);
+  } catch (const std::exception& e) {
+    reportError(QString::fromStdString(e.what()));
+  }
+}
+
+QString CurveDataText(const SprayChart& chart) {
+  QString text = QStringLiteral("Superheat (C)\tNucleate Boiling (W/cm^2)\tCritical Heat Flux (W/cm^2)\n");
+  // Both curves share their superheats; a superheat only one of them has
+  // leaves the other's column empty.
+  const std::vector<ChartPoint>& nucleate = chart.nucleateSeries->Points();
+  const std::vector<ChartPoint>& chf = chart.chfSeries->Points();
+  std::size_t i = chart.nucleateSeries->FirstDrawnIndex(), j = chart.chfSeries->FirstDrawnIndex();
+  auto row = [&text](double x, const QString& a, const QString& b) {
+    text += DataText(x) + QLatin1Char('\t') + a + QLatin1Char('\t') + b + QLatin1Char('\n');
+  };
+  while (i < nucleate.size() || j < chf.size()) {
+    if (i < nucleate.size() && std::isnan(nucleate[i].X + nucleate[i].Y)) { ++i; continue; }
+    if (j < chf.size() && std::isnan(chf[j].X + chf[j].Y)) { ++j; continue; }
+    if (j == chf.size() || (i < nucleate.size() && nucleate[i].X < chf[j].X)) {
+      row(nucleate[i].X, DataText(nucleate[i].Y), QString());
+      ++i;
+    } else if (i == nucleate.size() || chf[j].X < nucleate[i].X) {
+      row(chf[j].X, QString(), DataText(chf[j].Y));
+      ++j;
+    } else {
+      row(nucleate[i].X, DataText(nucleate[i].Y), DataText(chf[j].Y));
+      ++i;
+      ++j;
+    }
+  }
+  return text;
+}
+
+void CopyCurveData(const SprayChart& chart) { QGuiApplication::clipboard()->setText(CurveDataText(chart)); }

@@ -1,0 +1,20 @@
+// Text that stays legible on a colour of its own, whatever the desktop's
+// palette: the contrast ratio of two colours (Web Content Accessibility
+// Guidelines 2.x) and the text colours chosen from it.
+#pragma once
+
+#include <QColor>
+
+// At least this ratio for normal-size text.
+inline constexpr double MinimumTextContrast = 4.5;
+
+// (L1 + 0.05) / (L2 + 0.05), L1 the lighter colour's relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// Black or white, whichever contrasts more with the background.
+QColor TextColourOn(const QColor& background);
+
+// `wanted` itself when it contrasts enough with the background; otherwise
+// `wanted` mixed towards black or white (towards the text colour of the
+// background) just far enough to reach MinimumTextContrast.
+QColor ReadableOn(const QColor& wanted, const QColor& background);
