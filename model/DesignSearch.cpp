@@ -342,7 +342,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     result.NearestMiss->SweepIndex = miss->missIndex;
   }
 
-  // The search-wide front among the cells' fronts.
+  // The search-wide front among the cells' candidates.
   MarkParetoFront(front, shared.scratch);
   std::erase_if(front, [](const DesignCandidate& c) { return !c.Pareto; });
   if (options.ParetoOnly) {

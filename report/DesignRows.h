@@ -22,7 +22,7 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
 
 // The table's first line: the requirement and how many of the accepted
 // combinations meet it, e.g. "200 W/cm^2 at a wall superheat of at most 20 C,
-// CHF safety factor 1: 39527 of 543900 accepted combinations meet it; the
+// CHF safety factor 1: 39741 of 540015 accepted combinations meet it; the
 // first 20 by pump power, least first:".
 std::string DesignSummaryLine(const DesignSearchResult& result);
 
