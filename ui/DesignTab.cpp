@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -238,6 +239,9 @@ void DesignTab::NameControls() {
   for (const Named& n : named) {
     n.control->setObjectName(QString::fromLatin1(n.name));
     n.control->setAccessibleName(QString::fromLatin1(n.accessible));
+    // A spin box's edit box is announced as the spin box.
+    if (qobject_cast<QAbstractSpinBox*>(n.control) != nullptr)
+      if (auto* edit = n.control->findChild<QLineEdit*>()) edit->setAccessibleName(QString::fromLatin1(n.accessible));
   }
   for (int i = 0; i < FluidCount; ++i) {
     QString name = QString::fromUtf8(TrimmedFluidShortName(i + 1));
@@ -246,6 +250,9 @@ void DesignTab::NameControls() {
     fluidBoxes[static_cast<size_t>(i)]->setAccessibleName(QStringLiteral("Search fluid ") +
                                                           fluidBoxes[static_cast<size_t>(i)]->text());
   }
+  // The table's corner button selects every row.
+  for (QAbstractButton* corner : designTable->findChildren<QAbstractButton*>())
+    corner->setAccessibleName(QStringLiteral("Select all designs"));
   marginMap->setFocusPolicy(Qt::NoFocus);
   curvesChart->setFocusPolicy(Qt::NoFocus);
 }
