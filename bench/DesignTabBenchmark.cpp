@@ -72,23 +72,35 @@ int main(int argc, char** argv) {
   }
   DesignTab& tab = *window.designTab;
   window.tabs->setCurrentWidget(&tab);
+  // Waits in an event loop, as the program does, until the results are
+  // shown, then paints the whole tab at once.
+  QElapsedTimer clock;
+  qint64 shownAt = 0;
+  QObject::connect(&tab, &DesignTab::SearchShown, &tab, [&] { shownAt = clock.nsecsElapsed(); });
   const auto waitForResults = [&tab] {
-    while (tab.Searching()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (tab.Searching()) {
+      QEventLoop loop;
+      QObject::connect(&tab, &DesignTab::SearchShown, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
     QApplication::processEvents();  // the queued replots
     tab.repaint();                  // everything on the tab painted now
   };
+  clock.start();
   waitForResults();
   QLineEdit* edit = tab.heatFluxField->findChild<QLineEdit*>();
   tab.heatFluxField->setFocus(Qt::TabFocusReason);
 
-  std::vector<double> total, search;
-  QElapsedTimer clock;
+  std::vector<double> total, shown, search;
   for (int i = 0; i < keystrokes + 5; ++i) {  // the first five warm up
     clock.start();
     QTest::keyClick(edit, i % 2 == 0 ? Qt::Key_Up : Qt::Key_Down);
     waitForResults();
-    const qint64 shown = clock.nsecsElapsed();
-    if (i >= 5) total.push_back(static_cast<double>(shown) / 1e6);
+    const qint64 painted = clock.nsecsElapsed();
+    if (i >= 5) {
+      total.push_back(static_cast<double>(painted) / 1e6);
+      shown.push_back(static_cast<double>(shownAt) / 1e6);
+    }
   }
   // The search alone, as the tab runs it, for comparison.
   for (int i = 0; i < 20; ++i) {
@@ -104,6 +116,7 @@ int main(int argc, char** argv) {
               qPrintable(QGuiApplication::platformName()), keystrokes,
               static_cast<size_t>(tab.ShownResult().Ranked.size()));
   Print("key to table, map and curves repainted", Summarise(total));
+  Print("key to results taken in (before painting)", Summarise(shown));
   Print("search and 200 rows alone", Summarise(search));
   std::printf("  resident memory with the tab open: %.1f MB now, %.1f MB at most\n", StatusMegabytes("VmRSS"),
               StatusMegabytes("VmHWM"));

@@ -142,7 +142,8 @@ void DesignTab::CreateControls() {
   designTable->setAlternatingRowColors(true);
   designTable->verticalHeader()->hide();
   designTable->verticalHeader()->setDefaultSectionSize(designTable->fontMetrics().height() + 4);
-  designTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Widths are fitted to the first rows shown, not at every search.
+  designTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   designTable->setTabKeyNavigation(false);  // Tab moves on to the next control
   explanationBox = new TextBox;
   explanationBox->setReadOnly(true);
@@ -202,8 +203,8 @@ void DesignTab::LayOut() {
   right->addWidget(curvesChart, 1);
 
   auto* body = new QHBoxLayout;
-  body->addLayout(left, 3);
-  body->addLayout(right, 2);
+  body->addLayout(left, 5);
+  body->addLayout(right, 4);
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(6, 6, 6, 6);
@@ -353,6 +354,10 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   } else {
     summaryLabel->setText(Sentence(DesignSummaryLine(outcome.Result)));
     resultStack->setCurrentWidget(designTable);
+    if (!columnsFitted_) {
+      designTable->resizeColumnsToContents();
+      columnsFitted_ = true;
+    }
     designTable->selectRow(0);
     designTable->setCurrentIndex(sortedModel->index(0, 0));
   }

@@ -118,5 +118,6 @@ class DesignTab : public QWidget {
   uint64_t generation_ = 0;  // of the latest request, on the interface thread only
   std::shared_ptr<std::atomic<bool>> cancel_;  // the latest request's
   bool searching_ = false;
+  bool columnsFitted_ = false;
   DesignSearchResult shown_;
 };

@@ -8,28 +8,30 @@
 
 namespace {
 
-// Each column's heading, unit, decimals shown and value, in one place.
+// Each column's heading (short, for the view's header), its full name, unit,
+// decimals shown and value, in one place.
 struct ColumnSpec {
   const char* heading;
+  const char* name;
   const char* unit;  // UTF-8; empty for none
   int decimals;      // -1: not a number
   double (*value)(const DesignRow&);
 };
 
 const ColumnSpec Columns[DesignTableModel::ColumnCount] = {
-    {"Rank", "", 0, [](const DesignRow& r) { return static_cast<double>(r.Rank); }},
-    {"Fluid", "", -1, nullptr},
-    {"Temperature", "\u00b0C", 0, [](const DesignRow& r) { return double(r.Row.Inputs.TemperatureCelsius); }},
-    {"Diameter", "\u00b5m", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DiameterMicrons); }},
-    {"Pressure drop", "bar", 0, [](const DesignRow& r) { return double(r.Row.Inputs.PressureDropBar); }},
-    {"Distance", "mm", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DistanceMillimetres); }},
-    {"CHF", "W/cm\u00b2", 2, [](const DesignRow& r) { return static_cast<double>(r.Row.CriticalHeatFlux); }},
-    {"Margin", "", 3, [](const DesignRow& r) { return r.Design.ChfMargin; }},
-    {"Superheat", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.OperatingSuperheat; }},
-    {"Wall temp.", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.WallTemperature; }},
-    {"Volume flow", "mL/s", 3, [](const DesignRow& r) { return static_cast<double>(r.Row.VolumeFlow); }},
-    {"Pump power", "W", 4, [](const DesignRow& r) { return r.Design.PumpPower; }},
-    {"Pareto", "", -1, nullptr},
+    {"Rank", "Rank", "", 0, [](const DesignRow& r) { return static_cast<double>(r.Rank); }},
+    {"Fluid", "Fluid", "", -1, nullptr},
+    {"Temp.", "Temperature", "\u00b0C", 0, [](const DesignRow& r) { return double(r.Row.Inputs.TemperatureCelsius); }},
+    {"Diam.", "Diameter", "\u00b5m", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DiameterMicrons); }},
+    {"\u0394p", "Pressure drop", "bar", 0, [](const DesignRow& r) { return double(r.Row.Inputs.PressureDropBar); }},
+    {"Dist.", "Distance", "mm", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DistanceMillimetres); }},
+    {"CHF", "CHF", "W/cm\u00b2", 2, [](const DesignRow& r) { return static_cast<double>(r.Row.CriticalHeatFlux); }},
+    {"Margin", "Margin", "", 3, [](const DesignRow& r) { return r.Design.ChfMargin; }},
+    {"\u0394T op.", "Operating superheat", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.OperatingSuperheat; }},
+    {"Wall T", "Wall temperature", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.WallTemperature; }},
+    {"Flow", "Volume flow", "mL/s", 3, [](const DesignRow& r) { return static_cast<double>(r.Row.VolumeFlow); }},
+    {"Pump", "Pump power", "W", 4, [](const DesignRow& r) { return r.Design.PumpPower; }},
+    {"Pareto", "Pareto", "", -1, nullptr},
 };
 
 QString FluidName(const DesignRow& row) { return QString::fromUtf8(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)); }
@@ -49,7 +51,7 @@ void DesignTableModel::SetRows(std::vector<DesignRow> rows) {
 QString DesignTableModel::HeaderText(int column) {
   if (!ValidColumn(column)) return {};
   const ColumnSpec& spec = Columns[column];
-  QString text = QString::fromUtf8(spec.heading);
+  QString text = QString::fromUtf8(spec.name);
   if (*spec.unit != '\0') text += QStringLiteral(" (") + QString::fromUtf8(spec.unit) + QLatin1Char(')');
   return text;
 }

@@ -40,7 +40,8 @@ class DesignTableModel : public QAbstractTableModel {
   const std::vector<DesignRow>& Rows() const { return rows_; }
   const DesignRow& Row(int row) const { return rows_.at(static_cast<size_t>(row)); }
 
-  // A column's heading on one line, e.g. "CHF (W/cm²)".
+  // A column's full name and unit on one line, e.g. "Pressure drop (bar)";
+  // the view's header shows a short heading over the unit.
   static QString HeaderText(int column);
   // A cell as the table shows it.
   static QString CellText(const DesignRow& row, int column);
