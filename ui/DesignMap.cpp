@@ -123,7 +123,7 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
     marginCells->setDataRange(QCPRange(low, high));
   }
   selectedMark->setData(QVector<double>{double(c.DiameterMicrons)}, QVector<double>{double(c.PressureDropBar)});
-  title_->setText(QStringLiteral("CHF margin: %1 at %2 \u00b0C, %3 mm (dimmed: misses the requirement)")
+  title_->setText(QStringLiteral("CHF margin, %1 %2 \u00b0C, %3 mm (pale: misses)")
                       .arg(QString::fromUtf8(TrimmedFluidShortName(c.FluidIndex)))
                       .arg(c.TemperatureCelsius)
                       .arg(c.DistanceMillimetres));

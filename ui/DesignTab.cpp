@@ -157,6 +157,8 @@ void DesignTab::CreateControls() {
   saveTableButton = CreateButton(QStringLiteral("Save Table As\u2026"));
   marginMap = new DesignMap;
   curvesChart = new DesignCurves;
+  // The table takes what the map and the curves leave.
+  for (QWidget* plot : std::initializer_list<QWidget*>{marginMap, curvesChart}) plot->setFixedWidth(370);
 }
 
 void DesignTab::LayOut() {
@@ -203,8 +205,8 @@ void DesignTab::LayOut() {
   right->addWidget(curvesChart, 1);
 
   auto* body = new QHBoxLayout;
-  body->addLayout(left, 5);
-  body->addLayout(right, 4);
+  body->addLayout(left, 1);
+  body->addLayout(right);
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(6, 6, 6, 6);
