@@ -411,7 +411,9 @@ int RunSweep(const Options& options) {
   const SweepFormat format = SweepFormatOf(options.format);
   const std::string decimalSeparator =
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
-  constexpr uint64_t BlockRows = 4096, SmallestHalf = 64;
+  // Double rows are quick to make: blocks large enough that handing half of
+  // one to the second thread costs little beside it.
+  constexpr uint64_t BlockRows = 16384, SmallestHalf = 64;
   const bool twoThreads = std::thread::hardware_concurrency() >= 2;
   Sweep sweep(options.inputs, SweepPrecision::Double), secondSweep = sweep;
   const auto runRows = [&](Sweep& s, std::string& text, uint64_t first, uint64_t end) {

@@ -1,7 +1,10 @@
 #include "report/SweepRows.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "report/FormatFixed.h"
@@ -86,6 +89,30 @@ void AppendCsvText(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+// The text of the last number written in a result column. Rows that follow
+// each other in a sweep share most of their numbers (every distance of one
+// nozzle and pressure drop has the same velocity, flows and drop size), so
+// each thread keeps the last text of each column and writes it again.
+struct NumberText {
+  uint64_t bits = 0;
+  bool held = false;
+  uint8_t size = 0;
+  char text[32];
+};
+thread_local NumberText LastResultTexts[std::size(ResultColumns)];
+
+char* AppendRememberedNumber(char* p, double value, NumberText& last) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  if (!last.held || last.bits != bits) {
+    const auto result = std::to_chars(last.text, last.text + sizeof last.text, value);
+    last.size = static_cast<uint8_t>(result.ptr - last.text);
+    last.bits = bits;
+    last.held = true;
+  }
+  std::memcpy(p, last.text, last.size);
+  return p + last.size;
+}
+
 void AppendCsvRow(std::string& out, const SweepRow& row) {
   out.append(TrimmedFluidShortName(row.Inputs.FluidIndex));
   // Numbers go through a local buffer and reach the string in one append.
@@ -101,9 +128,9 @@ void AppendCsvRow(std::string& out, const SweepRow& row) {
   AppendCsvText(out, row.FaultText);
   const bool okay = row.Status == StatusOkay;
   p = buffer;
-  for (const ResultColumn& column : ResultColumns) {
+  for (size_t i = 0; i < std::size(ResultColumns); ++i) {
     *p++ = ',';
-    if (okay) p = std::to_chars(p, end, static_cast<double>(row.*column.value)).ptr;
+    if (okay) p = AppendRememberedNumber(p, static_cast<double>(row.*ResultColumns[i].value), LastResultTexts[i]);
   }
   *p++ = ',';
   if (okay) p = std::to_chars(p, end, row.CurvePoints).ptr;
@@ -282,4 +309,13 @@ void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
       AppendTableRow(out, row, decimalSeparator);
       break;
   }
+}
+
+size_t SweepInputColumnCount() { return std::size(InputColumns); }
+std::string_view SweepInputColumnName(size_t column) { return InputColumns[column].name; }
+int32_t SweepInputValue(const SweepRow& row, size_t column) { return row.Inputs.*InputColumns[column].value; }
+size_t SweepResultColumnCount() { return std::size(ResultColumns); }
+std::string_view SweepResultColumnName(size_t column) { return ResultColumns[column].name; }
+double SweepResultValue(const SweepRow& row, size_t column) {
+  return static_cast<double>(row.*ResultColumns[column].value);
 }

@@ -11,6 +11,8 @@
 // results in the report's units.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,3 +31,15 @@ void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
 
 // The shortest text that reads back as the same double, "." as decimal point.
 void AppendShortestNumber(std::string& out, double value);
+
+// The numeric columns of CSV and JSON Lines one by one, for callers that keep
+// rows as arrays rather than text: the four numeric inputs (temperature_C,
+// diameter_um, pressure_drop_bar, distance_mm) and the ten results
+// (exit_velocity_m_per_s ... reference_flux_W_per_cm2), named and valued as
+// those formats write them. A result holds only for an "Okay" row.
+size_t SweepInputColumnCount();
+std::string_view SweepInputColumnName(size_t column);
+int32_t SweepInputValue(const SweepRow& row, size_t column);
+size_t SweepResultColumnCount();
+std::string_view SweepResultColumnName(size_t column);
+double SweepResultValue(const SweepRow& row, size_t column);

@@ -7,7 +7,9 @@ set -eu
 # The window maps its font families to fonts-liberation's faces; the chart
 # asks CUPS whether the default queue accepts jobs; spray-eval parses its
 # options with CLI11 and reads JSON back with nlohmann-json in its tests.
+# The Python module is built with pybind11 against Debian's python3 and numpy.
 packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-liberation"
+packages="$packages pybind11-dev python3-dev python3-numpy"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux strace"
   # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check).
@@ -19,6 +21,9 @@ if [ "${1:-}" = "test" ]; then
   packages="$packages python3-numpy"
   # Printing tests: a print service with a PDF queue, and tools to read PDFs back.
   packages="$packages cups cups-client printer-driver-cups-pdf poppler-utils"
+  # The Python module's tests: pytest, pandas frames, the example notebook run
+  # in a Jupyter kernel with matplotlib figures.
+  packages="$packages python3-pytest python3-pandas python3-matplotlib python3-nbclient python3-ipykernel"
 fi
 
 missing=""

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the Debian package with cpack, checks what it installs and depends
 # on, and runs both programs from the unpacked package (spraycool must carry
-# its pictures and keep running; it is stopped after a few seconds).
+# its pictures and keep running; it is stopped after a few seconds), and
+# imports the Python module from it.
 # Usage: package_test.sh BUILD-DIR SOURCE-DIR
 set -u
 build=$1
@@ -22,7 +23,7 @@ deb=$(ls "$work"/*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation python3 python3-numpy; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 
@@ -39,6 +40,16 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 3 "$work/unpacked/usr/bin/spraycool" 2>"$work/stderr.txt"
 code=$?
 [ "$code" -eq 124 ] || fail "spraycool from the package ended with $code: $(cat "$work/stderr.txt")"
+
+# The Python module, where Debian's python3 searches under /usr.
+python_dir=$(/usr/bin/python3 -c 'import sys; print("usr/lib/python%d.%d/dist-packages" % sys.version_info[:2])')
+for file in __init__.py _core.pyi py.typed; do
+  grep -q " ./$python_dir/spraycool/$file\$" "$work/contents" || fail "the package lacks $python_dir/spraycool/$file"
+done
+grep -q " ./$python_dir/spraycool/_core\.cpython-.*\.so\$" "$work/contents" || fail "the package lacks the module's extension"
+chf=$(PYTHONPATH="$work/unpacked/$python_dir" /usr/bin/python3 -c \
+  'import spraycool; print(spraycool.__file__.startswith("'"$work"'"), round(spraycool.evaluate().chf_W_per_cm2, 2))')
+[ "$chf" = "True 47.46" ] || fail "the Python module from the package: $chf"
 
 [ "$failures" -eq 0 ] && echo "package ok: $(basename "$deb")"
 exit $((failures > 0))

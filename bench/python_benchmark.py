@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Times the Python module spraycool and prints its figures.
+
+- sweep() of the whole field of inputs (9 fluids x 18 temperatures x 37
+  diameters x 15 pressure drops x 7 distances = 629,370 combinations) into
+  numpy arrays: the best wall time of a few runs, on every core and on one,
+  beside spray-eval writing the same rows as CSV to /dev/null;
+- the peak memory of that call, in a fresh interpreter: the growth of the
+  resident set from before the call to its peak during it, against the
+  arrays' own size (goal: at most the arrays' size plus 40 MB);
+- evaluate() of the start values called in a Python loop: the time per call,
+  beside a plain Python function call with the same keyword arguments.
+
+Usage: /usr/bin/python3 bench/python_benchmark.py [BUILD-FOLDER] (default: build)
+"""
+import os
+import subprocess
+import sys
+import time
+import timeit
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+sys.path.insert(0, os.path.join(BUILD, "python"))
+import spraycool  # noqa: E402
+
+FIELD = dict(fluid="all", temperature_C="-40:130:10", diameter_um="200:2000:50",
+             pressure_drop_bar="1:15:1", distance_mm="20:50:5")
+OPTIONS = {"fluid": "--fluid", "temperature_C": "--temperature", "diameter_um": "--diameter",
+           "pressure_drop_bar": "--pressure-drop", "distance_mm": "--distance"}
+ROWS = 9 * 18 * 37 * 15 * 7
+REPEATS = 3
+
+# Run in a fresh interpreter: the resident set before one whole-field sweep
+# and its peak during it (the kernel's high-water mark, reset just before the
+# call), and the arrays' size.
+MEMORY_PROBE = f"""
+import sys
+sys.path.insert(0, {os.path.join(BUILD, "python")!r})
+import spraycool
+spraycool.sweep()  # everything loaded and touched once
+
+def status(field):
+    with open("/proc/self/status") as f:
+        return next(int(line.split()[1]) * 1024 for line in f if line.startswith(field + ":"))
+
+with open("/proc/self/clear_refs", "w") as f:
+    f.write("5")  # resets the peak resident set to the current one
+before = status("VmRSS")
+columns = spraycool.sweep(**{FIELD!r})
+peak = status("VmHWM")
+print(before, peak, sum(a.nbytes for a in columns.values()), len(columns["status"]))
+"""
+
+
+def best_time(function, repeats=REPEATS):
+    """The best wall time of a few runs, and the process's CPU time in that run
+    (every thread's; other work on the machine only ever makes a run slower)."""
+    best, cpu = float("inf"), 0.0
+    for _ in range(repeats):
+        start, start_cpu = time.perf_counter(), time.process_time()
+        function()
+        wall = time.perf_counter() - start
+        if wall < best:
+            best, cpu = wall, time.process_time() - start_cpu
+    return best, cpu
+
+
+def main():
+    print(f"spraycool from {os.path.dirname(spraycool.__file__)}; {os.cpu_count()} cores")
+    print(f"whole field: {ROWS:,} combinations")
+
+    columns = spraycool.sweep(**FIELD)
+    assert len(columns["status"]) == ROWS
+    both, both_cpu = best_time(lambda: spraycool.sweep(**FIELD))
+    one, one_cpu = best_time(lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in FIELD.values()], threads=1))
+    spray_eval = os.path.join(BUILD, "app", "spray-eval")
+    args = [a for key, value in FIELD.items() for a in (OPTIONS[key], value)]
+    with open(os.devnull, "wb") as null:
+        csv, _ = best_time(lambda: subprocess.run([spray_eval, *args], stdout=null, check=True))
+    print(f"sweep() into numpy arrays, all cores: {both * 1e3:8.1f} ms  ({ROWS / both / 1e6:.2f} M rows/s,"
+          f" CPU {both_cpu * 1e3:.0f} ms)")
+    print(f"sweep() into numpy arrays, one core:  {one * 1e3:8.1f} ms  ({ROWS / one / 1e6:.2f} M rows/s,"
+          f" CPU {one_cpu * 1e3:.0f} ms, {one_cpu / ROWS * 1e6:.2f} us a row)")
+    print(f"spray-eval --format csv to /dev/null: {csv * 1e3:8.1f} ms  (same rows, for reference)")
+
+    out = subprocess.run([sys.executable, "-c", MEMORY_PROBE], capture_output=True, text=True, check=True)
+    before, peak, arrays, rows = (int(x) for x in out.stdout.split())
+    growth = peak - before
+    mb = 1024 * 1024
+    print(f"peak memory of the call: {growth / mb:.1f} MB over the interpreter's {before / mb:.1f} MB;"
+          f" arrays {arrays / mb:.1f} MB ({arrays / rows:.0f} bytes a row);"
+          f" beyond the arrays {(growth - arrays) / mb:.1f} MB (goal: at most 40 MB)")
+
+    def plain(fluid="Water", temperature_C=30, diameter_um=400, pressure_drop_bar=3, distance_mm=30):
+        return fluid
+
+    calls = 20000
+    kwargs = dict(fluid="Water", temperature_C=30, diameter_um=400, pressure_drop_bar=3, distance_mm=30)
+    per_evaluate = min(timeit.repeat(lambda: spraycool.evaluate(**kwargs), number=calls, repeat=REPEATS)) / calls
+    per_plain = min(timeit.repeat(lambda: plain(**kwargs), number=calls, repeat=REPEATS)) / calls
+    per_default = min(timeit.repeat(spraycool.evaluate, number=calls, repeat=REPEATS)) / calls
+    print(f"evaluate() in a Python loop: {per_evaluate * 1e6:.2f} us a call with five keywords,"
+          f" {per_default * 1e6:.2f} us with none; a plain Python function call with the same keywords:"
+          f" {per_plain * 1e6:.3f} us")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,385 @@
+// spraycool._core: the spray model, its report and its sweeps for Python, on
+// the project's core library. The pure-Python package spraycool wraps these
+// functions with keyword arguments and documentation; values come in as the
+// command line's texts, so that the core's parsers check them and their
+// messages read as spray-eval's.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/SystemRegionalSettings.h"
+#include "data/FluidPropertyTables.h"
+#include "model/CheckedReal.h"
+#include "model/SprayRun.h"
+#include "model/SprayState.h"
+#include "model/Sweep.h"
+#include "model/SweepRunner.h"
+#include "report/ReportLines.h"
+#include "report/SweepRows.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The numeric inputs as keywords, with spray-eval's units in the messages.
+struct NumericInput {
+  const char* keyword;
+  NumericFieldRange range;
+  const char* unit;
+};
+const NumericInput TemperatureInput{"temperature_C", TemperatureField, "C"};
+const NumericInput DiameterInput{"diameter_um", DiameterField, "micrometres"};
+const NumericInput PressureDropInput{"pressure_drop_bar", PressureDropField, "bar"};
+const NumericInput DistanceInput{"distance_mm", DistanceField, "mm"};
+
+// The Python exception for a model fault; set up at import.
+py::handle ModelFaultError;
+
+std::vector<int32_t> ParseNumeric(const NumericInput& input, std::string_view text) {
+  try {
+    return ParseFieldValues(text, input.range, input.unit);
+  } catch (const SweepValueError& error) {
+    throw py::value_error(std::string(input.keyword) + " " + error.what());
+  }
+}
+
+std::vector<int32_t> ParseFluidText(std::string_view text) {
+  try {
+    return ParseFluids(text);
+  } catch (const SweepValueError& error) {
+    throw py::value_error(std::string("fluid ") + error.what());
+  }
+}
+
+SweepInputs ParseInputs(std::string_view fluid, std::string_view temperature, std::string_view diameter,
+                        std::string_view pressureDrop, std::string_view distance) {
+  SweepInputs in;
+  in.FluidIndices = ParseFluidText(fluid);
+  in.Temperatures = ParseNumeric(TemperatureInput, temperature);
+  in.Diameters = ParseNumeric(DiameterInput, diameter);
+  in.PressureDrops = ParseNumeric(PressureDropInput, pressureDrop);
+  in.Distances = ParseNumeric(DistanceInput, distance);
+  return in;
+}
+
+int32_t OnlyValue(const char* keyword, const std::vector<int32_t>& values) {
+  if (values.size() != 1)
+    throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.size()) +
+                          "; sweep() takes several");
+  return values.front();
+}
+
+// One evaluated combination: the model's state after the run, for the
+// report, and the row of results drawn from it.
+struct Evaluation {
+  SprayState State;
+  SweepRow Row;
+  bool Okay() const { return Row.Status == StatusOkay; }
+};
+
+// Runs one combination without the GIL. A fault raises ModelFaultError with
+// the fault's text; a refused condition is the result's status.
+Evaluation EvaluateCombinationOf(const SweepCombination& combination) {
+  Evaluation e;
+  {
+    py::gil_scoped_release release;
+    ModelStartUp(e.State);
+    EvaluateCombination(e.State, combination, e.Row);
+  }
+  if (e.Row.Status == StatusFault) {
+    PyErr_SetString(ModelFaultError.ptr(), e.Row.FaultText.c_str());
+    throw py::error_already_set();
+  }
+  return e;
+}
+
+Evaluation Evaluate(std::string_view fluid, std::string_view temperature, std::string_view diameter,
+                    std::string_view pressureDrop, std::string_view distance) {
+  const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
+  SweepCombination c;
+  c.FluidIndex = OnlyValue("fluid", in.FluidIndices);
+  c.TemperatureCelsius = OnlyValue(TemperatureInput.keyword, in.Temperatures);
+  c.DiameterMicrons = OnlyValue(DiameterInput.keyword, in.Diameters);
+  c.PressureDropBar = OnlyValue(PressureDropInput.keyword, in.PressureDrops);
+  c.DistanceMillimetres = OnlyValue(DistanceInput.keyword, in.Distances);
+  return EvaluateCombinationOf(c);
+}
+
+// The report as spray-eval writes it: the file form with CR LF line ends (its
+// last line the form feed), the memo form with LF.
+std::string ReportText(const Evaluation& e, const std::string& form) {
+  ReportForm reportForm;
+  if (form == "file")
+    reportForm = ReportForm::File;
+  else if (form == "memo")
+    reportForm = ReportForm::Memo;
+  else
+    throw py::value_error("form '" + form + "' is neither file nor memo");
+  if (!e.Okay()) throw py::value_error(std::string(ConditionStatusText(e.Row.Status)));
+  const char* end = reportForm == ReportForm::File ? "\r\n" : "\n";
+  std::string text;
+  for (const std::string& line : ReportLines(e.State, SystemRegionalSettings(), reportForm))
+    text.append(line).append(end);
+  return text;
+}
+
+py::array_t<double> CurvePointsArray(const Evaluation& e, const ::CurveArray SweepRow::*curve) {
+  py::array_t<double> out(e.Row.CurvePoints);
+  auto view = out.mutable_unchecked<1>();
+  for (int i = 0; i < e.Row.CurvePoints; ++i) view(i) = static_cast<double>((e.Row.*curve)[static_cast<size_t>(i)]);
+  return out;
+}
+
+// The status and the eleven saturated properties of the table cell that the
+// model selects for the temperature, in the report's units.
+py::dict Properties(std::string_view fluid, std::string_view temperature) {
+  const int32_t fluidIndex = OnlyValue("fluid", ParseFluidText(fluid));
+  const int32_t celsius = OnlyValue(TemperatureInput.keyword, ParseNumeric(TemperatureInput, temperature));
+  const int32_t row = TempRowOf(celsius);
+  py::dict out;
+  out["fluid"] = std::string(TrimmedFluidShortName(fluidIndex));
+  out["temperature_C"] = celsius;
+  if (!IsTableCell(fluidIndex, row)) {
+    out["status"] = std::string(StatusTemperatureRange);
+    return out;
+  }
+  out["status"] = std::string(LookupStatus(fluidIndex, row));
+  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  const auto put = [&out](const char* name, long double value) { out[name] = static_cast<double>(value); };
+  // Viscosities as the report prints them: kg/(m s) times 1E6, micropascal seconds.
+  put("liquid_density_kg_per_m3", p.LiquidDensity);
+  put("liquid_viscosity_uPa_s", p.LiquidViscosity * 1000000);
+  put("liquid_specific_heat_kJ_per_kg_K", p.LiquidSpecificHeat);
+  put("liquid_conductivity_W_per_m_K", p.LiquidConductivity);
+  put("vapor_density_kg_per_m3", p.VaporDensity);
+  put("vapor_viscosity_uPa_s", p.VaporViscosity * 1000000);
+  put("vapor_specific_heat_kJ_per_kg_K", p.VaporSpecificHeat);
+  put("vapor_conductivity_W_per_m_K", p.VaporConductivity);
+  put("saturation_pressure_bar", p.SaturationPressure);
+  put("latent_heat_kJ_per_kg", p.LatentHeat);
+  put("surface_tension_N_per_m", p.SurfaceTension);
+  return out;
+}
+
+// The statuses a row can have, as small codes while the rows are made.
+const ConditionStatus RowStatuses[] = {StatusOkay, StatusPressureLimit, StatusFreeze, StatusTemperatureRange,
+                                       StatusFault};
+
+uint8_t StatusCode(ConditionStatus status) {
+  for (uint8_t i = 0; i < std::size(RowStatuses); ++i)
+    if (status == RowStatuses[i]) return i;
+  throw std::logic_error("unknown row status " + std::string(status));
+}
+
+// An array of Python objects, each slot set to a new reference.
+py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& item) {
+  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(count)});
+  auto** cells = static_cast<PyObject**>(out.mutable_data());
+  for (size_t i = 0; i < count; ++i) {
+    py::object value = item(i);
+    Py_XDECREF(cells[i]);
+    cells[i] = value.release().ptr();
+  }
+  return out;
+}
+
+// Every combination, one row each, into arrays named as the CSV columns. The
+// rows are made without the GIL by the core's sweep runner, one thread per
+// core, straight into the arrays; text columns are filled afterwards from
+// small codes. Results of rows that are not "Okay" are NaN, and their
+// curve_points 0.
+py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
+                     std::string_view pressureDrop, std::string_view distance, unsigned threads) {
+  const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
+  const std::optional<uint64_t> count = CombinationCount(in);
+  if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
+    throw py::value_error("the inputs give too many combinations for arrays in memory");
+  const Sweep sweep(in);
+  const size_t n = static_cast<size_t>(*count);
+
+  const size_t inputColumns = SweepInputColumnCount(), resultColumns = SweepResultColumnCount();
+  std::vector<py::array_t<int32_t>> inputs;
+  std::vector<py::array_t<double>> results;
+  std::vector<int32_t*> inputData;
+  std::vector<double*> resultData;
+  for (size_t c = 0; c < inputColumns; ++c) inputData.push_back(inputs.emplace_back(n).mutable_data());
+  for (size_t c = 0; c < resultColumns; ++c) resultData.push_back(results.emplace_back(n).mutable_data());
+  py::array_t<int32_t> points(n);
+  int32_t* pointData = points.mutable_data();
+  std::vector<uint8_t> fluidOf(n), statusOf(n);
+  // Fault texts are rare: each share keeps its own, merged after the run.
+  std::vector<std::map<size_t, std::string>> faults(SweepThreadCount({.Threads = threads}));
+
+  {
+    py::gil_scoped_release release;
+    constexpr double NotOkay = std::numeric_limits<double>::quiet_NaN();
+    RunSweepInBlocks(
+        sweep,
+        [&](unsigned share, Sweep& s, uint64_t first, uint64_t end) {
+          SweepRow row;
+          for (uint64_t index = first; index < end; ++index) {
+            const size_t i = static_cast<size_t>(index);
+            s.Run(index, row);
+            fluidOf[i] = static_cast<uint8_t>(row.Inputs.FluidIndex);
+            statusOf[i] = StatusCode(row.Status);
+            for (size_t c = 0; c < inputColumns; ++c) inputData[c][i] = SweepInputValue(row, c);
+            const bool okay = row.Status == StatusOkay;
+            for (size_t c = 0; c < resultColumns; ++c) resultData[c][i] = okay ? SweepResultValue(row, c) : NotOkay;
+            pointData[i] = okay ? row.CurvePoints : 0;
+            if (row.Status == StatusFault) faults[share].emplace(i, row.FaultText);
+          }
+        },
+        [](uint64_t, uint64_t) {
+          // A Ctrl-C in Python stops a long sweep between blocks.
+          py::gil_scoped_acquire acquire;
+          return PyErr_CheckSignals() == 0;
+        },
+        {.BlockRows = 16384, .SmallestShare = 64, .Threads = threads});
+  }
+  if (PyErr_Occurred()) throw py::error_already_set();
+
+  std::vector<py::str> fluidNames, statusNames;
+  for (int32_t f = 1; f <= FluidCount; ++f) fluidNames.emplace_back(std::string(TrimmedFluidShortName(f)));
+  for (const ConditionStatus status : RowStatuses) statusNames.emplace_back(std::string(status));
+  std::map<size_t, std::string> faultTexts;
+  for (auto& share : faults) faultTexts.merge(share);
+  const py::str empty("");
+
+  py::dict out;
+  out["fluid"] = ObjectArray(n, [&](size_t i) { return fluidNames[fluidOf[i] - 1]; });
+  for (size_t c = 0; c < inputColumns; ++c) out[py::str(std::string(SweepInputColumnName(c)))] = inputs[c];
+  out["status"] = ObjectArray(n, [&](size_t i) { return statusNames[statusOf[i]]; });
+  out["fault"] = ObjectArray(n, [&](size_t i) -> py::object {
+    if (statusOf[i] != StatusCode(StatusFault)) return empty;
+    return py::str(faultTexts.at(i));
+  });
+  for (size_t c = 0; c < resultColumns; ++c) out[py::str(std::string(SweepResultColumnName(c)))] = results[c];
+  out["curve_points"] = points;
+  return out;
+}
+
+// The critical heat flux's column, shown in a result's repr.
+size_t ChfColumn() {
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
+    if (SweepResultColumnName(c) == "chf_W_per_cm2") return c;
+  throw std::logic_error("no chf_W_per_cm2 column");
+}
+
+// Checks at import that the columns put together here come in the order of
+// spray-eval's CSV header.
+void CheckColumnOrder() {
+  std::string header = "fluid";
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c) header.append(",").append(SweepInputColumnName(c));
+  header.append(",status,fault");
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c) header.append(",").append(SweepResultColumnName(c));
+  header.append(",curve_points\n");
+  if (header != SweepHeader(SweepFormat::Csv))
+    throw std::logic_error("the sweep columns differ from the CSV header: " + SweepHeader(SweepFormat::Csv));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() = "The spray model, report and sweeps of the spraycool core (use the spraycool package).";
+  CheckColumnOrder();
+
+  static py::exception<FloatingPointFault> faultError(m, "ModelFaultError", PyExc_ArithmeticError);
+  ModelFaultError = faultError;
+
+  m.def("fluids", [] {
+    std::vector<py::tuple> out;
+    for (int32_t f = 1; f <= FluidCount; ++f)
+      out.push_back(py::make_tuple(f, std::string(TrimmedFluidShortName(f)),
+                                   std::string(FluidDisplayNames[f - 1])));
+    return out;
+  });
+  m.def("properties", &Properties, py::arg("fluid"), py::arg("temperature"));
+  m.def("evaluate", &Evaluate, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
+        py::arg("pressure_drop"), py::arg("distance"));
+  // The run of one combination as it reaches the model, without the input
+  // checks: lets the tests reach the model's own fault handling.
+  m.def(
+      "_evaluate_combination",
+      [](int32_t fluid, int32_t temperature, int32_t diameter, int32_t pressureDrop, int32_t distance) {
+        if (fluid < 1 || fluid > FluidCount) throw py::value_error("fluid index outside 1..9");
+        return EvaluateCombinationOf({fluid, temperature, diameter, pressureDrop, distance});
+      },
+      py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
+      py::arg("distance"));
+  m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
+        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u);
+  m.def("combination_count", [](std::string_view fluid, std::string_view temperature, std::string_view diameter,
+                                std::string_view pressureDrop, std::string_view distance) {
+    return CombinationCount(ParseInputs(fluid, temperature, diameter, pressureDrop, distance));
+  });
+
+  std::vector<std::string> resultNames;
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c) resultNames.emplace_back(SweepResultColumnName(c));
+  std::vector<std::string> inputNames;
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c) inputNames.emplace_back(SweepInputColumnName(c));
+  std::vector<std::string> columns{"fluid"};
+  columns.insert(columns.end(), inputNames.begin(), inputNames.end());
+  columns.insert(columns.end(), {"status", "fault"});
+  columns.insert(columns.end(), resultNames.begin(), resultNames.end());
+  columns.emplace_back("curve_points");
+  m.attr("COLUMNS") = columns;
+  m.attr("RESULT_COLUMNS") = resultNames;
+
+  py::class_<Evaluation> result(m, "Result",
+                                "One evaluated combination: its inputs, status, results in the report's units,\n"
+                                "the boiling curve's points and the report.");
+  result.def_property_readonly(
+      "fluid", [](const Evaluation& e) { return std::string(TrimmedFluidShortName(e.Row.Inputs.FluidIndex)); },
+      "The fluid's short name, e.g. 'Water'.");
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
+    result.def_property_readonly(
+        inputNames[c].c_str(), [c](const Evaluation& e) { return SweepInputValue(e.Row, c); },
+        ("Input " + inputNames[c] + ", in the unit its name ends with.").c_str());
+  result.def_property_readonly(
+      "status", [](const Evaluation& e) { return std::string(e.Row.Status); },
+      "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze' or 'Range'.");
+  result.def_property_readonly(
+      "status_text", [](const Evaluation& e) { return std::string(ConditionStatusText(e.Row.Status)); },
+      "The status panel's text for the status, e.g. 'Freeze Limit Reached'.");
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
+    result.def_property_readonly(
+        resultNames[c].c_str(),
+        [c](const Evaluation& e) { return e.Okay() ? SweepResultValue(e.Row, c) : std::nan(""); },
+        ("Result " + resultNames[c] + " in the unit its name ends with (as in spray-eval's CSV); NaN unless "
+         "status is 'Okay'.")
+            .c_str());
+  result.def_property_readonly(
+      "curve_points", [](const Evaluation& e) { return e.Row.CurvePoints; },
+      "Number of points of the nucleate-boiling curve (0 unless status is 'Okay').");
+  result.def_property_readonly(
+      "curve_superheat_C", [](const Evaluation& e) { return CurvePointsArray(e, &SweepRow::CurveSuperheat); },
+      "Wall superheat of the boiling curve's points, C (numpy array).");
+  result.def_property_readonly(
+      "curve_flux_W_per_cm2", [](const Evaluation& e) { return CurvePointsArray(e, &SweepRow::CurveFlux); },
+      "Nucleate-boiling heat flux of the boiling curve's points, W/cm^2 (numpy array).");
+  result.def("__repr__", [](const Evaluation& e) {
+    const SweepCombination& c = e.Row.Inputs;
+    std::string text = "<spraycool.Result " + std::string(TrimmedFluidShortName(c.FluidIndex)) + " " +
+                       std::to_string(c.TemperatureCelsius) + " C, " + std::to_string(c.DiameterMicrons) + " um, " +
+                       std::to_string(c.PressureDropBar) + " bar, " + std::to_string(c.DistanceMillimetres) +
+                       " mm: " + std::string(e.Row.Status);
+    if (e.Okay()) {
+      std::string chf;
+      AppendShortestNumber(chf, SweepResultValue(e.Row, ChfColumn()));
+      text += ", chf_W_per_cm2=" + chf;
+    }
+    return text + ">";
+  });
+  result.def("report", &ReportText, py::arg("form") = "memo",
+             "The results report as spray-eval writes it: form 'memo' (LF line ends) or 'file'\n"
+             "(CR LF line ends and the closing form-feed line, as appended to the results file).\n"
+             "Dates, times and the decimal separator follow the system locale.");
+}

@@ -1,0 +1,215 @@
+"""Spray cooling of a heated target by a saturated liquid from a pressure nozzle.
+
+The same model, report and sweeps as the spraycool program and spray-eval, on
+the same C++ core: nozzle flows, Sauter mean drop diameter (Estes & Mudawar
+1995), critical heat flux of the spray (Estes & Mudawar 1995) and a
+nucleate-boiling curve (Cho & Ponzel 1997) for nine working fluids.
+
+Inputs are keyword arguments with their units in their names, the names of
+spray-eval's CSV columns; results come back in the report's units, named as
+those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
+
+- ``fluid``: number 1..9, short name or first word of the name, any case
+  (FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3)
+- ``temperature_C``: saturation temperature, whole degrees C in -40..130
+- ``diameter_um``: nozzle diameter, whole micrometres in 200..2000
+- ``pressure_drop_bar``: nozzle pressure drop, whole bar in 1..15
+- ``distance_mm``: nozzle-to-target distance, whole mm in 20..50
+
+Functions: fluids(), properties(), evaluate() and sweep(). A value outside its
+range raises ValueError with spray-eval's message; a refused condition (freeze
+or pressure limit) is a status, not an exception; a floating-point fault of
+the model raises ModelFaultError.
+"""
+
+from __future__ import annotations
+
+from collections.abc import Iterable
+from typing import TYPE_CHECKING, Any, NamedTuple, Union
+
+import numpy as np
+
+from . import _core
+from ._core import ModelFaultError, Result
+
+if TYPE_CHECKING:
+    import pandas
+
+__all__ = [
+    "COLUMNS",
+    "Fluid",
+    "ModelFaultError",
+    "Result",
+    "evaluate",
+    "fluids",
+    "properties",
+    "sweep",
+]
+
+#: Names of sweep()'s columns in order: spray-eval's CSV header.
+COLUMNS: tuple[str, ...] = tuple(_core.COLUMNS)
+
+#: A numeric input: a whole number, a sequence or numpy array of them, or the
+#: text spray-eval takes ("400", "1,3,5", "200:2000:50", "1,5:7:1").
+Values = Union[int, str, Iterable[int], "np.ndarray"]
+#: A fluid input: number, name, a sequence of these, a comma list or "all".
+Fluids = Union[int, str, Iterable[Union[int, str]]]
+
+
+class Fluid(NamedTuple):
+    """One of the nine built-in fluids."""
+
+    number: int  #: 1..9, as spray-eval's --fluid takes it
+    name: str  #: short name without padding, e.g. "R134a"
+    display_name: str  #: the window's list entry, e.g. "R134a (MW=102)"
+
+
+def _item_text(value: Any) -> str:
+    """One value as spray-eval's text: whole numbers (also whole floats) as
+    digits, anything else as it prints, for the core to accept or refuse."""
+    if isinstance(value, (bool, np.bool_)):
+        return str(value)
+    if isinstance(value, (int, np.integer)):
+        return str(int(value))
+    if isinstance(value, (float, np.floating)) and float(value).is_integer():
+        return str(int(value))
+    return str(value)
+
+
+def _values_text(value: Any) -> str:
+    """An input in any accepted form as one spray-eval option value."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, np.ndarray):
+        if value.ndim > 1:
+            raise ValueError(f"an array of inputs has one dimension, not {value.ndim}")
+        return ",".join(_item_text(v) for v in value.tolist())
+    if isinstance(value, Iterable):
+        return ",".join(_item_text(v) for v in value)
+    return _item_text(value)
+
+
+def fluids() -> list[Fluid]:
+    """The nine built-in fluids in order: number, short name, display name."""
+    return [Fluid(*f) for f in _core.fluids()]
+
+
+def properties(fluid: int | str = "Water", temperature_C: int = 30) -> dict[str, Any]:
+    """The saturated properties that the model selects for a fluid and temperature.
+
+    The tables hold the properties every 10 C from -40 C to 130 C; a
+    temperature between two rows takes the row at or below it towards -40 C
+    (35 C reads the 30 C row), as the model does.
+
+    Returns a dict: ``fluid`` (short name), ``temperature_C``, ``status``
+    ('Okay', 'Plimit' or 'Freeze': whether the model accepts the condition),
+    then the eleven properties in the report's units:
+
+    - ``liquid_density_kg_per_m3``, ``vapor_density_kg_per_m3``: kg/m^3
+    - ``liquid_viscosity_uPa_s``, ``vapor_viscosity_uPa_s``: micropascal
+      seconds, i.e. kg/(m s) times 1E6 as the report prints them
+    - ``liquid_specific_heat_kJ_per_kg_K``, ``vapor_specific_heat_kJ_per_kg_K``:
+      kJ/(kg K)
+    - ``liquid_conductivity_W_per_m_K``, ``vapor_conductivity_W_per_m_K``: W/(m K)
+    - ``saturation_pressure_bar``: bar
+    - ``latent_heat_kJ_per_kg``: kJ/kg
+    - ``surface_tension_N_per_m``: N/m
+
+    Raises ValueError for an unknown fluid or a temperature outside -40..130 C.
+    """
+    return _core.properties(_values_text(fluid), _values_text(temperature_C))
+
+
+def evaluate(
+    fluid: int | str = "Water",
+    temperature_C: int = 30,
+    diameter_um: int = 400,
+    pressure_drop_bar: int = 3,
+    distance_mm: int = 30,
+) -> Result:
+    """Runs the model for one combination, as spray-eval does without options.
+
+    Inputs (defaults are the program's start values):
+
+    - fluid: number 1..9, short name or first word of the name (default Water)
+    - temperature_C: saturation temperature, C, whole number in -40..130
+    - diameter_um: nozzle diameter, micrometres, whole number in 200..2000
+    - pressure_drop_bar: nozzle pressure drop, bar, whole number in 1..15
+    - distance_mm: nozzle-to-target distance, mm, whole number in 20..50
+
+    The Result has ``status`` ('Okay', or 'Plimit', 'Freeze' for a refused
+    condition, with ``status_text`` the program's words), the inputs, every
+    result of a sweep row in its CSV column's unit (``exit_velocity_m_per_s``,
+    ``exit_weber``, ``exit_reynolds``, ``mass_flow_g_per_s``,
+    ``volume_flow_mL_per_s``, ``sauter_diameter_um``,
+    ``target_mass_flux_kg_per_m2_s``, ``target_volume_flux_mm_per_s``,
+    ``chf_W_per_cm2``, ``reference_flux_W_per_cm2`` at 10 C superheat; NaN
+    when refused), ``curve_points``, the boiling curve as numpy arrays
+    ``curve_superheat_C`` (C) and ``curve_flux_W_per_cm2`` (W/cm^2), and
+    ``report(form="memo"|"file")``, the report text as spray-eval writes it.
+
+    Raises ValueError for a value outside its range (spray-eval's message) or
+    more than one value per input, and ModelFaultError when the model faults.
+    The computation runs without holding the GIL.
+    """
+    return _core.evaluate(
+        _values_text(fluid),
+        _values_text(temperature_C),
+        _values_text(diameter_um),
+        _values_text(pressure_drop_bar),
+        _values_text(distance_mm),
+    )
+
+
+def sweep(
+    fluid: Fluids = "Water",
+    temperature_C: Values = 30,
+    diameter_um: Values = 400,
+    pressure_drop_bar: Values = 3,
+    distance_mm: Values = 30,
+    *,
+    as_frame: bool = False,
+) -> dict[str, np.ndarray] | pandas.DataFrame:
+    """Runs every combination of the inputs, as ``spray-eval --format csv``.
+
+    Each input is a single value, a sequence or 1-D numpy array of values, or
+    spray-eval's text: a comma list "1,3,5", a range "FROM:TO:STEP" (counts
+    from FROM towards TO, stopping before passing it; a negative step counts
+    down), or a list of both. ``fluid`` also takes "all". Units as in
+    evaluate(): temperature_C in C, diameter_um in micrometres,
+    pressure_drop_bar in bar, distance_mm in mm. Defaults are the start values.
+
+    Rows come in spray-eval's order: the fluid changing slowest, then the
+    temperature, diameter and pressure drop, the distance fastest. The
+    result is a dict of numpy arrays, one per CSV column, in the CSV's order
+    (``COLUMNS``): ``fluid``, ``status`` and ``fault`` as str objects; the
+    four numeric inputs as int32; the ten results as float64 in their
+    names' units (the doubles the CSV prints), NaN for rows that are not
+    'Okay'; ``curve_points`` as int32, 0 for rows that are not 'Okay'. A
+    refused condition is a row with its status; a model fault is a row with
+    status 'Fault' and its text in ``fault``.
+
+    With ``as_frame=True`` the columns come as a pandas.DataFrame (pandas
+    must be installed). The rows are computed without the GIL on one thread
+    per core.
+
+    Raises ValueError for a value outside its range, with spray-eval's message.
+    """
+    columns = _core.sweep(
+        _values_text(fluid),
+        _values_text(temperature_C),
+        _values_text(diameter_um),
+        _values_text(pressure_drop_bar),
+        _values_text(distance_mm),
+    )
+    if not as_frame:
+        return columns
+    import pandas
+
+    return pandas.DataFrame(columns, copy=False)
+
+
+# The design search, design(heat_flux_W_per_cm2, ...), joins here once the
+# core has it: a function that turns its keywords into texts with
+# _values_text like sweep() and calls the core's search, with its entry in
+# __all__ and in _core.pyi.

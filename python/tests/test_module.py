@@ -1,0 +1,344 @@
+"""The spraycool module against spray-eval, the program on the same core.
+
+Run by CTest with PYTHONPATH pointing at the built package and SPRAY_EVAL at
+the built spray-eval.
+"""
+import ast
+import csv
+import io
+import math
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+import spraycool
+
+SPRAY_EVAL = os.environ["SPRAY_EVAL"]
+
+# The keyword of each input and spray-eval's option for it.
+OPTIONS = {
+    "fluid": "--fluid",
+    "temperature_C": "--temperature",
+    "diameter_um": "--diameter",
+    "pressure_drop_bar": "--pressure-drop",
+    "distance_mm": "--distance",
+}
+
+
+def spray_eval(*args, env=None):
+    return subprocess.run([SPRAY_EVAL, *args], capture_output=True, env=env)
+
+
+def spray_eval_csv(**inputs):
+    args = [a for key, text in inputs.items() for a in (OPTIONS[key], text)]
+    out = spray_eval(*args, "--format", "csv")
+    assert out.returncode == 0, out.stderr
+    return list(csv.DictReader(io.StringIO(out.stdout.decode())))
+
+
+# --- evaluate(): one combination -------------------------------------------
+
+
+def test_start_values_give_the_reports_printed_numbers():
+    # The report of the start values (Water, 30 C, 400 um, 3 bar, 30 mm)
+    # prints these, and the chart's first two curve points are at 1 and 2 C.
+    r = spraycool.evaluate()
+    assert (r.fluid, r.temperature_C, r.diameter_um, r.pressure_drop_bar, r.distance_mm) == ("Water", 30, 400, 3, 30)
+    assert r.status == "Okay"
+    assert round(r.exit_velocity_m_per_s, 2) == 24.55
+    assert round(r.sauter_diameter_um, 2) == 172.11
+    assert round(r.chf_W_per_cm2, 2) == 47.46
+    assert round(r.mass_flow_g_per_s, 2) == 1.84
+    assert round(r.exit_reynolds) == 12257
+    assert r.curve_points == 2
+    assert isinstance(r.curve_flux_W_per_cm2, np.ndarray)
+    assert list(r.curve_superheat_C) == [1.0, 2.0]
+    assert [round(f, 1) for f in r.curve_flux_W_per_cm2] == [27.0, 53.3]
+
+
+def test_every_result_equals_spray_evals_csv_row():
+    for inputs in [{}, {"fluid": "nh3", "diameter_um": "2000", "pressure_drop_bar": "1", "distance_mm": "50"}]:
+        (row,) = spray_eval_csv(**{k: v for k, v in inputs.items()})
+        r = spraycool.evaluate(**inputs)
+        for name in spraycool.COLUMNS:
+            if name in ("fault",):
+                continue
+            got = getattr(r, name)
+            assert str(got) == row[name] if isinstance(got, (str, int)) else got == float(row[name]), name
+
+
+@pytest.mark.parametrize(
+    "inputs, status, text",
+    [
+        ({"fluid": "Water", "temperature_C": 0}, "Freeze", "Freeze Limit Reached"),
+        ({"fluid": "R134a", "temperature_C": 130}, "Plimit", "Pressure Limit (20 bar) Reached"),
+    ],
+)
+def test_a_refused_condition_is_a_status(inputs, status, text):
+    r = spraycool.evaluate(**inputs)
+    assert (r.status, r.status_text) == (status, text)
+    # spray-eval says the same on standard error and exits 1.
+    out = spray_eval("--fluid", str(inputs["fluid"]), "--temperature", str(inputs["temperature_C"]))
+    assert (out.returncode, out.stderr.decode()) == (1, text + "\n")
+    assert all(math.isnan(getattr(r, name)) for name in spraycool._core.RESULT_COLUMNS)
+    assert r.curve_points == 0 and r.curve_flux_W_per_cm2.size == 0
+    with pytest.raises(ValueError, match=re.escape(text)):
+        r.report()
+
+
+def test_a_model_fault_raises_the_modules_own_exception():
+    # No input within the fields' ranges makes the model fault (a run over the
+    # whole field has none), so the run is entered below the input checks with
+    # a nozzle of no diameter: the model divides by its zero area.
+    with pytest.raises(spraycool.ModelFaultError) as caught:
+        spraycool._core._evaluate_combination(7, 30, 0, 3, 30)
+    assert str(caught.value) == "Floating point division by zero"
+    assert isinstance(caught.value, ArithmeticError)
+
+
+def test_properties_are_the_reports_in_its_units():
+    report = spraycool.evaluate(fluid="R113", temperature_C=50).report()
+    p = spraycool.properties("R113", 50)
+    assert (p["fluid"], p["temperature_C"], p["status"]) == ("R113", 50, "Okay")
+    printed = {
+        "liquid_density_kg_per_m3": ("Liquid density", 2),
+        "liquid_viscosity_uPa_s": ("Liquid viscosity", 2),
+        "liquid_specific_heat_kJ_per_kg_K": ("Liquid specific heat", 3),
+        "liquid_conductivity_W_per_m_K": ("Liquid thermal conductivity", 3),
+        "vapor_density_kg_per_m3": ("Vapor density", 4),
+        "vapor_viscosity_uPa_s": ("Vapor viscosity", 2),
+        "vapor_specific_heat_kJ_per_kg_K": ("Vapor specific heat", 4),
+        "vapor_conductivity_W_per_m_K": ("Vapor thermal conductivity", 3),
+        "saturation_pressure_bar": ("Pressure", 4),
+        "latent_heat_kJ_per_kg": ("Latent heat of vaporization", 1),
+        "surface_tension_N_per_m": ("Surface tension", 4),
+    }
+    assert list(p)[3:] == list(printed)
+    for name, (label, decimals) in printed.items():
+        line = next(l for l in report.splitlines() if re.match(rf"   {label}(\(\*1E6\))? +\(", l))
+        assert f"{p[name]:.{decimals}f}" == line.split()[-1], name
+    # 35 C reads the 30 C row, as the model does; 0 C water is refused.
+    assert {**spraycool.properties("water", 35), "temperature_C": 30} == spraycool.properties("water", 30)
+    assert spraycool.properties("water", 0)["status"] == "Freeze"
+
+
+def test_fluids_are_the_nine_of_the_command_line():
+    names = [f.name for f in spraycool.fluids()]
+    assert names == ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]
+    assert [f.number for f in spraycool.fluids()] == list(range(1, 10))
+    assert spraycool.fluids()[6].display_name == "Water (MW=18)"
+
+
+# --- report() ---------------------------------------------------------------
+
+TIME = re.compile(rb"Created on .*?;  Version")
+
+
+def without_time(text):
+    return TIME.sub(b"Created on TIME;  Version", text, count=1)
+
+
+@pytest.mark.parametrize("form", ["memo", "file"])
+@pytest.mark.parametrize(
+    "inputs",
+    [{}, {"fluid": "NH3", "temperature_C": "-40", "diameter_um": "2000", "pressure_drop_bar": "15", "distance_mm": "20"}],
+)
+def test_report_is_spray_evals_apart_from_the_time(form, inputs):
+    args = [a for key, text in inputs.items() for a in (OPTIONS[key], text)]
+    expected = spray_eval(*args, "--form", form, env={**os.environ, "LC_ALL": "C"})
+    assert expected.returncode == 0
+    text = spraycool.evaluate(**inputs).report(form=form).encode()
+    assert without_time(text) == without_time(expected.stdout)
+    line_end = b"\r\n" if form == "file" else b"\n"
+    assert text.count(line_end) == (42 if form == "file" else 41)
+    if form == "file":
+        assert text.endswith(b"*\r\n\f\r\n") and b"\n" not in text.replace(b"\r\n", b"")
+
+
+def test_report_follows_the_locale_as_spray_eval_does():
+    # A fresh interpreter: the locale is read from the environment.
+    env = {**os.environ, "LC_ALL": "de_DE.UTF-8"}
+    program = "import sys, spraycool; sys.stdout.buffer.write(spraycool.evaluate().report('file').encode())"
+    ours = subprocess.run([sys.executable, "-c", program], capture_output=True, env=env, check=True).stdout
+    theirs = spray_eval(env=env).stdout
+    assert b"24,55" in ours
+    assert without_time(ours) == without_time(theirs)
+    # The date and time have the same shape, e.g. "16.12.26 04:00:45".
+    shape = lambda t: re.sub(rb"\d", b"9", TIME.search(t).group())  # noqa: E731
+    assert shape(ours) == shape(theirs)
+
+
+def test_report_refuses_an_unknown_form():
+    with pytest.raises(ValueError, match="form 'pdf' is neither file nor memo"):
+        spraycool.evaluate().report(form="pdf")
+
+
+# --- sweep(): many combinations --------------------------------------------
+
+
+def assert_columns_equal_csv(columns, rows):
+    assert list(columns) == list(rows[0].keys())
+    for name, values in columns.items():
+        assert len(values) == len(rows)
+        expected = [row[name] for row in rows]
+        if values.dtype == object:
+            assert list(values) == expected, name
+        elif name == "curve_points":
+            assert values.tolist() == [int(e) if e else 0 for e in expected], name
+        elif values.dtype == np.int32:
+            assert values.tolist() == [int(e) for e in expected], name
+        else:
+            # The CSV prints the shortest text that reads back as the same double.
+            want = np.array([float(e) if e else np.nan for e in expected])
+            assert np.array_equal(values, want, equal_nan=True), name
+
+
+def test_sweep_equals_spray_evals_csv_column_by_column():
+    inputs = {
+        "fluid": "water,r134a,fc-72",
+        "temperature_C": "-40,30,130",
+        "diameter_um": "200,1150,2000",
+        "pressure_drop_bar": "1,15",
+        "distance_mm": "20,50",
+    }
+    columns = spraycool.sweep(**inputs)
+    rows = spray_eval_csv(**inputs)
+    assert {row["status"] for row in rows} == {"Okay", "Freeze", "Plimit"}
+    assert_columns_equal_csv(columns, rows)
+
+
+def test_a_sweep_of_several_blocks_on_both_threads_keeps_the_rows_order():
+    # 9 x 18 x 37 x 3 x 3 = 53,946 rows: several blocks, each shared by the threads.
+    inputs = {"fluid": "all", "temperature_C": "-40:130:10", "diameter_um": "200:2000:50",
+              "pressure_drop_bar": "1:15:7", "distance_mm": "20:50:15"}
+    assert_columns_equal_csv(spraycool.sweep(**inputs), spray_eval_csv(**inputs))
+
+
+def test_sweep_as_a_data_frame():
+    frame = spraycool.sweep(fluid="all", diameter_um=[400, 800], as_frame=True)
+    columns = spraycool.sweep(fluid="all", diameter_um=[400, 800])
+    assert list(frame.columns) == list(spraycool.COLUMNS) == list(columns)
+    assert len(frame) == 18
+    for name in columns:
+        assert frame[name].tolist() == columns[name].tolist()
+
+
+INPUT_FORMS = [
+    # (keyword, value, the values it stands for)
+    ("diameter_um", 400, [400]),
+    ("diameter_um", np.int64(400), [400]),
+    ("diameter_um", 400.0, [400]),
+    ("diameter_um", "400", [400]),
+    ("diameter_um", [200, 2000, 200], [200, 2000, 200]),
+    ("diameter_um", (200, 300), [200, 300]),
+    ("diameter_um", range(200, 401, 100), [200, 300, 400]),
+    ("diameter_um", np.arange(200, 2001, 600), [200, 800, 1400, 2000]),
+    ("diameter_um", np.linspace(200, 2000, 3), [200, 1100, 2000]),
+    ("diameter_um", "200:2000:600", [200, 800, 1400, 2000]),
+    ("temperature_C", "130:-40:-85", [130, 45, -40]),
+    ("pressure_drop_bar", "1,5:7:1,15", [1, 5, 6, 7, 15]),
+    ("distance_mm", "+20", [20]),
+    ("fluid", 7, ["Water"]),
+    ("fluid", "WATER", ["Water"]),
+    ("fluid", "nh3", ["NH3"]),
+    ("fluid", "R113", ["R113"]),
+    ("fluid", ["fc-87", 9, np.int32(6)], ["FC-87", "NH3", "R134a"]),
+    ("fluid", "os-10,2", ["OS-10", "FC-72"]),
+    ("fluid", "all", ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]),
+]
+
+
+@pytest.mark.parametrize("keyword, value, expected", INPUT_FORMS)
+def test_inputs_in_every_accepted_form(keyword, value, expected):
+    columns = spraycool.sweep(**{keyword: value})
+    assert columns[keyword].tolist() == expected
+    if len(expected) == 1:
+        assert getattr(spraycool.evaluate(**{keyword: value}), keyword) == expected[0]
+
+
+# (keyword, value, the text spray-eval is given for the same value)
+BAD_INPUTS = [
+    ("diameter_um", 5000, "5000"),
+    ("diameter_um", [400, 5000], "400,5000"),
+    ("temperature_C", 2.5, "2.5"),
+    ("temperature_C", "", ""),
+    ("pressure_drop_bar", np.array([1, 16]), "1,16"),
+    ("pressure_drop_bar", True, "True"),
+    ("distance_mm", "20:50:-5", "20:50:-5"),
+    ("diameter_um", "200:2000:0", "200:2000:0"),
+    ("fluid", "xenon", "xenon"),
+    ("fluid", "ammonia", "ammonia"),
+    ("fluid", ["water", ""], "water,"),
+    ("fluid", 10, "10"),
+]
+
+
+@pytest.mark.parametrize("keyword, value, text", BAD_INPUTS)
+def test_bad_inputs_raise_value_error_with_spray_evals_message(keyword, value, text):
+    out = spray_eval(OPTIONS[keyword], text, "--format", "csv")
+    assert out.returncode == 2
+    first_line = out.stderr.decode().splitlines()[0]
+    message = first_line.removeprefix(f"spray-eval: {OPTIONS[keyword]} ")
+    assert message != first_line
+    for function in (spraycool.sweep, spraycool.evaluate):
+        with pytest.raises(ValueError) as caught:
+            function(**{keyword: value})
+        assert str(caught.value) == f"{keyword} {message}"
+
+
+def test_evaluate_takes_one_value_of_each_input():
+    with pytest.raises(ValueError, match="diameter_um takes one value here, not 2; sweep"):
+        spraycool.evaluate(diameter_um=[400, 800])
+    with pytest.raises(ValueError, match="fluid takes one value here, not 9"):
+        spraycool.evaluate(fluid="all")
+
+
+def test_the_computation_runs_without_the_gil():
+    # A Python thread notes the time as it counts while the core runs a sweep
+    # of about 50,000 rows. Were the GIL held for the call, no Python code
+    # could run during it; released, the thread counts on throughout.
+    texts = [spraycool._values_text(v) for v in ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")]
+    stamps = []
+    running = True
+    started = threading.Event()
+
+    def count():
+        n = 0
+        started.set()
+        while running:
+            n += 1
+            if n % 100 == 0:
+                stamps.append(time.perf_counter())
+
+    counter = threading.Thread(target=count)
+    counter.start()
+    started.wait()
+    try:
+        begin = time.perf_counter()
+        spraycool._core.sweep(*texts)
+        end = time.perf_counter()
+    finally:
+        running = False
+        counter.join()
+    middle = (begin + (end - begin) / 4, end - (end - begin) / 4)
+    assert any(middle[0] < t < middle[1] for t in stamps)
+
+
+# --- the types for editors --------------------------------------------------
+
+
+def test_the_stub_names_every_attribute_of_a_result():
+    stub = ast.parse((Path(spraycool.__file__).parent / "_core.pyi").read_text())
+    (result,) = [n for n in stub.body if isinstance(n, ast.ClassDef) and n.name == "Result"]
+    declared = {n.name for n in result.body if isinstance(n, ast.FunctionDef)}
+    actual = {name for name in dir(spraycool.Result) if not name.startswith("_")}
+    assert declared == actual
+    assert set(spraycool.COLUMNS) - {"fault"} <= declared
+    assert (Path(spraycool.__file__).parent / "py.typed").exists()
