@@ -1,6 +1,7 @@
 #!/bin/bash
 # Two spray-eval processes append 200 times each at the same time. An append
-# that meets the other's lock fails with "I/O error 11"; afterwards the file
+# that meets the other's lock fails with "I/O error 11", and at least one
+# must have (else the appends did not overlap); afterwards the file
 # holds exactly one whole block per successful append, each equal to a single
 # run's block apart from its header line (the time of the run).
 # Usage: append_concurrency_test.sh PATH-TO-spray-eval
@@ -18,19 +19,23 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ "$(wc -l <single.txt)" -eq 42 ] || { echo "FAIL: a single run's block is not 42 lines"; exit 1; }
 
 # appender NAME: runs the appends, then writes the count of successes to
-# NAME.ok; any exit other than 0 or 3-with-the-lock-error is recorded.
+# NAME.ok and of appends refused by the other's lock to NAME.locked; any exit
+# other than 0 or 3-with-the-lock-error is recorded.
 appender() {
-  local ok=0 code
+  local ok=0 locked=0 code
   for ((i = 0; i < appends; i++)); do
     "$eval_bin" --append >/dev/null 2>"$1.err"
     code=$?
     if [ "$code" -eq 0 ]; then
       ok=$((ok + 1))
-    elif [ "$code" -ne 3 ] || ! grep -qx "I/O error 11" "$1.err"; then
+    elif [ "$code" -eq 3 ] && grep -qx "I/O error 11" "$1.err"; then
+      locked=$((locked + 1))
+    else
       echo "exit $code: $(cat "$1.err")" >>"$1.unexpected"
     fi
   done
   echo "$ok" >"$1.ok"
+  echo "$locked" >"$1.locked"
 }
 appender a &
 appender b &
@@ -40,8 +45,12 @@ for name in a b; do
   [ -s "$name.unexpected" ] && fail "appender $name: $(sort "$name.unexpected" | uniq -c | head -5)"
 done
 ok=$(($(cat a.ok) + $(cat b.ok)))
-echo "successful appends: $ok of $((2 * appends))"
+locked=$(($(cat a.locked) + $(cat b.locked)))
+echo "successful appends: $ok of $((2 * appends)); refused by the other's lock: $locked"
 [ "$ok" -gt 0 ] || fail "no append succeeded"
+# Only an append that ran while the other held the lock is refused by it:
+# without one, the test has not shown what overlapping appends do.
+[ "$locked" -gt 0 ] || fail "no append met the other's lock: the appends never overlapped"
 
 lines=$(wc -l <SprayResults.txt)
 [ $((lines % 42)) -eq 0 ] || fail "the file holds $lines lines, not whole 42-line blocks"

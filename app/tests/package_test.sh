@@ -1,8 +1,8 @@
 #!/bin/bash
 # Builds the Debian package with cpack, checks what it installs and depends
-# on, and runs both programs from the unpacked package (spraycool must carry
-# its pictures and keep running; it is stopped after a few seconds), and
-# imports the Python module from it.
+# on, and runs both programs from the unpacked package (spraycool, under a
+# virtual display, must show the pictures it carries and keep running; it is
+# stopped after a few seconds), and imports the Python module from it.
 # Usage: package_test.sh BUILD-DIR SOURCE-DIR
 set -u
 build=$1
@@ -36,10 +36,40 @@ done
 dpkg-deb -x "$deb" "$work/unpacked"
 cd "$work" || exit 1
 "$work/unpacked/usr/bin/spray-eval" --form memo | grep -q "Critical heat flux" || fail "spray-eval from the package"
-mkdir -m 700 "$work/runtime"
-XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 3 "$work/unpacked/usr/bin/spraycool" 2>"$work/stderr.txt"
-code=$?
-[ "$code" -eq 124 ] || fail "spraycool from the package ended with $code: $(cat "$work/stderr.txt")"
+
+# spraycool from the package under a virtual display: its window shows the
+# banner picture (decoded from the JPEG it carries), and it keeps running.
+mean_colour() {  # FILE [CROP]: the mean colour as "R G B", 0..255
+  /usr/bin/convert "$1" ${2:+-crop "$2"} -resize '1x1!' -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+. "$source/tools/virtual-display.sh"
+package_work=$work
+start_virtual_display  # sets $work to the display's scratch folder
+display_work=$work
+work=$package_work
+trap 'kill ${app:-} 2>/dev/null; work=$display_work; stop_virtual_display; rm -rf "$package_work"' EXIT
+QT_QPA_PLATFORM=xcb "$work/unpacked/usr/bin/spraycool" 2>"$display_work/stderr.txt" &
+app=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^SprayForm$' | head -1)
+sleep 0.5
+if [ -z "$window" ] || ! kill -0 "$app" 2>/dev/null; then
+  fail "spraycool from the package did not show its window: $(cat "$display_work/stderr.txt")"
+else
+  import -window "$window" "$display_work/window.png"
+  # The banner's box (16, 572, 825 x 89) on the first tab page, which starts
+  # 2, 25 into the window; the picture is scaled down to fit it.
+  read -r -a shown <<<"$(mean_colour "$display_work/window.png" 825x89+18+597)"
+  read -r -a stored <<<"$(mean_colour "$source/ui/pictures/banner.jpg")"
+  for c in 0 1 2; do
+    d=$((shown[c] - stored[c]))
+    if [ "${d#-}" -gt 10 ]; then
+      fail "the banner is not shown (mean colour ${shown[*]}, the picture's ${stored[*]})"
+      break
+    fi
+  done
+  sleep 2
+  kill -0 "$app" 2>/dev/null || fail "spraycool from the package ended early: $(cat "$display_work/stderr.txt")"
+fi
 
 # The Python module, where Debian's python3 searches under /usr.
 python_dir=$(/usr/bin/python3 -c 'import sys; print("usr/lib/python%d.%d/dist-packages" % sys.version_info[:2])')

@@ -2,7 +2,9 @@
 """Random command lines for spray-eval from a fixed seed: good, bad and
 hostile options and values. Every run must end by itself with an exit status
 of 0 to 3 (no signal); every nonzero exit must say why on standard error and
-leave standard output empty.
+leave standard output empty. A well-formed command line must end with the
+status its options call for (see expected_codes), and the whole run must have
+met each of the four statuses.
 
 Usage: spray_eval_fuzz_test.py PATH-TO-spray-eval [SEED [COUNT]]
 """
@@ -89,9 +91,51 @@ def well_formed(rng):
     return args
 
 
+def value_count(option, value):
+    """How many values a well-formed option's value stands for."""
+    if option == "--fluid":
+        return 9 if value == "all" else len(value.split(","))
+    return 3 if ":" in value else 1  # FROM:TO:(TO-FROM)//2 gives FROM, the middle and TO
+
+
+def expected_codes(args, blocked):
+    """The statuses a well_formed command line may end with: 2 for a usage
+    error (a report, --form or --append of several combinations, --form or
+    --append with a row format), 0 for rows, 0 or 1 for a single report
+    (accepted or refused), and 1 or 3 for a report appended where the results
+    file cannot be written (refused first, or the file fails)."""
+    combos, fmt, append, form = 1, None, False, False
+    i = 0
+    while i < len(args):
+        if "=" in args[i]:
+            option, value = args[i].split("=", 1)
+            i += 1
+        elif args[i] == "--append":
+            append = True
+            i += 1
+            continue
+        else:
+            option, value = args[i], args[i + 1]
+            i += 2
+        if option == "--format":
+            fmt = value
+        elif option == "--form":
+            form = True
+        else:
+            combos *= value_count(option, value)
+    fmt = fmt or ("report" if combos == 1 else "csv")
+    if fmt != "report" and (form or append):
+        return {2}
+    if fmt == "report" and combos > 1:
+        return {2}
+    if fmt != "report":
+        return {0}
+    return {1, 3} if append and blocked else {0, 1}
+
+
 def command_line(rng):
     if rng.random() < 0.5:
-        return well_formed(rng)
+        return well_formed(rng), True
     args = []
     for _ in range(rng.randint(0, 6)):
         kind = rng.random()
@@ -111,7 +155,7 @@ def command_line(rng):
             args.append(f"{option}={value_for(rng, option)}")
         else:
             args += [option, value_for(rng, option)]
-    return args
+    return args, False
 
 
 def main():
@@ -124,7 +168,7 @@ def main():
         blocked = os.path.join(work, "blocked")
         os.makedirs(os.path.join(blocked, "SprayResults.txt"))
         for number in range(COUNT):
-            args = command_line(rng)
+            args, checked = command_line(rng)
             folder = blocked if rng.random() < 0.5 else work
             try:
                 result = subprocess.run([EVAL] + args, cwd=folder, capture_output=True, timeout=120,
@@ -140,6 +184,8 @@ def main():
                 problems.append(f"killed by signal {-code}")
             elif code > 3:
                 problems.append(f"exit {code}")
+            if checked and code >= 0 and code not in expected_codes(args, folder == blocked):
+                problems.append(f"exit {code}, not {' or '.join(map(str, sorted(expected_codes(args, folder == blocked))))}")
             if code != 0 and not result.stderr.strip():
                 problems.append("nothing on standard error")
             if code != 0 and result.stdout:
@@ -149,6 +195,10 @@ def main():
                 print(f"FAIL #{number}: {args!r} in {folder}: {', '.join(problems)}; "
                       f"stderr {result.stderr[:200]!r}")
     print("exit statuses seen:", ", ".join(f"{code} ({n} times)" for code, n in sorted(seen_codes.items())))
+    for code in range(4):
+        if code not in seen_codes:
+            print(f"FAIL: no command line ended with exit status {code}")
+            failures += 1
     if failures:
         print(f"{failures} of {COUNT} command lines failed")
         return 1

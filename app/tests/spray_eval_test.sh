@@ -27,6 +27,7 @@ LC_ALL=C "$eval_bin" --append >stdout.txt || fail "default run with --append fai
 cmp -s stdout.txt SprayResults.txt || fail "standard output differs from the appended block"
 [ "$(wc -l <SprayResults.txt)" -eq 42 ] || fail "the block is not 42 lines"
 [ "$(tail -c 3 SprayResults.txt | od -An -tx1 | tr -d ' ')" = "0c0d0a" ] || fail "the block does not end in FF CR LF"
+# The published CHF of the default run (DefaultWaterRun in model/testing/ReferenceRuns.h).
 grep -q $'^   Critical heat flux          (W/cm^2)    47.46 Source' SprayResults.txt || fail "default CHF line"
 
 # A second append adds a second block after the first.
@@ -39,8 +40,10 @@ for fluid in 9 nh3 NH3 Nh3; do
     fail "--fluid $fluid"
   grep -q '^ Selected Fluid is -*   NH3  $' out.txt || fail "--fluid $fluid did not choose NH3"
 done
-for fluid in r134a FC-72 water 7 OS-10 r113; do
-  "$eval_bin" --fluid "$fluid" >/dev/null || fail "--fluid $fluid"
+for choice in r134a:R134a FC-72:FC-72 water:Water 7:Water OS-10:OS-10 r113:R113 fc-87:FC-87; do
+  fluid=${choice%%:*} name=${choice#*:}
+  LC_ALL=C "$eval_bin" --fluid "$fluid" --form memo >out.txt || fail "--fluid $fluid"
+  grep -q "^ Selected Fluid is -*   $name *\$" out.txt || fail "--fluid $fluid did not choose $name"
 done
 
 # The memo form has 41 lines with LF ends and a one-blank line 2.

@@ -1,12 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "data/FluidPropertyTables.h"
 
 namespace {
+
+// The eleven properties of a cell, as members (not as an array laid over
+// the struct, which would read past the member it starts from).
+constexpr long double SaturatedProperties::*AllProperties[] = {
+    &SaturatedProperties::LiquidDensity,      &SaturatedProperties::VaporDensity,
+    &SaturatedProperties::LiquidSpecificHeat, &SaturatedProperties::VaporSpecificHeat,
+    &SaturatedProperties::LiquidViscosity,    &SaturatedProperties::VaporViscosity,
+    &SaturatedProperties::LiquidConductivity, &SaturatedProperties::VaporConductivity,
+    &SaturatedProperties::SurfaceTension,     &SaturatedProperties::SaturationPressure,
+    &SaturatedProperties::LatentHeat};
+static_assert(std::size(AllProperties) * sizeof(long double) == sizeof(SaturatedProperties),
+              "every member of SaturatedProperties is listed");
 
 struct StatusCase {
   int32_t fluid, row;
@@ -45,9 +58,8 @@ TEST(FluidTables, EveryAcceptedCellHasElevenPositiveFiniteValues) {
     for (int32_t row = 1; row <= TempRowCount; ++row) {
       if (LookupStatus(fluid, row) != StatusOkay) continue;
       const SaturatedProperties p = SelectProperties(fluid, row);
-      const long double* values = &p.LiquidDensity;
-      for (int k = 0; k < 11; ++k)
-        EXPECT_TRUE(std::isfinite(values[k]) && values[k] > 0)
+      for (std::size_t k = 0; k < std::size(AllProperties); ++k)
+        EXPECT_TRUE(std::isfinite(p.*AllProperties[k]) && p.*AllProperties[k] > 0)
             << "fluid " << fluid << " row " << row << " property " << k;
     }
 }
@@ -75,8 +87,8 @@ TEST(FluidTables, PlaceholdersOfRefusedCells) {
   EXPECT_EQ(r110.LatentHeat, 0.001L);
   for (int32_t row : {17, 18}) {
     const SaturatedProperties r = SelectProperties(6, row);
-    const long double* values = &r.LiquidDensity;
-    for (int k = 0; k < 11; ++k) EXPECT_EQ(values[k], 0.0L) << row << "/" << k;
+    for (std::size_t k = 0; k < std::size(AllProperties); ++k)
+      EXPECT_EQ(r.*AllProperties[k], 0.0L) << row << "/" << k;
   }
   for (int32_t row = 1; row <= 5; ++row) {
     EXPECT_EQ(SelectProperties(7, row).SurfaceTension, 0.0L);

@@ -6,6 +6,7 @@
 
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
+#include "model/testing/ReferenceRuns.h"
 #include "report/ReportLines.h"
 
 namespace {
@@ -108,8 +109,10 @@ TEST(ReportLines, FixedLineLengths) {
 
 TEST(ReportLines, DefaultWaterRunPrintsTheCorrelationsToTheLastDigit) {
   // Expected digits from a 50-digit decimal evaluation of the correlations.
-  const Lines memo = ReportLines(RunSpray(7, 30, 400, 3, 30), RegionalSettings{}, ReportForm::Memo);
-  EXPECT_EQ(memo[6].substr(43), "24.55");
+  const ReferenceRun& run = DefaultWaterRun;
+  const Lines memo = ReportLines(RunSpray(run.Fluid, run.Temperature, run.Diameter, run.PressureDrop, run.Distance),
+                                 RegionalSettings{}, ReportForm::Memo);
+  EXPECT_EQ(memo[6].substr(43), run.ExitVelocityMPerS.Text);
   EXPECT_EQ(memo[7].substr(43), "0.10");
   EXPECT_EQ(memo[8].substr(43), "12257");
   EXPECT_EQ(memo[10].substr(43), "1.84");
@@ -122,7 +125,7 @@ TEST(ReportLines, DefaultWaterRunPrintsTheCorrelationsToTheLastDigit) {
   EXPECT_EQ(memo[21].substr(43), "797.68");
   EXPECT_EQ(memo[26].substr(43), "10.01");
   EXPECT_EQ(memo[33].substr(43), "2430.2");
-  EXPECT_EQ(memo[37].substr(43), "47.46 Source: Estes & Mudawar(1995)");
+  EXPECT_EQ(memo[37].substr(43), std::string(run.ChfWPerCm2.Text) + " Source: Estes & Mudawar(1995)");
   EXPECT_EQ(memo[38].substr(43), "258.28 Source: Cho & Ponzel(1997)");
 }
 
@@ -161,14 +164,22 @@ class RecordingBox : public ReportBox {
   void EnableAppendResults() override { calls.push_back("enable"); }
 };
 
+// The box is emptied, gets the 41 lines of the report box's form (one blank
+// for an empty line, LF form without line ends) and is enabled, in this order.
 TEST(ReportLines, FillDetailsReportEmptiesAddsAndEnables) {
-  const SprayState s = RunSpray(7, 30, 400, 3, 30);
+  const ReferenceRun& run = DefaultWaterRun;
+  const SprayState s = RunSpray(run.Fluid, run.Temperature, run.Diameter, run.PressureDrop, run.Distance);
   RecordingBox box;
   FillDetailsReport(s, RegionalSettings{}, box);
-  Lines expected = {"clear"};
-  for (const auto& line : ReportLines(s, RegionalSettings{}, ReportForm::Memo)) expected.push_back(line);
-  expected.push_back("enable");
-  EXPECT_EQ(box.calls, expected);
+  ASSERT_EQ(box.calls.size(), 1u + 41u + 1u);
+  EXPECT_EQ(box.calls.front(), "clear");
+  EXPECT_EQ(box.calls.back(), "enable");
+  EXPECT_EQ(box.calls[1].rfind(" Spray Results; Created on ", 0), 0u) << box.calls[1];
+  EXPECT_EQ(box.calls[2], " ");
+  EXPECT_EQ(box.calls[20], " Selected Fluid is --------------------------------------   Water");
+  EXPECT_EQ(box.calls[7].substr(43), run.ExitVelocityMPerS.Text);
+  EXPECT_EQ(box.calls[38].substr(43, run.ChfWPerCm2.Text.size()), run.ChfWPerCm2.Text);
+  for (std::size_t i = 1; i <= 41; ++i) EXPECT_EQ(box.calls[i].find_first_of("\r\n"), std::string::npos) << i;
 }
 
 }  // namespace

@@ -256,32 +256,32 @@ void NumericFieldTest::arrowPressFocusesItsField() {
 }
 
 // Holding an arrow: one step at the press, the first repeat 400 ms later,
-// then one every 100 ms, nothing more at the release. Timers may fire a
-// little early (coarse timers, up to 5 %) and, on a busy machine, late; the
-// first step is stamped a moment after the repeat timer starts.
+// then one every 100 ms, nothing more at the release. Both arrows are set up
+// so; measured times are only checked from below (a timer may fire up to 5 %
+// early with coarse timers), since a busy machine only makes them late.
 void NumericFieldTest::holdingAnArrowRepeats() {
   FieldWindow w;
   QVERIFY(w.active);
+  for (QToolButton* arrow : {w.diameter->UpButton(), w.diameter->DownButton()}) {
+    QVERIFY(arrow->autoRepeat());
+    QCOMPARE(arrow->autoRepeatDelay(), 400);     // not a style's default of 500
+    QCOMPARE(arrow->autoRepeatInterval(), 100);  // nor its 150
+  }
   QElapsedTimer clock;
   std::vector<qint64> stepTimes;
   connect(w.diameter, &NumericField::Changed, this, [&] { stepTimes.push_back(clock.elapsed()); });
   clock.start();
   QTest::mousePress(w.diameter->UpButton(), Qt::LeftButton);
-  QTest::qWait(730);
+  QTRY_VERIFY_WITH_TIMEOUT(stepTimes.size() >= 3, 10000);  // the press and two repeats
   QTest::mouseRelease(w.diameter->UpButton(), Qt::LeftButton);
   const size_t stepsHeld = stepTimes.size();
   QTest::qWait(250);
   QCOMPARE(stepTimes.size(), stepsHeld);  // released: no further step
-  // At 0, 400, 500, 600, 700 ms when on time; a late timer only drops steps.
-  QVERIFY2(stepsHeld >= 3 && stepsHeld <= 5, qPrintable(QString::number(stepsHeld)));
-  QVERIFY(stepTimes[0] < 100);
-  // The first repeat: not before 400 ms, and well before the 500 ms of a style's default.
   const qint64 firstRepeat = stepTimes[1] - stepTimes[0];
-  QVERIFY2(firstRepeat >= 370 && firstRepeat < 470, qPrintable(QString::number(firstRepeat)));
-  // Then every 100 ms, well below the 150 ms of a style's default.
+  QVERIFY2(firstRepeat >= 380, qPrintable(QString::number(firstRepeat)));
   for (size_t i = 2; i < stepsHeld; ++i) {
     const qint64 interval = stepTimes[i] - stepTimes[i - 1];
-    QVERIFY2(interval >= 90 && interval < 142, qPrintable(QString::number(interval)));
+    QVERIFY2(interval >= 95, qPrintable(QString::number(interval)));
   }
   QCOMPARE(w.diameter->Text(), QString::number(400 + 50 * static_cast<int>(stepsHeld)));
 }

@@ -17,6 +17,7 @@
 #include "ui/ChartExport.h"
 #include "ui/ChartPrinting.h"
 #include "ui/SprayChart.h"
+#include "model/testing/ReferenceRuns.h"
 #include "ui/tests/ChartTestSupport.h"
 
 Q_DECLARE_METATYPE(std::vector<ChartPoint>)
@@ -142,9 +143,11 @@ class SprayChartTest : public QObject {
     const std::vector<ChartPoint> curve = chart.nucleateSeries->DrawnPoints();
     QCOMPARE(curve[0].X, 1.0);
     QCOMPARE(curve[1].X, 2.0);
-    QVERIFY(std::abs(curve[0].Y - 27.0) < 0.05);
-    QVERIFY(std::abs(curve[1].Y - 53.3) < 0.05);
-    QVERIFY(std::abs(chart.chfSeries->DrawnPoints()[0].Y - 47.5) < 0.05);
+    // The published curve and CHF of this run.
+    for (const PublishedCurvePoint& point : DefaultWaterRun.Curve)
+      QVERIFY(std::abs(curve[std::size_t(point.Slot)].Y - point.FluxWPerCm2.Value) <= point.FluxWPerCm2.Tolerance);
+    QVERIFY(std::abs(chart.chfSeries->DrawnPoints()[0].Y - DefaultWaterRun.ChfWPerCm2.Value) <=
+            DefaultWaterRun.ChfWPerCm2.Tolerance);
     // The 13 empty slots of each curve and 14 of the goal sort first, at 0.
     QCOMPARE(chart.nucleateSeries->FirstDrawnIndex(), std::size_t{13});
     QCOMPARE(chart.goalSeries->FirstDrawnIndex(), std::size_t{14});
