@@ -202,7 +202,8 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   const std::optional<uint64_t> count = CombinationCount(in);
   if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
     throw py::value_error("the inputs give too many combinations for arrays in memory");
-  const Sweep sweep(in);
+  // In double, as spray-eval's sweeps: no report comes of these rows.
+  const Sweep sweep(in, SweepPrecision::Double);
   const size_t n = static_cast<size_t>(*count);
 
   const size_t inputColumns = SweepInputColumnCount(), resultColumns = SweepResultColumnCount();

@@ -64,6 +64,8 @@ def test_start_values_give_the_reports_printed_numbers():
 
 
 def test_every_result_equals_spray_evals_csv_row():
+    # evaluate() is the report's 80-bit run; spray-eval's CSV rows are its
+    # double evaluation, within a relative 1e-12 of it.
     for inputs in [{}, {"fluid": "nh3", "diameter_um": "2000", "pressure_drop_bar": "1", "distance_mm": "50"}]:
         (row,) = spray_eval_csv(**{k: v for k, v in inputs.items()})
         r = spraycool.evaluate(**inputs)
@@ -71,7 +73,10 @@ def test_every_result_equals_spray_evals_csv_row():
             if name in ("fault",):
                 continue
             got = getattr(r, name)
-            assert str(got) == row[name] if isinstance(got, (str, int)) else got == float(row[name]), name
+            if isinstance(got, (str, int)):
+                assert str(got) == row[name], name
+            else:
+                assert got == pytest.approx(float(row[name]), rel=1e-12, abs=0), name
 
 
 @pytest.mark.parametrize(
