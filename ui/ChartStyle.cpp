@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "ui/Contrast.h"
 
 namespace ChartStyle {
 
@@ -101,6 +104,23 @@ void StyleBoilingAxes(QCustomPlot& plot) {
   StyleAxis(plot.yAxis, FluxMinimum, FluxMaximum, QStringLiteral("Heat Flux (W/cm^2)"), {1, 10, 100, 1000});
   FrameOnly(plot.xAxis2);
   FrameOnly(plot.yAxis2);
+}
+
+QColor FollowPaletteOnAxes(QCustomPlot& plot, std::initializer_list<QCPAxis*> axes) {
+  const QColor background = plot.palette().color(QPalette::Window);
+  plot.setBackground(background);
+  const QColor text = ReadableOn(plot.palette().color(QPalette::WindowText), background);
+  for (QCPAxis* axis : axes) {
+    axis->setLabelColor(text);
+    axis->setTickLabelColor(text);
+    for (auto [pen, setPen] : {std::pair{axis->basePen(), &QCPAxis::setBasePen},
+                               std::pair{axis->tickPen(), &QCPAxis::setTickPen},
+                               std::pair{axis->subTickPen(), &QCPAxis::setSubTickPen}}) {
+      pen.setColor(text);
+      (axis->*setPen)(pen);
+    }
+  }
+  return background;
 }
 
 }  // namespace ChartStyle

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QString>
 #include <QVector>
+#include <initializer_list>
 
 namespace ChartStyle {
 
@@ -40,5 +41,10 @@ void FrameOnly(QCPAxis* axis);
 
 // The plot's bottom and left axes as wall superheat and heat flux, and the frame.
 void StyleBoilingAxes(QCustomPlot& plot);
+
+// The plot's background becomes the palette's window colour and the axes'
+// lines and texts the palette's text colour, made lighter or darker where
+// needed to stay legible on that background. Returns the background.
+QColor FollowPaletteOnAxes(QCustomPlot& plot, std::initializer_list<QCPAxis*> axes);
 
 }  // namespace ChartStyle

@@ -4,6 +4,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "ui/ChartStyle.h"
+#include "ui/Contrast.h"
 
 using namespace ChartStyle;
 
@@ -17,14 +18,12 @@ const QColor DesignColours[DesignCurves::MaxDesigns] = {
 
 DesignCurves::DesignCurves(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
-  setBackground(palette().brush(QPalette::Window));
   StyleBoilingAxes(*this);
 
-  auto* title = new QCPTextElement(this, QStringLiteral("Boiling curves of the selected designs"),
-                                   ChartFont(TextPixels, true));
-  title->setTextColor(Qt::blue);
+  title_ = new QCPTextElement(this, QStringLiteral("Boiling curves of the selected designs"),
+                              ChartFont(TextPixels, true));
   plotLayout()->insertRow(0);
-  plotLayout()->addElement(0, 0, title);
+  plotLayout()->addElement(0, 0, title_);
 
   legend->setVisible(true);
   legend->setFont(ChartFont(TextPixels));
@@ -36,6 +35,7 @@ DesignCurves::DesignCurves(QWidget* parent) : QCustomPlot(parent) {
   requirementMark->setScatterStyle(
       QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 1), QColor(255, 255, 0), MarkerPixels));
   requirementMark->setName(QStringLiteral("Requirement"));
+  FollowPalette();
 }
 
 QString DesignCurves::DesignName(const DesignRow& design) {
@@ -92,4 +92,17 @@ void DesignCurves::ShowDesigns(const std::vector<const DesignRow*>& designs, con
   requirementMark->setName(QStringLiteral("Requirement (%1 \u00b0C, %2 W/cm\u00b2)")
                                .arg(QLocale().toString(allowed, 'g', 4), QLocale().toString(requirement.HeatFlux, 'g', 6)));
   replot(rpQueuedReplot);
+}
+
+void DesignCurves::FollowPalette() {
+  const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, xAxis2, yAxis2});
+  title_->setTextColor(ReadableOn(QColor(0, 0, 255), background));
+}
+
+void DesignCurves::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    FollowPalette();
+    replot(rpQueuedReplot);
+  }
+  QCustomPlot::changeEvent(event);
 }

@@ -28,6 +28,12 @@ class DesignCurves : public QCustomPlot {
 
   QCPGraph* requirementMark = nullptr;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Background and axes from the palette, legible on it.
+  void FollowPalette();
+  QCPTextElement* title_ = nullptr;
   std::vector<QCPGraph*> designGraphs_;  // curve and CHF line per design
 };

@@ -5,6 +5,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "ui/ChartStyle.h"
+#include "ui/Contrast.h"
 
 using namespace ChartStyle;
 
@@ -22,7 +23,6 @@ constexpr unsigned char DimmedAlpha = 60;  // cells that miss the requirement
 
 DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
-  setBackground(palette().brush(QPalette::Window));
   const std::vector<int32_t>& diameters = NozzleField().Diameters;
   const std::vector<int32_t>& drops = NozzleField().PressureDrops;
 
@@ -68,6 +68,7 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   selectedMark = addGraph();
   selectedMark->setLineStyle(QCPGraph::lsNone);
   selectedMark->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, 12));
+  FollowPalette();
 }
 
 bool DesignMap::CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const {
@@ -136,4 +137,17 @@ void DesignMap::Clear() {
   selectedMark->data()->clear();
   title_->setText(QStringLiteral("CHF margin"));
   replot(rpQueuedReplot);
+}
+
+void DesignMap::FollowPalette() {
+  const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, marginScale->axis()});
+  title_->setTextColor(ReadableOn(palette().color(QPalette::WindowText), background));
+}
+
+void DesignMap::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    FollowPalette();
+    replot(rpQueuedReplot);
+  }
+  QCustomPlot::changeEvent(event);
 }

@@ -30,7 +30,12 @@ class DesignMap : public QCustomPlot {
   QCPColorScale* marginScale = nullptr;
   QCPGraph* selectedMark = nullptr;  // one point: the selected design
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Background and axes from the palette, legible on it.
+  void FollowPalette();
   bool CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const;
   QCPTextElement* title_ = nullptr;
 };

@@ -169,19 +169,7 @@ void SprayChart::SetErrorReporter(std::function<void(const QString&)> reporter) 
 // where needed to stay legible on that background (a dark palette). The
 // legend keeps its own white box with black text.
 void SprayChart::FollowPalette() {
-  const QColor background = palette().color(QPalette::Window);
-  setBackground(background);
-  const QColor text = ReadableOn(palette().color(QPalette::WindowText), background);
-  for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2}) {
-    axis->setLabelColor(text);
-    axis->setTickLabelColor(text);
-    for (auto [pen, setPen] : {std::pair{axis->basePen(), &QCPAxis::setBasePen},
-                               std::pair{axis->tickPen(), &QCPAxis::setTickPen},
-                               std::pair{axis->subTickPen(), &QCPAxis::setSubTickPen}}) {
-      pen.setColor(text);
-      (axis->*setPen)(pen);
-    }
-  }
+  const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, xAxis2, yAxis2});
   title_->setTextColor(ReadableOn(ClBlue, background));
   foot_->setTextColor(ReadableOn(ClBlue, background));
 }

@@ -71,6 +71,7 @@ class DesignTabTest : public QObject {
   void mapHoldsTheMarginAndMarksTheSelection();
   void curvesDrawTheSelectedDesigns();
   void useThisDesignRunsItOnUserInput();
+  void tabKeyVisitsTheControlsInOrder();
 };
 
 #define WAIT_FOR_RESULTS(tab) QTRY_VERIFY_WITH_TIMEOUT(!(tab).Searching(), SearchTimeoutMs)
@@ -315,6 +316,30 @@ void DesignTabTest::useThisDesignRunsItOnUserInput() {
     }
     QCOMPARE(timeLines, 1);
   }
+}
+
+// From the heat flux on, Tab visits the requirement row left to right, the
+// fluids, the table and its three buttons, then leaves the tab's controls.
+void DesignTabTest::tabKeyVisitsTheControlsInOrder() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  std::vector<QWidget*> expected = {tab.heatFluxField, tab.wallLimitList, tab.wallLimitField, tab.safetyFactorField,
+                                    tab.fromTemperatureField, tab.toTemperatureField};
+  expected.insert(expected.end(), tab.fluidBoxes.begin(), tab.fluidBoxes.end());
+  expected.insert(expected.end(), {tab.designTable, tab.useDesignButton, tab.copyTableButton, tab.saveTableButton});
+  tab.heatFluxField->setFocus(Qt::TabFocusReason);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus != nullptr && (focus == expected[i] || expected[i]->isAncestorOf(focus)),
+             qPrintable(QStringLiteral("step %1: %2 has the focus, not %3")
+                            .arg(i)
+                            .arg(focus ? focus->objectName() : QStringLiteral("nothing"), expected[i]->objectName())));
+    QVERIFY(!expected[i]->accessibleName().isEmpty());
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  QVERIFY(!tab.isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(DesignTabTest)
