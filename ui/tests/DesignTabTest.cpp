@@ -1,7 +1,9 @@
 // The Design tab in the real window: its table against spray-eval's design
 // search for the same requirement, sorting, the explanation when nothing
 // meets, quick successive changes, the margin map, and "Use this design".
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QProcess>
@@ -177,6 +179,22 @@ void DesignTabTest::nothingMeetingShowsTheExplanation() {
   QVERIFY(text.contains(QStringLiteral("Nearest miss")));
   QCOMPARE(tab.tableModel->rowCount(), 0);
   QVERIFY(!tab.useDesignButton->isEnabled());
+
+  // An empty search space: no fluid, or a span with no temperature of the field.
+  tab.heatFluxField->setValue(200);
+  tab.fromTemperatureField->setValue(35);
+  tab.toTemperatureField->setValue(38);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
+  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("Searched 0 accepted combinations (of 0)")),
+           qPrintable(tab.explanationBox->toPlainText()));
+  tab.toTemperatureField->setValue(130);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.designTable);
+  for (QCheckBox* box : tab.fluidBoxes) box->setChecked(false);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
+  QVERIFY(tab.explanationBox->toPlainText().contains(QStringLiteral("Searched 0 accepted combinations (of 0)")));
 }
 
 // Two requirements in a row without waiting: whatever the first search's
@@ -196,6 +214,12 @@ void DesignTabTest::quickChangesEndWithTheLastRequirement() {
   const QByteArray expected = DesignCsv(QStringLiteral("150"));
   QVERIFY(!expected.isEmpty());
   QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
+  QVERIFY(!tab.busyIndicator->isVisible());
+
+  // The window closes in the middle of a search: the search is cancelled and
+  // waited for, and nothing arrives at the closed tab.
+  tab.heatFluxField->setValue(400);
+  QVERIFY(tab.Searching());
 }
 
 // The map's cell at the selected design is that design's margin (CHF over
