@@ -360,8 +360,12 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
       designTable->resizeColumnsToContents();
       columnsFitted_ = true;
     }
-    designTable->selectRow(0);
+    // The first row shown becomes the selection; the map and the curves are
+    // drawn once for it below, not at each selection signal.
+    selecting_ = true;
     designTable->setCurrentIndex(sortedModel->index(0, 0));
+    designTable->selectRow(0);
+    selecting_ = false;
   }
   SelectionChanged();
   emit SearchShown();
@@ -387,6 +391,7 @@ std::vector<const DesignRow*> DesignTab::SelectedDesigns() const {
 }
 
 void DesignTab::SelectionChanged() {
+  if (selecting_) return;
   const std::vector<const DesignRow*> designs = SelectedDesigns();
   useDesignButton->setEnabled(!designs.empty());
   if (designs.empty()) {

@@ -119,5 +119,6 @@ class DesignTab : public QWidget {
   std::shared_ptr<std::atomic<bool>> cancel_;  // the latest request's
   bool searching_ = false;
   bool columnsFitted_ = false;
+  bool selecting_ = false;  // ShowOutcome is setting the selection
   DesignSearchResult shown_;
 };
