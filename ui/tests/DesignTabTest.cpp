@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QProcess>
 #include <QSignalSpy>
@@ -74,6 +75,7 @@ class DesignTabTest : public QObject {
   void curvesDrawTheSelectedDesigns();
   void useThisDesignRunsItOnUserInput();
   void tabKeyVisitsTheControlsInOrder();
+  void saveTableAsWritesTheChosenFile();
 };
 
 #define WAIT_FOR_RESULTS(tab) QTRY_VERIFY_WITH_TIMEOUT(!(tab).Searching(), SearchTimeoutMs)
@@ -364,6 +366,46 @@ void DesignTabTest::tabKeyVisitsTheControlsInOrder() {
     QTest::keyClick(focus, Qt::Key_Tab);
   }
   QVERIFY(!tab.isAncestorOf(QApplication::focusWidget()));
+}
+
+// "Save Table As...": the file chosen in the dialog (".csv" added to a name
+// without a suffix) holds spray-eval's CSV; a folder that does not exist
+// gives the error box and no file.
+void DesignTabTest::saveTableAsWritesTheChosenFile() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const QByteArray expected = DesignCsv(QStringLiteral("200"));
+  QVERIFY(!expected.isEmpty());
+  const auto saveAs = [&](const QString& path) {
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &tab, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || answered) return;
+      answered = true;
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+    });
+    poll.start();
+    QTest::mouseClick(tab.saveTableButton, Qt::LeftButton);
+    poll.stop();
+    f.Activate();
+    return answered;
+  };
+  QVERIFY(saveAs(f.WorkDir() + QStringLiteral("/chosen")));
+  QFile saved(f.WorkDir() + QStringLiteral("/chosen.csv"));
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), expected);
+  QVERIFY(f.messages.boxes.empty());
+
+  const QString missing = f.WorkDir() + QStringLiteral("/no such folder/table.csv");
+  QVERIFY(saveAs(missing));
+  QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
+  QVERIFY2(f.messages.boxes[0].Text.contains(QStringLiteral("Cannot write")), qPrintable(f.messages.boxes[0].Text));
+  QVERIFY(!QFile::exists(missing));
 }
 
 QTEST_MAIN(DesignTabTest)
