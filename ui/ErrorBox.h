@@ -1,6 +1,6 @@
-// The error box of a handler that failed: an error icon, an OK button, the
-// fault's text followed by a full stop (unless it already ends in one), and
-// the application's title as its caption. Modal; the caller shows it with
+// The error box of a handler or a chart action that failed: an error icon,
+// an OK button, the fault's text followed by a full stop (unless it already
+// ends in one), and the application's title as its caption. Modal; the caller shows it with
 // exec().
 #pragma once
 
