@@ -21,7 +21,9 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "model/SprayRun.h"
+#include "ui/DesignMap.h"
 #include "ui/DesignTab.h"
+#include "ui/DesignTableModel.h"
 #include "ui/FontSetup.h"
 #include "ui/MainWindow.h"
 #include "ui/PageControl.h"
@@ -112,12 +114,23 @@ int main(int argc, char** argv) {
     search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
 
+  // The map of the first design, evaluated and painted, alone.
+  std::vector<double> map;
+  const DesignRow first = tab.tableModel->Row(0);
+  for (int i = 0; i < 50; ++i) {
+    clock.start();
+    tab.marginMap->ShowDesign(first, tab.ShownResult().Requirement);
+    tab.marginMap->replot();
+    map.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+
   std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown:\n",
               qPrintable(QGuiApplication::platformName()), keystrokes,
               static_cast<size_t>(tab.ShownResult().Ranked.size()));
   Print("key to table, map and curves repainted", Summarise(total));
   Print("key to results taken in (before painting)", Summarise(shown));
   Print("search and 200 rows alone", Summarise(search));
+  Print("margin map evaluated and drawn alone", Summarise(map));
   std::printf("  resident memory with the tab open: %.1f MB now, %.1f MB at most\n", StatusMegabytes("VmRSS"),
               StatusMegabytes("VmHWM"));
   ModelShutDown(state);
