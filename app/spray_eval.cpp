@@ -24,6 +24,7 @@
 #include "model/WholeNumber.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
+#include "report/DesignSettings.h"
 #include "report/ResultsFile.h"
 #include "report/SweepRows.h"
 
@@ -148,47 +149,23 @@ const char* const Flags[] = {"--append", "--help", "--design", "--pareto-only"};
 const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",
                                           "--safety-factor", "--rank-by",       "--top"};
 
-// A decimal number as C reads it ("2.5", "1e3"), whatever the locale;
-// nullopt for anything else, infinities and NaN included.
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
-
 // Sets what a design option's value says.
 void ApplyDesignOption(const std::string& name, const std::string& text, DesignOptions& d) {
-  const std::optional<double> number = ParseNumber(text);
-  if (name == "--heat-flux") {
-    if (!number || *number <= 0) throw UsageProblem{name + " '" + text + "' is not a number greater than 0 (W/cm^2)"};
-    d.heatFlux = number;
-  } else if (name == "--max-superheat") {
-    if (!number || *number <= 0) throw UsageProblem{name + " '" + text + "' is not a number greater than 0 (C)"};
-    d.maxSuperheat = number;
-  } else if (name == "--max-wall-temperature") {
-    if (!number) throw UsageProblem{name + " '" + text + "' is not a number (C)"};
-    d.maxWallTemperature = number;
-  } else if (name == "--safety-factor") {
-    if (!number || *number < 1) throw UsageProblem{name + " '" + text + "' is not a number of at least 1"};
-    d.safetyFactor = number;
-  } else if (name == "--rank-by") {
-    if (text == "power")
-      d.rankBy = DesignRank::PumpPower;
-    else if (text == "flow")
-      d.rankBy = DesignRank::VolumeFlow;
-    else if (text == "superheat")
-      d.rankBy = DesignRank::Superheat;
-    else if (text == "margin")
-      d.rankBy = DesignRank::Margin;
-    else
-      throw UsageProblem{name + " '" + text + "' is none of power, flow, superheat, margin"};
-  } else if (name == "--top") {
-    const std::optional<int32_t> top = ParseWholeNumber(text);
-    if (!top || *top < 0) throw UsageProblem{name + " '" + text + "' is not a whole number of 0 or more"};
-    d.top = static_cast<uint64_t>(*top);
+  try {
+    if (name == "--heat-flux")
+      d.heatFlux = ParseHeatFluxSetting(text);
+    else if (name == "--max-superheat")
+      d.maxSuperheat = ParseMaxSuperheatSetting(text);
+    else if (name == "--max-wall-temperature")
+      d.maxWallTemperature = ParseMaxWallTemperatureSetting(text);
+    else if (name == "--safety-factor")
+      d.safetyFactor = ParseSafetyFactorSetting(text);
+    else if (name == "--rank-by")
+      d.rankBy = ParseRankSetting(text);
+    else if (name == "--top")
+      d.top = ParseTopSetting(text);
+  } catch (const SweepValueError& error) {
+    throw UsageProblem{name + " " + error.what()};
   }
 }
 

@@ -4,7 +4,11 @@
 - sweep() of the whole field of inputs (9 fluids x 18 temperatures x 37
   diameters x 15 pressure drops x 7 distances = 629,370 combinations) into
   numpy arrays: the best wall time of a few runs, on every core and on one,
-  beside spray-eval writing the same rows as CSV to /dev/null;
+  beside spray-eval writing the same rows as CSV to /dev/null and, in the
+  same run, the vectorised numpy script of the design benchmark
+  (bench/design_benchmark.py, imported from there), with the ratio (goal:
+  sweep() at most 0.5 x numpy); design() of the whole field is timed beside
+  them, the numpy script being a design search;
 - the peak memory of that call, in a fresh interpreter: the growth of the
   resident set from before the call to its peak during it, against the
   arrays' own size (goal: at most the arrays' size plus 40 MB);
@@ -22,6 +26,10 @@ import timeit
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 sys.path.insert(0, os.path.join(BUILD, "python"))
 import spraycool  # noqa: E402
+
+# The numpy peer of the design benchmark, beside this script.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import design_benchmark  # noqa: E402
 
 FIELD = dict(fluid="all", temperature_C="-40:130:10", diameter_um="200:2000:50",
              pressure_drop_bar="1:15:1", distance_mm="20:50:5")
@@ -82,6 +90,18 @@ def main():
     print(f"sweep() into numpy arrays, one core:  {one * 1e3:8.1f} ms  ({ROWS / one / 1e6:.2f} M rows/s,"
           f" CPU {one_cpu * 1e3:.0f} ms, {one_cpu / ROWS * 1e6:.2f} us a row)")
     print(f"spray-eval --format csv to /dev/null: {csv * 1e3:8.1f} ms  (same rows, for reference)")
+
+    numpy_times, numpy_cpus, numpy_count = design_benchmark.time_numpy()
+    peer = min(numpy_times)
+    print(f"numpy peer script (design benchmark):  {peer * 1e3:8.1f} ms  (best of {len(numpy_times)},"
+          f" CPU {min(numpy_cpus) * 1e3:.0f} ms)")
+    print(f"goal, sweep() <= 0.5 x numpy: {'met' if both / peer <= 0.5 else 'MISSED'} ({both / peer:.2f} x)")
+    found = spraycool.design(design_benchmark.HEAT_FLUX, max_superheat_C=design_benchmark.MAX_SUPERHEAT,
+                             safety_factor=design_benchmark.SAFETY)
+    assert found.counts["meeting"] == numpy_count, (found.counts, numpy_count)
+    search, search_cpu = best_time(lambda: spraycool.design(design_benchmark.HEAT_FLUX))
+    print(f"design() of the whole field, top 20:  {search * 1e3:8.1f} ms  (CPU {search_cpu * 1e3:.0f} ms;"
+          f" {search / peer:.2f} x numpy; {numpy_count} meeting designs in both)")
 
     out = subprocess.run([sys.executable, "-c", MEMORY_PROBE], capture_output=True, text=True, check=True)
     before, peak, arrays, rows = (int(x) for x in out.stdout.split())

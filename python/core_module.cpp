@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,14 @@
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
 #include "model/CheckedReal.h"
+#include "model/DesignSearch.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"
+#include "report/DesignRows.h"
+#include "report/DesignSettings.h"
 #include "report/ReportLines.h"
 #include "report/SweepRows.h"
 
@@ -264,6 +268,117 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   return out;
 }
 
+// A design setting's text through the core's parser; its message after the
+// keyword.
+template <typename Parse>
+auto DesignSetting(const char* keyword, std::string_view text, Parse parse) {
+  try {
+    return parse(text);
+  } catch (const SweepValueError& error) {
+    throw py::value_error(std::string(keyword) + " " + error.what());
+  }
+}
+
+// Design rows as columns named as spray-eval's design CSV: rank, the sweep's
+// columns, the design quantities, pareto.
+py::dict DesignColumns(const std::vector<DesignRow>& rows) {
+  const size_t n = rows.size();
+  py::dict out;
+  py::array_t<int64_t> rank(n);
+  for (size_t i = 0; i < n; ++i) rank.mutable_data()[i] = static_cast<int64_t>(rows[i].Rank);
+  out["rank"] = rank;
+  out["fluid"] = ObjectArray(
+      n, [&](size_t i) { return py::str(std::string(TrimmedFluidShortName(rows[i].Row.Inputs.FluidIndex))); });
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c) {
+    py::array_t<int32_t> column(n);
+    for (size_t i = 0; i < n; ++i) column.mutable_data()[i] = SweepInputValue(rows[i].Row, c);
+    out[py::str(std::string(SweepInputColumnName(c)))] = column;
+  }
+  out["status"] = ObjectArray(n, [&](size_t i) { return py::str(std::string(rows[i].Row.Status)); });
+  out["fault"] = ObjectArray(n, [&](size_t i) { return py::str(rows[i].Row.FaultText); });
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c) {
+    py::array_t<double> column(n);
+    for (size_t i = 0; i < n; ++i) column.mutable_data()[i] = SweepResultValue(rows[i].Row, c);
+    out[py::str(std::string(SweepResultColumnName(c)))] = column;
+  }
+  py::array_t<int32_t> points(n);
+  for (size_t i = 0; i < n; ++i) points.mutable_data()[i] = rows[i].Row.CurvePoints;
+  out["curve_points"] = points;
+  for (size_t c = 0; c < DesignColumnCount(); ++c) {
+    py::array_t<double> column(n);
+    for (size_t i = 0; i < n; ++i) column.mutable_data()[i] = DesignColumnValue(rows[i], c);
+    out[py::str(std::string(DesignColumnName(c)))] = column;
+  }
+  py::array_t<bool> pareto(n);
+  for (size_t i = 0; i < n; ++i) pareto.mutable_data()[i] = rows[i].Pareto;
+  out["pareto"] = pareto;
+  return out;
+}
+
+// The design search as spray-eval --design runs it: settings as texts, an
+// input given as None spans its whole field. Returns the ranked rows as
+// columns, the requirement's text, the summary line, the counts, and when
+// nothing meets the requirement the nearest miss (one row's columns) and the
+// reason's text.
+py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSuperheat,
+                std::optional<std::string_view> maxWallTemperature, std::string_view safetyFactor,
+                std::string_view rankBy, std::string_view top, bool paretoOnly,
+                std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
+                std::optional<std::string_view> diameter, std::optional<std::string_view> pressureDrop,
+                std::optional<std::string_view> distance, unsigned threads) {
+  SweepInputs space = WholeFieldInputs();
+  if (fluid) space.FluidIndices = ParseFluidText(*fluid);
+  if (temperature) space.Temperatures = ParseNumeric(TemperatureInput, *temperature);
+  if (diameter) space.Diameters = ParseNumeric(DiameterInput, *diameter);
+  if (pressureDrop) space.PressureDrops = ParseNumeric(PressureDropInput, *pressureDrop);
+  if (distance) space.Distances = ParseNumeric(DistanceInput, *distance);
+
+  DesignRequirement requirement;
+  requirement.HeatFlux = DesignSetting("heat_flux_W_per_cm2", heatFlux, ParseHeatFluxSetting);
+  if (maxSuperheat && maxWallTemperature)
+    throw py::value_error("max_superheat_C and max_wall_temperature_C exclude each other; give one");
+  if (maxWallTemperature) {
+    requirement.Limit = WallLimit::MaxTemperature;
+    requirement.LimitValue =
+        DesignSetting("max_wall_temperature_C", *maxWallTemperature, ParseMaxWallTemperatureSetting);
+  } else if (maxSuperheat) {
+    requirement.LimitValue = DesignSetting("max_superheat_C", *maxSuperheat, ParseMaxSuperheatSetting);
+  }
+  requirement.SafetyFactor = DesignSetting("safety_factor", safetyFactor, ParseSafetyFactorSetting);
+  if (const std::string problem = RequirementProblem(requirement); !problem.empty()) throw py::value_error(problem);
+  DesignSearchOptions options;
+  options.RankBy = DesignSetting("rank_by", rankBy, ParseRankSetting);
+  options.Top = DesignSetting("top", top, ParseTopSetting);
+  options.ParetoOnly = paretoOnly;
+  options.Threads = threads;
+  if (!CombinationCount(space)) throw py::value_error("the inputs give more than 18446744073709551615 combinations");
+
+  DesignSearchResult result;
+  std::vector<DesignRow> rows;
+  {
+    py::gil_scoped_release release;
+    result = SearchDesigns(space, requirement, options);
+    rows.reserve(result.Ranked.size());
+    for (size_t place = 0; place < result.Ranked.size(); ++place) rows.push_back(RankedRow(result, place));
+  }
+  py::dict counts;
+  counts["combinations"] = result.Counts.Combinations;
+  counts["accepted"] = result.Counts.Accepted;
+  counts["meeting"] = result.Counts.Meeting;
+  counts["failed_margin"] = result.Counts.FailedMargin;
+  counts["failed_wall"] = result.Counts.FailedWall;
+  counts["faulted"] = result.Counts.Faulted;
+
+  py::dict out;
+  out["columns"] = DesignColumns(rows);
+  out["requirement"] = RequirementText(requirement);
+  out["counts"] = counts;
+  out["summary"] = result.Counts.Meeting ? DesignSummaryLine(result) : NothingMeetsText(result);
+  out["nearest_miss"] = py::none();
+  if (result.NearestMiss) out["nearest_miss"] = DesignColumns({*result.NearestMiss});
+  return out;
+}
+
 // The critical heat flux's column, shown in a result's repr.
 size_t ChfColumn() {
   for (size_t c = 0; c < SweepResultColumnCount(); ++c)
@@ -281,6 +396,12 @@ void CheckColumnOrder() {
   header.append(",curve_points\n");
   if (header != SweepHeader(SweepFormat::Csv))
     throw std::logic_error("the sweep columns differ from the CSV header: " + SweepHeader(SweepFormat::Csv));
+  header.pop_back();
+  header.insert(0, "rank,");
+  for (size_t c = 0; c < DesignColumnCount(); ++c) header.append(",").append(DesignColumnName(c));
+  header.append(",pareto\n");
+  if (header != DesignHeader(SweepFormat::Csv))
+    throw std::logic_error("the design columns differ from the CSV header: " + DesignHeader(SweepFormat::Csv));
 }
 
 }  // namespace
@@ -314,6 +435,10 @@ PYBIND11_MODULE(_core, m) {
       py::arg("distance"));
   m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
         py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u);
+  m.def("design", &Design, py::arg("heat_flux"), py::arg("max_superheat"), py::arg("max_wall_temperature"),
+        py::arg("safety_factor"), py::arg("rank_by"), py::arg("top"), py::arg("pareto_only"), py::arg("fluid"),
+        py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"), py::arg("distance"),
+        py::arg("threads") = 0u);
   m.def("combination_count", [](std::string_view fluid, std::string_view temperature, std::string_view diameter,
                                 std::string_view pressureDrop, std::string_view distance) {
     return CombinationCount(ParseInputs(fluid, temperature, diameter, pressureDrop, distance));

@@ -170,3 +170,9 @@ std::string NothingMeetsText(const DesignSearchResult& r) {
   }
   return text;
 }
+
+size_t DesignColumnCount() { return std::size(DesignColumns); }
+
+std::string_view DesignColumnName(size_t column) { return DesignColumns[column].name; }
+
+double DesignColumnValue(const DesignRow& row, size_t column) { return row.Design.*DesignColumns[column].value; }

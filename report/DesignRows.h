@@ -31,3 +31,9 @@ std::string DesignSummaryLine(const DesignSearchResult& result);
 // the nearest miss (the highest CHF) with its inputs. Several lines, each
 // ending in a line feed.
 std::string NothingMeetsText(const DesignSearchResult& result);
+
+// The design quantities' columns between the sweep's columns and pareto, in
+// order, for code that builds columns of its own (the Python module).
+size_t DesignColumnCount();
+std::string_view DesignColumnName(size_t column);
+double DesignColumnValue(const DesignRow& row, size_t column);

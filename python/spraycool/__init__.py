@@ -16,7 +16,7 @@ those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
 - ``pressure_drop_bar``: nozzle pressure drop, whole bar in 1..15
 - ``distance_mm``: nozzle-to-target distance, whole mm in 20..50
 
-Functions: fluids(), properties(), evaluate() and sweep(). A value outside its
+Functions: fluids(), properties(), evaluate(), sweep() and design(). A value outside its
 range raises ValueError with spray-eval's message; a refused condition (freeze
 or pressure limit) is a status, not an exception; a floating-point fault of
 the model raises ModelFaultError.
@@ -37,9 +37,12 @@ if TYPE_CHECKING:
 
 __all__ = [
     "COLUMNS",
+    "DESIGN_COLUMNS",
+    "Designs",
     "Fluid",
     "ModelFaultError",
     "Result",
+    "design",
     "evaluate",
     "fluids",
     "properties",
@@ -209,7 +212,111 @@ def sweep(
     return pandas.DataFrame(columns, copy=False)
 
 
-# The design search, design(heat_flux_W_per_cm2, ...), joins here once the
-# core has it: a function that turns its keywords into texts with
-# _values_text like sweep() and calls the core's search, with its entry in
-# __all__ and in _core.pyi.
+#: Names of design()'s columns in order: spray-eval --design's CSV header.
+DESIGN_COLUMNS: tuple[str, ...] = (
+    ("rank",)
+    + COLUMNS
+    + ("chf_margin", "operating_superheat_C", "wall_temperature_C", "pump_power_W", "heat_removed_W", "pareto")
+)
+
+
+class Designs(NamedTuple):
+    """The outcome of design(): the ranked designs and how the search went."""
+
+    #: The ranked designs, best first: a dict of numpy arrays named as
+    #: ``DESIGN_COLUMNS``, or a pandas.DataFrame with ``as_frame=True``.
+    #: Empty (no rows) when nothing meets the requirement.
+    rows: Any
+    #: The requirement in words, e.g. "200 W/cm^2 at a wall superheat of at
+    #: most 20 C, CHF safety factor 1".
+    requirement: str
+    #: Combinations counted by the search: ``combinations`` (in the search
+    #: space), ``accepted`` (status Okay: the ones searched), ``meeting``,
+    #: ``failed_margin``, ``failed_wall`` (a design may fail both),
+    #: ``faulted``.
+    counts: dict[str, int]
+    #: spray-eval's words: its table's first line when designs meet the
+    #: requirement, else its reason on standard error (nearest miss included).
+    summary: str
+    #: When nothing meets: the accepted combination with the highest CHF, as
+    #: a dict of one value per column (rank 0); else None.
+    nearest_miss: dict[str, Any] | None
+
+
+def _optional_text(value: Any) -> str | None:
+    return None if value is None else _values_text(value)
+
+
+def design(
+    heat_flux_W_per_cm2: float,
+    *,
+    max_superheat_C: float | None = None,
+    max_wall_temperature_C: float | None = None,
+    safety_factor: float = 1,
+    rank_by: str = "power",
+    top: int = 20,
+    pareto_only: bool = False,
+    as_frame: bool = False,
+    fluid: Fluids | None = None,
+    temperature_C: Values | None = None,
+    diameter_um: Values | None = None,
+    pressure_drop_bar: Values | None = None,
+    distance_mm: Values | None = None,
+) -> Designs:
+    """Searches spray designs that remove a heat flux, as ``spray-eval --design``.
+
+    Requirement:
+
+    - heat_flux_W_per_cm2: heat flux to remove, W/cm^2, > 0
+    - max_superheat_C: largest operating wall superheat, C, > 0 (default 20),
+      or instead max_wall_temperature_C: largest wall temperature, C (the
+      saturation temperature plus the operating superheat); not both
+    - safety_factor: the CHF over the heat flux must be at least this, >= 1
+
+    Ranking: ``rank_by`` "power" (pump power, least first), "flow" (volume
+    flow, least first), "superheat" (operating superheat, least first) or
+    "margin" (CHF margin, largest first); ``top`` rows kept, best first (0
+    keeps every meeting design); ``pareto_only`` keeps only the designs on
+    the Pareto front of pump power, operating superheat and CHF margin.
+
+    Search space: fluid, temperature_C (C), diameter_um (micrometres),
+    pressure_drop_bar (bar), distance_mm (mm), each in every form sweep()
+    takes; an input not given spans its whole field, as on the command line.
+
+    Returns a ``Designs``: ``rows`` with spray-eval's design CSV columns
+    (``DESIGN_COLUMNS``): ``rank``, the sweep's columns, ``chf_margin`` (CHF
+    over the heat flux), ``operating_superheat_C`` (C), ``wall_temperature_C``
+    (C), ``pump_power_W`` (pressure drop times volume flow, W),
+    ``heat_removed_W`` (the heat flux over the target, W) and ``pareto``
+    (bool); a dict of numpy arrays, or a pandas.DataFrame with
+    ``as_frame=True``. Also ``requirement``, ``counts``, ``summary`` and
+    ``nearest_miss``. When nothing meets the requirement, ``rows`` is empty
+    and ``nearest_miss`` names the combination with the highest CHF: no
+    exception.
+
+    Raises ValueError for a bad value, with spray-eval's message. The search
+    runs without the GIL on one thread per core.
+    """
+    out = _core.design(
+        _item_text(heat_flux_W_per_cm2),
+        _optional_text(max_superheat_C),
+        _optional_text(max_wall_temperature_C),
+        _item_text(safety_factor),
+        str(rank_by),
+        _item_text(top),
+        bool(pareto_only),
+        _optional_text(fluid),
+        _optional_text(temperature_C),
+        _optional_text(diameter_um),
+        _optional_text(pressure_drop_bar),
+        _optional_text(distance_mm),
+    )
+    rows: Any = out["columns"]
+    if as_frame:
+        import pandas
+
+        rows = pandas.DataFrame(rows, copy=False)
+    miss = out["nearest_miss"]
+    if miss is not None:
+        miss = {name: column.tolist()[0] for name, column in miss.items()}
+    return Designs(rows, out["requirement"], dict(out["counts"]), out["summary"], miss)

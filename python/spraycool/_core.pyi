@@ -67,4 +67,18 @@ def sweep(
 ) -> dict[str, npt.NDArray[Any]]: ...
 def combination_count(fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str) -> int | None: ...
 
-# The design search joins here with the spraycool package's design().
+def design(
+    heat_flux: str,
+    max_superheat: str | None,
+    max_wall_temperature: str | None,
+    safety_factor: str,
+    rank_by: str,
+    top: str,
+    pareto_only: bool,
+    fluid: str | None,
+    temperature: str | None,
+    diameter: str | None,
+    pressure_drop: str | None,
+    distance: str | None,
+    threads: int = 0,
+) -> dict[str, Any]: ...

@@ -305,11 +305,19 @@ def test_evaluate_takes_one_value_of_each_input():
         spraycool.evaluate(fluid="all")
 
 
-def test_the_computation_runs_without_the_gil():
-    # A Python thread notes the time as it counts while the core runs a sweep
-    # of about 50,000 rows. Were the GIL held for the call, no Python code
-    # could run during it; released, the thread counts on throughout.
-    texts = [spraycool._values_text(v) for v in ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")]
+SWEEP_TEXTS = ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")
+
+
+@pytest.mark.parametrize("call", [
+    # a sweep of about 50,000 rows
+    lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in SWEEP_TEXTS]),
+    # a design search of the whole field, every meeting design's row made
+    lambda: spraycool._core.design("200", None, None, "1", "power", "0", False, None, None, None, None, None),
+], ids=["sweep", "design"])
+def test_the_computation_runs_without_the_gil(call):
+    # A Python thread notes the time as it counts while the core runs. Were
+    # the GIL held for the call, no Python code could run during it;
+    # released, the thread counts on throughout.
     stamps = []
     running = True
     started = threading.Event()
@@ -327,7 +335,7 @@ def test_the_computation_runs_without_the_gil():
     started.wait()
     try:
         begin = time.perf_counter()
-        spraycool._core.sweep(*texts)
+        call()
         end = time.perf_counter()
     finally:
         running = False
@@ -347,3 +355,101 @@ def test_the_stub_names_every_attribute_of_a_result():
     assert declared == actual
     assert set(spraycool.COLUMNS) - {"fault"} <= declared
     assert (Path(spraycool.__file__).parent / "py.typed").exists()
+
+
+# --- design(): the design search --------------------------------------------
+
+
+def test_design_equals_spray_evals_design_csv_column_by_column():
+    out = spray_eval("--design", "--heat-flux", "200", "--fluid", "r134a", "--safety-factor", "1.5",
+                     "--top", "50", "--format", "csv")
+    assert out.returncode == 0, out.stderr
+    rows = list(csv.DictReader(io.StringIO(out.stdout.decode())))
+    assert len(rows) == 50
+    designs = spraycool.design(200, fluid="r134a", safety_factor=1.5, top=50)
+    columns = designs.rows
+    assert tuple(columns) == spraycool.DESIGN_COLUMNS
+    assert columns["pareto"].dtype == bool
+    assert columns["pareto"].tolist() == [row["pareto"] == "true" for row in rows]
+    assert columns["rank"].tolist() == list(range(1, 51))
+    assert_columns_equal_csv({k: v for k, v in columns.items() if k != "pareto"},
+                             [{k: v for k, v in row.items() if k != "pareto"} for row in rows])
+    # The table's first line of the same search is the summary.
+    table = spray_eval("--design", "--heat-flux", "200", "--fluid", "r134a", "--safety-factor", "1.5",
+                       "--top", "50")
+    assert table.stdout.decode().splitlines()[0] + "\n" == designs.summary
+    assert designs.requirement == "200 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1.5"
+    assert designs.counts["meeting"] >= 50
+    frame = spraycool.design(200, fluid="r134a", safety_factor=1.5, top=50, as_frame=True).rows
+    assert list(frame.columns) == list(spraycool.DESIGN_COLUMNS)
+    assert frame["pump_power_W"].tolist() == columns["pump_power_W"].tolist()
+
+
+def test_design_inputs_not_given_span_the_whole_field():
+    # The whole field of the other inputs, the same as spray-eval's, counted by sweep().
+    designs = spraycool.design(100, fluid="water", max_wall_temperature_C=60, top=0)
+    space = spraycool.sweep(fluid="water", temperature_C="-40:130:10", diameter_um="200:2000:50",
+                            pressure_drop_bar="1:15:1", distance_mm="20:50:5")
+    out = spray_eval("--design", "--heat-flux", "100", "--fluid", "water", "--max-wall-temperature", "60",
+                     "--top", "0", "--format", "csv")
+    assert len(designs.rows["rank"]) == len(out.stdout.decode().splitlines()) - 1 == designs.counts["meeting"]
+    assert designs.counts["combinations"] == 18 * 37 * 15 * 7 == len(space["status"])
+    assert designs.counts["accepted"] == int((space["status"] == "Okay").sum())
+    assert (designs.rows["wall_temperature_C"] <= 60).all()
+
+
+def test_nothing_meets_gives_no_rows_the_counts_and_the_nearest_miss():
+    # A spray's CHF stays in the hundreds of W/cm^2: 5000 W/cm^2 is out of reach.
+    inputs = {"fluid": "water", "temperature_C": 30, "distance_mm": "20,50"}
+    designs = spraycool.design(5000, **inputs)
+    assert all(len(column) == 0 for column in designs.rows.values())
+    assert tuple(designs.rows) == spraycool.DESIGN_COLUMNS
+    space = spraycool.sweep(**inputs, diameter_um="200:2000:50", pressure_drop_bar="1:15:1")
+    okay = space["status"] == "Okay"
+    assert designs.counts == {"combinations": len(okay), "accepted": int(okay.sum()), "meeting": 0,
+                              "failed_margin": int(okay.sum()), "failed_wall": int(okay.sum()), "faulted": 0}
+    miss = designs.nearest_miss
+    assert miss["rank"] == 0
+    assert miss["chf_W_per_cm2"] == np.nanmax(space["chf_W_per_cm2"])
+    assert miss["chf_margin"] == pytest.approx(miss["chf_W_per_cm2"] / 5000, rel=1e-12)
+    out = spray_eval("--design", "--heat-flux", "5000", "--fluid", "water", "--temperature", "30",
+                     "--distance", "20,50", "--format", "csv")
+    assert out.returncode == 1
+    assert out.stderr.decode() == "spray-eval: " + designs.summary
+    assert spraycool.design(5000, **inputs, as_frame=True).rows.empty
+
+
+# (keyword, value, spray-eval's option and the text it is given for the same value)
+BAD_DESIGN_SETTINGS = [
+    ("heat_flux_W_per_cm2", 0, "--heat-flux", "0"),
+    ("heat_flux_W_per_cm2", -5.5, "--heat-flux", "-5.5"),
+    ("heat_flux_W_per_cm2", float("nan"), "--heat-flux", "nan"),
+    ("heat_flux_W_per_cm2", "lots", "--heat-flux", "lots"),
+    ("max_superheat_C", 0, "--max-superheat", "0"),
+    ("max_wall_temperature_C", float("inf"), "--max-wall-temperature", "inf"),
+    ("safety_factor", 0.99, "--safety-factor", "0.99"),
+    ("rank_by", "cost", "--rank-by", "cost"),
+    ("top", -1, "--top", "-1"),
+    ("top", 2.5, "--top", "2.5"),
+]
+
+
+@pytest.mark.parametrize("keyword, value, option, text", BAD_DESIGN_SETTINGS)
+def test_bad_design_settings_raise_value_error_with_spray_evals_message(keyword, value, option, text):
+    args = ["--heat-flux", "200"] if option != "--heat-flux" else []
+    out = spray_eval("--design", *args, f"{option}={text}", "--format", "csv")
+    assert out.returncode == 2
+    first_line = out.stderr.decode().splitlines()[0]
+    message = first_line.removeprefix(f"spray-eval: {option} ")
+    assert message != first_line
+    settings = {"heat_flux_W_per_cm2": 200, keyword: value}
+    with pytest.raises(ValueError) as caught:
+        spraycool.design(**settings, fluid="water", temperature_C=30)
+    assert str(caught.value) == f"{keyword} {message}"
+
+
+def test_design_refuses_two_wall_limits_and_a_bad_search_space():
+    with pytest.raises(ValueError, match="exclude each other"):
+        spraycool.design(200, max_superheat_C=20, max_wall_temperature_C=60)
+    with pytest.raises(ValueError, match=r"^diameter_um '5000' is not a whole number"):
+        spraycool.design(200, diameter_um=5000)

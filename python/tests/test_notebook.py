@@ -1,6 +1,7 @@
 """The example notebook runs from top to bottom in a real Jupyter kernel
 (Debian's python3 with ipykernel) and draws its figures."""
 import os
+import re
 from pathlib import Path
 
 import nbformat
@@ -23,7 +24,8 @@ def test_the_notebook_runs_and_draws_its_figures(tmp_path, monkeypatch):
     outputs = [o for c in code for o in c.outputs]
     assert not [o for o in outputs if o.output_type == "error"]
     figures = [c for c in code if any("image/png" in o.get("data", {}) for o in c.outputs)]
-    assert len(figures) == 2  # CHF against diameter; boiling curves against the requirement
+    # CHF against diameter; boiling curves against the requirement; the Pareto designs
+    assert len(figures) == 3
     assert all("plt.show()" in c.source for c in figures)
 
     text = "".join(o.get("text", "") for o in outputs)
@@ -32,4 +34,9 @@ def test_the_notebook_runs_and_draws_its_figures(tmp_path, monkeypatch):
     verdicts = [line.rsplit(":", 1)[1].strip() for line in text.splitlines() if "the requirement" in line]
     assert verdicts == ["meets the requirement", "misses the requirement", "misses the requirement"]
     assert "Critical heat flux          (W/cm^2)    1159.66 Source" in text
+    # The design search: its ranked table as a DataFrame, and the Pareto front.
+    assert "accepted combinations meet it; the first 10 by pump power, least first:" in text
+    table = next(o for o in code[-2].outputs if o.output_type == "execute_result")
+    assert "<table" in table.data["text/html"] and "pump_power_W" in table.data["text/html"]
+    assert re.search(r"^[1-9][0-9]* Pareto designs among [1-9][0-9]* meeting designs$", text, re.M)
     assert not list(tmp_path.iterdir())  # the notebook writes no files
