@@ -21,6 +21,7 @@
 #include "model/DesignSearch.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
+#include "model/WholeNumber.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
 #include "report/DesignSettings.h"
@@ -330,24 +331,12 @@ bool FlushOut() {
   return false;
 }
 
-std::string ReportText(const std::vector<std::string>& lines, ReportForm form) {
-  const char* end = form == ReportForm::File ? "\r\n" : "\n";
-  std::string text;
-  for (const std::string& line : lines) text.append(line).append(end);
-  return text;
-}
-
 SprayState State;  // the program's one record
 
 // One combination's report: the append first, so that a failed append leaves
 // standard output empty.
 int RunReport(const Options& options) {
-  SweepCombination combination;
-  combination.FluidIndex = options.inputs.FluidIndices.front();
-  combination.TemperatureCelsius = options.inputs.Temperatures.front();
-  combination.DiameterMicrons = options.inputs.Diameters.front();
-  combination.PressureDropBar = options.inputs.PressureDrops.front();
-  combination.DistanceMillimetres = options.inputs.Distances.front();
+  const SweepCombination combination = CombinationAt(options.inputs, 0);
 
   ModelStartUp(State);
   const RegionalSettings settings = SystemRegionalSettings();
@@ -363,7 +352,7 @@ int RunReport(const Options& options) {
   } else {
     try {
       if (options.append) AppendResultsToFile(State, settings);
-      if (!WriteOut(ReportText(ReportLines(State, settings, options.form), options.form)) || !FlushOut())
+      if (!WriteOut(ReportText(State, settings, options.form)) || !FlushOut())
         code = Fault;
     } catch (const ResultsFileError& error) {
       std::fprintf(stderr, "%s\n", error.what());
@@ -384,7 +373,7 @@ SweepFormat SweepFormatOf(OutputFormat format) {
 // fixed size, so memory does not grow with the sweep. With two cores, two
 // threads each run and format half of a block on a copy of the sweep, and the
 // halves are written in order.
-int RunSweep(const Options& options) {
+int RunSweep(Options options) {
   const SweepFormat format = SweepFormatOf(options.format);
   const std::string decimalSeparator =
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
@@ -392,7 +381,7 @@ int RunSweep(const Options& options) {
   // one to the second thread costs little beside it.
   constexpr uint64_t BlockRows = 16384, SmallestHalf = 64;
   const bool twoThreads = std::thread::hardware_concurrency() >= 2;
-  Sweep sweep(options.inputs, SweepPrecision::Double), secondSweep = sweep;
+  Sweep sweep(std::move(options.inputs), SweepPrecision::Double), secondSweep = sweep;
   const auto runRows = [&](Sweep& s, std::string& text, uint64_t first, uint64_t end) {
     SweepRow row;
     text.clear();
@@ -475,5 +464,5 @@ int main(int argc, char** argv) {
   }
   if (options.help) return WriteOut(Usage) && FlushOut() ? Accepted : Fault;
   if (options.design.on) return RunDesign(options);
-  return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(options);
+  return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(std::move(options));
 }

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     report.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
   // The model run alone, through a window that draws nothing.
-  NullWindow none;
+  QuietWindow none;
   for (int i = 0; i < keystrokes; ++i) {
     clock.start();
     EvaluateSpray(state, none);

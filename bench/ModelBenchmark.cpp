@@ -26,7 +26,7 @@ void Correlations(benchmark::State& bench, int32_t fluid, int32_t diameter, int3
 void EvaluateSprayWithClock(benchmark::State& bench, int32_t fluid, int32_t diameter, int32_t pressureDrop,
                             int32_t distance) {
   SprayState state = RunSpray(fluid, 30, diameter, pressureDrop, distance);
-  NullWindow window;
+  QuietWindow window;
   for (auto _ : bench) {
     EvaluateSpray(state, window);
     benchmark::DoNotOptimize(state.ReferenceFlux);

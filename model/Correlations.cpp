@@ -1,6 +1,7 @@
 #include "model/Correlations.h"
 
 #include "model/CheckedReal.h"
+#include "model/ReportUnits.h"
 #include "model/SprayFormulas.h"
 
 using namespace SprayFormulas;
@@ -71,8 +72,8 @@ void ComputeBoilingCurve(SprayState& s) {
     flux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(s.WallSuperheat), hfg));
     s.NucleateFlux = flux.Value();
     s.CurveSuperheat[slot] = s.WallSuperheat;
-    s.CurveNucleateFlux[slot] = (flux / 10000).Value();
-    s.CurveChf[slot] = (chf / 10000).Value();
+    s.CurveNucleateFlux[slot] = (flux / SquareCentimetresPerSquareMetre).Value();
+    s.CurveChf[slot] = (chf / SquareCentimetresPerSquareMetre).Value();
     s.WallSuperheat = (R(s.WallSuperheat) * 2).Value();
     ++slot;
   } while (flux <= chf && slot < CurveSlots);

@@ -279,6 +279,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
                                  const DesignSearchOptions& options) {
   if (const std::string problem = RequirementProblem(requirement); !problem.empty())
     throw std::invalid_argument(problem);
+  CheckSweepInputs(inputs);
   const std::optional<uint64_t> count = CombinationCount(inputs);
   if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
 
@@ -407,6 +408,7 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
                      const std::function<void(uint64_t index, const DesignRow& row)>& visit) {
   if (const std::string problem = RequirementProblem(requirement); !problem.empty())
     throw std::invalid_argument(problem);
+  CheckSweepInputs(space);
   if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
   const SweepValues v = ValuesOf(space);
   const uint64_t pairs = v.PressureDrops.size() * v.Distances.size();

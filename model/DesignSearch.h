@@ -140,8 +140,9 @@ struct DesignSearchResult {
 };
 
 // Searches every combination of `space`. Throws std::invalid_argument for a
-// requirement with a RequirementProblem and std::overflow_error for a space
-// of more than 2^64 - 1 combinations.
+// requirement with a RequirementProblem, SweepValueError for inputs that
+// CheckSweepInputs refuses, and std::overflow_error for a space of more than
+// 2^64 - 1 combinations.
 DesignSearchResult SearchDesigns(const SweepInputs& space, const DesignRequirement& requirement,
                                  const DesignSearchOptions& options = {});
 
@@ -158,6 +159,6 @@ DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequir
 // it, handed to `visit` with its place in the sweep: for a colour map of the
 // margin over diameters and pressure drops, say. Faster than EvaluateDesign
 // one by one, as combinations that share a fluid, temperature and diameter
-// are evaluated together.
+// are evaluated together. Throws as SearchDesigns does.
 void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirement,
                      const std::function<void(uint64_t index, const DesignRow& row)>& visit);

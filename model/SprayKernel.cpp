@@ -16,6 +16,7 @@ double log(double) noexcept;
 #include <stdexcept>
 #include <string>
 
+#include "model/ReportUnits.h"
 #include "model/SprayFormulas.h"
 
 using namespace SprayFormulas;
@@ -82,7 +83,7 @@ void SprayStage(size_t n, const SprayStageIn& in, const SprayStageOut& out) {
     g[i] = PerTargetArea(mdot[i], ati);
     chf[i] = CriticalHeatFlux(ChfScale(rhoV, hfg, qfi), group);
     bs[i] = bsi;
-    q1[i] = NucleateFlux(bsi, wf[i], jakob1) / 10000;
+    q1[i] = NucleateFlux(bsi, wf[i], jakob1) / SquareCentimetresPerSquareMetre;
   }
 }
 
@@ -102,7 +103,7 @@ void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const
 #pragma omp simd
   for (size_t i = 0; i < n; ++i) {
     dt[i] = OperatingSuperheat(heatFlux, q1[i]);
-    margin[i] = ChfMargin(chf[i] / 10000, heatFlux);
+    margin[i] = ChfMargin(chf[i] / SquareCentimetresPerSquareMetre, heatFlux);
     heat[i] = HeatRemoved(heatFlux, at[i]);
   }
   for (size_t i = 0; i < n; ++i) {
@@ -168,11 +169,11 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span
   const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
 
   for (auto* v : {&dpPa_, &u_, &q_, &mdot_, &weV_, &re_, &d32_, &wf_, &power_}) Fit(*v, ndpPadded);
-  for (size_t j = 0; j < ndp; ++j) dpPa_[j] = static_cast<double>(pressureDrops[dpFirst + j]) * 100000;
+  for (size_t j = 0; j < ndp; ++j) dpPa_[j] = static_cast<double>(pressureDrops[dpFirst + j]) * PascalsPerBar;
   Pad(dpPa_, ndp, ndpPadded);
   // The discharge coefficient of the model's start-up, 0.6.
   const double cd = static_cast<double>(0.6L);
-  const double d0 = static_cast<double>(diameterMicrons) / 1000000;
+  const double d0 = static_cast<double>(diameterMicrons) / MicrometresPerMetre;
   NozzleStage(ndpPadded, dpPa_.data(), cell.LiquidDensity, cell.VaporDensity, cell.SurfaceTension,
               cell.LiquidViscosity, d0, cd, u_.data(), q_.data(), mdot_.data(), weV_.data(), re_.data(),
               d32_.data(), wf_.data(), power_.data());
@@ -185,7 +186,7 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span
   for (size_t i = 0; i < size_; ++i) {
     const size_t pair = first + i, j = pair / nh - dpFirst;
     pairDp_[i] = static_cast<uint32_t>(j);
-    h_[i] = static_cast<double>(distances[pair % nh]) / 1000;
+    h_[i] = static_cast<double>(distances[pair % nh]) / MillimetresPerMetre;
     ExitVelocity[i] = u_[j];
     VolumeFlow[i] = q_[j];
     MassFlow[i] = mdot_[j];
@@ -225,18 +226,18 @@ bool SprayKernel::RowFinite(size_t i) const {
 void SprayKernel::FillRow(size_t i, SweepRow& row) const {
   row.Status = StatusOkay;
   row.FaultText.clear();
-  // The report's scale factors, as the 80-bit rows have them.
+  // The report's scale factors (model/ReportUnits.h), as the 80-bit rows have them.
   row.ExitVelocity = ExitVelocity[i];
   row.ExitWeber = ExitWeber[i];
   row.ExitReynolds = ExitReynolds[i];
-  row.MassFlow = MassFlow[i] * 1000;
-  row.VolumeFlow = VolumeFlow[i] * 1000000;
-  row.SauterDiameter = SauterDiameter[i] * 1000000;
+  row.MassFlow = MassFlow[i] * GramsPerKilogram;
+  row.VolumeFlow = VolumeFlow[i] * MillilitresPerCubicMetre;
+  row.SauterDiameter = SauterDiameter[i] * MicrometresPerMetre;
   row.MassFlux = MassFlux[i];
-  row.VolumeFlux = VolumeFlux[i] * 1000;
+  row.VolumeFlux = VolumeFlux[i] * MillimetresPerMetre;
   const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
-  row.CriticalHeatFlux = chf / 10000;
-  row.ReferenceFlux = NucleateFlux(bs, wf, cell_->ReferenceJakob) / 10000;
+  row.CriticalHeatFlux = chf / SquareCentimetresPerSquareMetre;
+  row.ReferenceFlux = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
   // The curve as the model run builds it: doubling superheats until the flux
   // passes the CHF, at most CurveSlots points.
   row.CurveSuperheat.fill(0);
@@ -246,7 +247,7 @@ void SprayKernel::FillRow(size_t i, SweepRow& row) const {
   do {
     flux = NucleateFlux(bs, wf, cell_->CurveJakob[slot]);
     row.CurveSuperheat[slot] = superheat;
-    row.CurveFlux[slot] = flux / 10000;
+    row.CurveFlux[slot] = flux / SquareCentimetresPerSquareMetre;
     superheat *= 2;
     ++slot;
   } while (flux <= chf && slot < CurveSlots);

@@ -2,6 +2,7 @@
 
 #include "model/Correlations.h"
 #include "model/ReportTime.h"
+#include "model/ReportUnits.h"
 
 std::string_view ConditionStatusText(ConditionStatus status) {
   if (status == StatusPressureLimit) return "Pressure Limit (20 bar) Reached";
@@ -38,8 +39,8 @@ std::string BuildChartFootText(const InputFields& f) {
 
 void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
   // All in 80-bit reals, so no product of a large typed value can wrap.
-  state.NozzleDiameter = static_cast<long double>(fields.DiameterMicrons) / 1000000;
-  state.PressureDrop = static_cast<long double>(fields.PressureDropBar) * 100000;
+  state.NozzleDiameter = static_cast<long double>(fields.DiameterMicrons) / MicrometresPerMetre;
+  state.PressureDrop = static_cast<long double>(fields.PressureDropBar) * PascalsPerBar;
   state.TargetDistance = static_cast<long double>(fields.DistanceMillimetres) / 1000;
   state.FluidIndex = fields.FluidPosition + 1;
   state.SaturationTemp = fields.TemperatureCelsius;

@@ -34,6 +34,19 @@ class WindowOperations {
   virtual void EnablePrintGraph() = 0;
 };
 
+// A window that draws nothing and keeps the last status shown: for runs
+// without a window (sweeps, spray-eval, tests and benchmarks).
+class QuietWindow : public WindowOperations {
+ public:
+  ConditionStatus status = StatusOkay;
+  void ClearChartSeries() override {}
+  void ClearReportBox() override {}
+  void ShowConditionStatus(ConditionStatus shown) override { status = shown; }
+  void PlotBoilingCurve(const SprayState&) override {}
+  void FillDetailsReport(const SprayState&) override {}
+  void EnablePrintGraph() override {}
+};
+
 // The numeric input fields: their limits, arrow step and start value.
 struct NumericFieldRange {
   int32_t Minimum, Maximum, Increment, Start;

@@ -1,10 +1,12 @@
 #include "model/Sweep.h"
 
-#include <charconv>
 #include <limits>
+#include <utility>
 
 #include "model/CheckedReal.h"
+#include "model/ReportUnits.h"
 #include "model/SprayKernel.h"
+#include "model/WholeNumber.h"
 
 namespace {
 
@@ -62,31 +64,7 @@ void AppendRange(std::vector<int32_t>& values, std::string_view item, std::strin
   for (int64_t v = from; step > 0 ? v <= to : v >= to; v += step) values.push_back(static_cast<int32_t>(v));
 }
 
-class QuietWindow : public WindowOperations {
- public:
-  ConditionStatus status = StatusOkay;
-  void ClearChartSeries() override {}
-  void ClearReportBox() override {}
-  void ShowConditionStatus(ConditionStatus s) override { status = s; }
-  void PlotBoilingCurve(const SprayState&) override {}
-  void FillDetailsReport(const SprayState&) override {}
-  void EnablePrintGraph() override {}
-};
-
 }  // namespace
-
-std::optional<int32_t> ParseWholeNumber(std::string_view text) {
-  const size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (digits == text.size()) return std::nullopt;
-  for (size_t i = digits; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  // from_chars takes a minus sign but no plus sign.
-  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::vector<int32_t> ParseFieldValues(std::string_view text, const NumericFieldRange& range,
                                       std::string_view unit) {
@@ -114,11 +92,10 @@ std::vector<int32_t> ParseFluids(std::string_view text) {
     }
     int32_t found = 0;
     if (const std::optional<int32_t> n = ParseWholeNumber(item); n && *n >= 1 && *n <= FluidCount) found = *n;
-    for (int32_t i = 0; i < FluidCount && found == 0; ++i) {
-      const std::string_view shortName = TrimmedFluidShortName(i + 1);
-      const std::string_view display = FluidDisplayNames[i];
-      if (wanted == Lower(shortName) || wanted == Lower(display.substr(0, display.find(' ')))) found = i + 1;
-    }
+    // The first word of each fluid's listed name is its short name, so the
+    // short names cover both.
+    for (int32_t i = 0; i < FluidCount && found == 0; ++i)
+      if (wanted == Lower(TrimmedFluidShortName(i + 1))) found = i + 1;
     if (found == 0)
       throw SweepValueError(
           Naming(item, text) +
@@ -185,17 +162,17 @@ void RowFromState(const SprayState& s, ConditionStatus status, SweepRow& row) {
   row.Status = status;
   row.FaultText.clear();
   const bool okay = status == StatusOkay;
-  // The report's scale factors, a division staying a division.
+  // The report's scale factors (model/ReportUnits.h).
   row.ExitVelocity = okay ? s.ExitVelocity : 0;
   row.ExitWeber = okay ? s.ExitWeber : 0;
   row.ExitReynolds = okay ? s.ExitReynolds : 0;
-  row.MassFlow = okay ? s.MassFlow * 1000 : 0;
-  row.VolumeFlow = okay ? s.VolumeFlow * 1000000 : 0;
-  row.SauterDiameter = okay ? s.SauterDiameter * 1000000 : 0;
+  row.MassFlow = okay ? s.MassFlow * GramsPerKilogram : 0;
+  row.VolumeFlow = okay ? s.VolumeFlow * MillilitresPerCubicMetre : 0;
+  row.SauterDiameter = okay ? s.SauterDiameter * MicrometresPerMetre : 0;
   row.MassFlux = okay ? s.MassFlux : 0;
-  row.VolumeFlux = okay ? s.VolumeFlux * 1000 : 0;
-  row.CriticalHeatFlux = okay ? s.CriticalHeatFlux / 10000 : 0;
-  row.ReferenceFlux = okay ? s.ReferenceFlux / 10000 : 0;
+  row.VolumeFlux = okay ? s.VolumeFlux * MillimetresPerMetre : 0;
+  row.CriticalHeatFlux = okay ? s.CriticalHeatFlux / SquareCentimetresPerSquareMetre : 0;
+  row.ReferenceFlux = okay ? s.ReferenceFlux / SquareCentimetresPerSquareMetre : 0;
   row.CurvePoints = 0;
   row.CurveSuperheat.fill(0);
   row.CurveFlux.fill(0);
@@ -240,8 +217,9 @@ SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index) {
 // asked for stay within them (as they do in sweep order).
 class SweepKernelCache {
  public:
-  explicit SweepKernelCache(const SweepInputs& inputs) : values_(ValuesOf(inputs)) {
-    pairs_ = values_.PressureDrops.size() * values_.Distances.size();
+  // `inputs` must outlive the cache.
+  explicit SweepKernelCache(const SweepInputs& inputs) : inputs_(inputs) {
+    pairs_ = inputs_.PressureDrops.size() * inputs_.Distances.size();
   }
 
   // Fills `row` for combination `index`; false when its values are not all
@@ -249,7 +227,7 @@ class SweepKernelCache {
   bool Run(uint64_t index, const SweepCombination& combination, SweepRow& row) {
     row.Inputs = combination;
     const uint64_t block = index / pairs_, pair = index % pairs_;
-    const uint64_t cellKey = block / values_.Diameters.size();
+    const uint64_t cellKey = block / inputs_.Diameters.size();
     if (!cellValid_ || cellKey != cellKey_) {
       cell_ = MakeKernelCell(combination.FluidIndex, combination.TemperatureCelsius);
       cellKey_ = cellKey;
@@ -262,7 +240,7 @@ class SweepKernelCache {
     }
     const uint64_t first = pair - pair % SprayKernel::MaxPairs;
     if (!kernelValid_ || block != block_ || first != first_) {
-      kernel_.Run(cell_, combination.DiameterMicrons, values_.PressureDrops, values_.Distances, first,
+      kernel_.Run(cell_, combination.DiameterMicrons, inputs_.PressureDrops, inputs_.Distances, first,
                   std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs_), nullptr);
       block_ = block;
       first_ = first;
@@ -275,7 +253,7 @@ class SweepKernelCache {
   }
 
  private:
-  SweepValues values_;
+  const SweepInputs& inputs_;
   uint64_t pairs_ = 0;
   KernelCell cell_;
   uint64_t cellKey_ = 0, block_ = 0, first_ = 0;
@@ -283,17 +261,30 @@ class SweepKernelCache {
   SprayKernel kernel_;
 };
 
-Sweep::Sweep(SweepInputs inputs, SweepPrecision precision) : inputs_(std::move(inputs)), precision_(precision) {
-  const std::optional<uint64_t> count = CombinationCount(inputs_);
+void CheckSweepInputs(const SweepInputs& in) {
+  for (const auto& [values, name] : {std::pair{&in.FluidIndices, "fluid"}, std::pair{&in.Temperatures, "temperature"},
+                                     std::pair{&in.Diameters, "diameter"},
+                                     std::pair{&in.PressureDrops, "pressure drop"},
+                                     std::pair{&in.Distances, "distance"}})
+    if (values->empty()) throw SweepValueError(std::string("the ") + name + " list is empty; give at least one value");
+  for (const int32_t fluid : in.FluidIndices)
+    if (fluid < 1 || fluid > FluidCount)
+      throw SweepValueError("the fluid " + std::to_string(fluid) + " is outside 1..9");
+}
+
+Sweep::Sweep(SweepInputs inputs, SweepPrecision precision)
+    : inputs_(std::make_shared<const SweepInputs>(std::move(inputs))), precision_(precision) {
+  CheckSweepInputs(*inputs_);
+  const std::optional<uint64_t> count = CombinationCount(*inputs_);
   if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
   count_ = *count;
   ModelStartUp(state_);
-  if (precision_ == SweepPrecision::Double && count_ > 0) cache_ = std::make_unique<SweepKernelCache>(inputs_);
+  if (precision_ == SweepPrecision::Double && count_ > 0) cache_ = std::make_unique<SweepKernelCache>(*inputs_);
 }
 
 Sweep::Sweep(const Sweep& other)
     : inputs_(other.inputs_), count_(other.count_), precision_(other.precision_), state_(other.state_) {
-  if (other.cache_) cache_ = std::make_unique<SweepKernelCache>(inputs_);
+  if (other.cache_) cache_ = std::make_unique<SweepKernelCache>(*inputs_);
 }
 
 Sweep& Sweep::operator=(const Sweep& other) {
@@ -310,7 +301,7 @@ Sweep& Sweep::operator=(const Sweep& other) {
 
 Sweep::~Sweep() = default;
 
-SweepCombination Sweep::Combination(uint64_t index) const { return CombinationAt(inputs_, index); }
+SweepCombination Sweep::Combination(uint64_t index) const { return CombinationAt(*inputs_, index); }
 
 void Sweep::Run(uint64_t index, SweepRow& row) {
   const SweepCombination combination = Combination(index);

@@ -24,9 +24,6 @@ class SweepValueError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// A whole number: an optional sign (once) and decimal digits, nothing else.
-std::optional<int32_t> ParseWholeNumber(std::string_view text);
-
 // The values of a numeric input: a single value, a comma list, or a range
 // FROM:TO:STEP that counts from FROM towards TO and stops before passing it (a
 // negative step counts down). A list may hold ranges among its values. Every
@@ -59,6 +56,12 @@ struct SweepValues {
   std::vector<int32_t> Fluids, Temperatures, Diameters, PressureDrops, Distances;
 };
 SweepValues ValuesOf(const SweepInputs& inputs);
+
+// Throws SweepValueError when an input has no value ("the diameter list is
+// empty; give at least one value") or a fluid lies outside 1..9. Numbers
+// outside their fields stay: the model refuses them or faults on them, row by
+// row, as it does for a window's typed values.
+void CheckSweepInputs(const SweepInputs& inputs);
 
 // True when some input has more than one value.
 bool IsSweep(const SweepInputs& inputs);
@@ -127,16 +130,18 @@ enum class SweepPrecision { Extended, Double };
 class SweepKernelCache;
 
 // The combinations of `inputs`, each run on demand on a state of the sweep's
-// own. Copies run independently of each other, so two threads may each run
-// their share of one sweep on a copy.
+// own. Copies share the inputs but run independently of each other, so two
+// threads may each run their share of one sweep on a copy.
 class Sweep {
  public:
-  // Throws std::overflow_error when there are more than 2^64 - 1 combinations.
+  // Checks the inputs (CheckSweepInputs). Throws std::overflow_error when
+  // there are more than 2^64 - 1 combinations.
+  // Pass the inputs with std::move to keep a single copy of them.
   explicit Sweep(SweepInputs inputs, SweepPrecision precision = SweepPrecision::Extended);
   Sweep(const Sweep& other);
   Sweep& operator=(const Sweep& other);
   ~Sweep();
-  const SweepInputs& Inputs() const { return inputs_; }
+  const SweepInputs& Inputs() const { return *inputs_; }
   uint64_t Count() const { return count_; }
   // Combination `index`, 0 to Count() - 1, in the sweep's order.
   SweepCombination Combination(uint64_t index) const;
@@ -144,7 +149,7 @@ class Sweep {
   void Run(uint64_t index, SweepRow& row);
 
  private:
-  SweepInputs inputs_;
+  std::shared_ptr<const SweepInputs> inputs_;  // one copy, shared by the sweep's copies
   uint64_t count_;
   SweepPrecision precision_;
   SprayState state_;

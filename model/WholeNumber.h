@@ -1,6 +1,5 @@
 // The one rule for a whole number typed or given as text, shared by the
-// window's numeric fields and spray-eval's values. Defined in model/Sweep.cpp
-// until the sweep's parsing includes this header instead of declaring it.
+// window's numeric fields, the sweep's values and spray-eval's options.
 #pragma once
 
 #include <cstdint>

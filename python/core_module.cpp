@@ -20,6 +20,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/CheckedReal.h"
 #include "model/DesignSearch.h"
+#include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/Sweep.h"
@@ -119,7 +120,7 @@ Evaluation Evaluate(std::string_view fluid, std::string_view temperature, std::s
 
 // The report as spray-eval writes it: the file form with CR LF line ends (its
 // last line the form feed), the memo form with LF.
-std::string ReportText(const Evaluation& e, const std::string& form) {
+std::string EvaluationReportText(const Evaluation& e, const std::string& form) {
   ReportForm reportForm;
   if (form == "file")
     reportForm = ReportForm::File;
@@ -128,11 +129,7 @@ std::string ReportText(const Evaluation& e, const std::string& form) {
   else
     throw py::value_error("form '" + form + "' is neither file nor memo");
   if (!e.Okay()) throw py::value_error(std::string(ConditionStatusText(e.Row.Status)));
-  const char* end = reportForm == ReportForm::File ? "\r\n" : "\n";
-  std::string text;
-  for (const std::string& line : ReportLines(e.State, SystemRegionalSettings(), reportForm))
-    text.append(line).append(end);
-  return text;
+  return ReportText(e.State, SystemRegionalSettings(), reportForm);
 }
 
 py::array_t<double> CurvePointsArray(const Evaluation& e, const ::CurveArray SweepRow::*curve) {
@@ -160,11 +157,11 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   const auto put = [&out](const char* name, long double value) { out[name] = static_cast<double>(value); };
   // Viscosities as the report prints them: kg/(m s) times 1E6, micropascal seconds.
   put("liquid_density_kg_per_m3", p.LiquidDensity);
-  put("liquid_viscosity_uPa_s", p.LiquidViscosity * 1000000);
+  put("liquid_viscosity_uPa_s", p.LiquidViscosity * MicroPerUnit);
   put("liquid_specific_heat_kJ_per_kg_K", p.LiquidSpecificHeat);
   put("liquid_conductivity_W_per_m_K", p.LiquidConductivity);
   put("vapor_density_kg_per_m3", p.VaporDensity);
-  put("vapor_viscosity_uPa_s", p.VaporViscosity * 1000000);
+  put("vapor_viscosity_uPa_s", p.VaporViscosity * MicroPerUnit);
   put("vapor_specific_heat_kJ_per_kg_K", p.VaporSpecificHeat);
   put("vapor_conductivity_W_per_m_K", p.VaporConductivity);
   put("saturation_pressure_bar", p.SaturationPressure);
@@ -504,7 +501,7 @@ PYBIND11_MODULE(_core, m) {
     }
     return text + ">";
   });
-  result.def("report", &ReportText, py::arg("form") = "memo",
+  result.def("report", &EvaluationReportText, py::arg("form") = "memo",
              "The results report as spray-eval writes it: form 'memo' (LF line ends) or 'file'\n"
              "(CR LF line ends and the closing form-feed line, as appended to the results file).\n"
              "Dates, times and the decimal separator follow the system locale.");

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/WholeNumber.h"
+
 namespace {
 
 [[noreturn]] void Refuse(std::string_view text, const char* what) {

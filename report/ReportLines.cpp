@@ -1,6 +1,7 @@
 #include "report/ReportLines.h"
 
 #include "data/FluidPropertyTables.h"
+#include "model/ReportUnits.h"
 #include "report/DateTimeText.h"
 #include "report/FormatFixed.h"
 #include "report/ResultsFile.h"
@@ -32,32 +33,32 @@ std::vector<std::string> ReportLines(const SprayState& s, const RegionalSettings
   lines.push_back(memo ? "    Parameter                  Units        Value          Remarks"
                        : "    Parameter                  Units      Value          Remarks");
   lines.push_back(" Nozzle Parameters --------------------------------------");
-  value("   Exit diameter               (mm)        ", s.NozzleDiameter * 1000, 2);
-  value("   Pressure loss               (bar)       ", s.PressureDrop / 100000, 2);
+  value("   Exit diameter               (mm)        ", s.NozzleDiameter * MillimetresPerMetre, 2);
+  value("   Pressure loss               (bar)       ", s.PressureDrop / PascalsPerBar, 2);
   value("   Exit Velocity               (m/s)       ", s.ExitVelocity, 2);
   value("   Exit Weber Number           (---)       ", s.ExitWeber, 2);
   value("   Exit Reynolds Number        (---)       ", s.ExitReynolds, 0);
   value(memo ? "   Discharge Coefficent        (---)       "
              : "   Discharge Coefficient       (---)       ",
         s.DischargeCoefficient, 2);
-  value("   Mass flow                   (g/s)       ", s.MassFlow * 1000, 2);
-  value("   Volume flow                 (mL/s)      ", s.VolumeFlow * 1000000, 2);
-  value("   Sauder mean diameter        (micro-m)   ", s.SauterDiameter * 1000000, 2);
+  value("   Mass flow                   (g/s)       ", s.MassFlow * GramsPerKilogram, 2);
+  value("   Volume flow                 (mL/s)      ", s.VolumeFlow * MillilitresPerCubicMetre, 2);
+  value("   Sauder mean diameter        (micro-m)   ", s.SauterDiameter * MicrometresPerMetre, 2);
   lines.push_back(" Target Properties --------------------------------------");
   value("   Assumed semi-vertex angle   (degrees)   ", SemiVertexAngle, 2);
-  value("   Target diameter             (mm)        ", s.TargetDiameter * 1000, 2);
+  value("   Target diameter             (mm)        ", s.TargetDiameter * MillimetresPerMetre, 2);
   value("   Target mass flux            (kg/m^2.s)  ", s.MassFlux, 4);
-  value("   Target volume flux          (mm/s)      ", s.VolumeFlux * 1000, 4);
+  value("   Target volume flux          (mm/s)      ", s.VolumeFlux * MillimetresPerMetre, 4);
   lines.push_back(" Fluid Properties ---------------------------------------");
   lines.push_back(" Selected Fluid is --------------------------------------   " +
                   std::string(FluidShortName(s.FluidIndex)));
   value("   Liquid density              (kg/m^3)    ", s.LiquidDensity, 2);
-  value("   Liquid viscosity(*1E6)      (kg/m.s)    ", s.LiquidViscosity * 1000000, 2);
+  value("   Liquid viscosity(*1E6)      (kg/m.s)    ", s.LiquidViscosity * MicroPerUnit, 2);
   value("   Liquid specific heat        (kJ/kg.K)   ", s.LiquidSpecificHeat, 3);
   value("   Liquid thermal conductivity (W/m.K)     ", s.LiquidConductivity, 3);
   lines.push_back(blank);
   value("   Vapor density               (kg/m^3)    ", s.VaporDensity, 4);
-  value("   Vapor viscosity(*1E6)       (kg/m.s)    ", s.VaporViscosity * 1000000, 2);
+  value("   Vapor viscosity(*1E6)       (kg/m.s)    ", s.VaporViscosity * MicroPerUnit, 2);
   value("   Vapor specific heat         (kJ/kg.K)   ", s.VaporSpecificHeat, 4);
   value("   Vapor thermal conductivity  (W/m.K)     ", s.VaporConductivity, 3);
   lines.push_back(" Operating Saturated Conditions -------------------------");
@@ -68,14 +69,18 @@ std::vector<std::string> ReportLines(const SprayState& s, const RegionalSettings
   value("   Surface tension             (N/m)       ", s.SurfaceTension, 4);
   lines.push_back(blank);
   lines.push_back(" Calculated Values --(for saturated conditions)----------");
-  value("   Critical heat flux          (W/cm^2)    ", s.CriticalHeatFlux / 10000, 2,
+  value("   Critical heat flux          (W/cm^2)    ", s.CriticalHeatFlux / SquareCentimetresPerSquareMetre, 2,
         " Source: Estes & Mudawar(1995)");
-  value("   Reference flux at 10-C DT   (W/cm^2)    ", s.ReferenceFlux / 10000, 2,
+  value("   Reference flux at 10-C DT   (W/cm^2)    ", s.ReferenceFlux / SquareCentimetresPerSquareMetre, 2,
         " Source: Cho & Ponzel(1997)");
   lines.push_back(blank);
   lines.push_back(Asterisks);
   if (!memo) lines.push_back("\f");
   return lines;
+}
+
+std::string ReportText(const SprayState& state, const RegionalSettings& settings, ReportForm form) {
+  return JoinLines(ReportLines(state, settings, form), form == ReportForm::File ? FileLineEnd : "\n");
 }
 
 void FillDetailsReport(const SprayState& state, const RegionalSettings& settings, ReportBox& box) {

@@ -20,6 +20,10 @@ inline constexpr int FileLineCount = 42;
 std::vector<std::string> ReportLines(const SprayState& state, const RegionalSettings& settings,
                                      ReportForm form);
 
+// The report as one text: the file form with the results file's CR LF line
+// ends (its last line the form feed), the memo form with LF.
+std::string ReportText(const SprayState& state, const RegionalSettings& settings, ReportForm form);
+
 // The window's report text box as the report sees it.
 class ReportBox {
  public:

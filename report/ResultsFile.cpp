@@ -201,12 +201,15 @@ void FailWritesPastFileSizeLimit() {
   ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append(lineEnd);
+  return text;
+}
+
 void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
   if (!IsPresent(path)) CreateEmpty(path);
   BlockWriter writer(OpenForAppend(path));
-  for (const std::string& line : lines) {
-    writer.Put(line);
-    writer.Put("\r\n");
-  }
+  writer.Put(JoinLines(lines));
   writer.Finish();
 }

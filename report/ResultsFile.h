@@ -6,9 +6,16 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr const char* ResultsFileName = "SprayResults.txt";
+
+// The line end of the results file and of the report's file form.
+inline constexpr std::string_view FileLineEnd = "\r\n";
+
+// `lines` as one text, each followed by `lineEnd`.
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd = FileLineEnd);
 
 class ResultsFileError : public std::runtime_error {
  public:

@@ -8,6 +8,7 @@ Usage: spray_eval_sweep_test.py PATH-TO-spray-eval
 import csv
 import io
 import json
+import locale as libc_locale
 import math
 import os
 import subprocess
@@ -22,6 +23,18 @@ def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL:", message)
+
+
+def require_locale(name):
+    """Fails the test when `name` is not installed: the C library would quietly
+    fall back to the C locale, and a comparison against C would prove nothing."""
+    saved = libc_locale.setlocale(libc_locale.LC_ALL)
+    try:
+        libc_locale.setlocale(libc_locale.LC_ALL, name)
+    except libc_locale.Error:
+        check(False, f"locale {name} is not installed (the README's test command installs it)")
+    finally:
+        libc_locale.setlocale(libc_locale.LC_ALL, saved)
 
 
 def run(args, locale="C"):
@@ -240,6 +253,8 @@ def test_machine_readable_numbers():
               len(obj["curve_flux_W_per_cm2"]) == points, f"jsonl curve of {points} points: {obj}")
         check(obj["curve_superheat_C"] == [2.0 ** k for k in range(points)], f"curve superheat {obj}")
     # Whatever the locale, csv and jsonl keep their numbers; the table follows it.
+    require_locale("de_DE.UTF-8")
+    require_locale("en_US.UTF-8")
     for fmt in ("csv", "jsonl"):
         german = run(args + ["--format", fmt], "de_DE.UTF-8")
         english = run(args + ["--format", fmt], "en_US.UTF-8")

@@ -1,6 +1,7 @@
-// Support for tests and benchmarks of model runs: stand-ins for the window
-// (one that does nothing, one that records the operations a run calls), the
-// field values a window would hand over, and a fresh state after one run.
+// Support for tests and benchmarks of model runs: a stand-in window that
+// records the operations a run calls (model/SprayRun.h has the one that draws
+// nothing), the field values a window would hand over, and a fresh state after
+// one run.
 #pragma once
 
 #include <string>
@@ -22,16 +23,6 @@ class RecordingWindow : public WindowOperations {
   }
   void FillDetailsReport(const SprayState&) override { calls.push_back("FillDetailsReport"); }
   void EnablePrintGraph() override { calls.push_back("EnablePrintGraph"); }
-};
-
-class NullWindow : public WindowOperations {
- public:
-  void ClearChartSeries() override {}
-  void ClearReportBox() override {}
-  void ShowConditionStatus(ConditionStatus) override {}
-  void PlotBoilingCurve(const SprayState&) override {}
-  void FillDetailsReport(const SprayState&) override {}
-  void EnablePrintGraph() override {}
 };
 
 // Field values as the window hands them over, the texts matching the values.
@@ -56,7 +47,7 @@ inline SprayState RunSpray(int32_t fluid, int32_t temperature, int32_t diameter 
                            int32_t pressureDrop = 3, int32_t distance = 30) {
   SprayState s;
   ModelStartUp(s);
-  NullWindow window;
+  QuietWindow window;
   ApplyInputs(s, Fields(fluid, temperature, diameter, pressureDrop, distance), window);
   return s;
 }

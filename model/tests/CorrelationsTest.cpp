@@ -94,7 +94,7 @@ TEST(Correlations, DistanceLeavesTheNozzleQuantitiesAlone) {
 
 TEST(Correlations, ShorterRunClearsTheSlotsOfALongerOne) {
   SprayState s = RunSpray(9, 30, 2000, 1, 50);
-  NullWindow window;
+  QuietWindow window;
   ApplyInputs(s, StartInputFields(), window);  // back to the default Water run
   EXPECT_EQ(CurvePoints(s), 2);
   for (int i = 2; i < CurveSlots; ++i) EXPECT_EQ(s.CurveNucleateFlux[i] + s.CurveChf[i], 0);

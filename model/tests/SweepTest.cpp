@@ -5,6 +5,7 @@
 
 #include "model/CheckedReal.h"
 #include "model/Sweep.h"
+#include "model/WholeNumber.h"
 
 namespace {
 
@@ -130,6 +131,45 @@ TEST(SweepValues, FluidsByNumberNameOrAll) {
       ADD_FAILURE() << "accepted '" << c.text << "'";
     } catch (const SweepValueError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    }
+  }
+}
+
+// The help promises the first word of a fluid's listed name as well as its
+// short name: every listed name, taken up to its first blank, picks its fluid.
+TEST(SweepValues, TheFirstWordOfEachListedNamePicksItsFluid) {
+  for (int32_t i = 1; i <= FluidCount; ++i) {
+    const std::string_view listed = FluidDisplayNames[i - 1];
+    EXPECT_EQ(ParseFluids(listed.substr(0, listed.find(' '))), Values{i}) << listed;
+  }
+}
+
+// A sweep is refused where it is made when an input has no value (the
+// combinations' digits would divide by zero) or names no fluid.
+TEST(SweepValues, ASweepChecksItsInputs) {
+  const struct {
+    std::vector<int32_t> SweepInputs::*input;
+    Values values;
+    const char* message;
+  } refused[] = {
+      {&SweepInputs::FluidIndices, {}, "the fluid list is empty; give at least one value"},
+      {&SweepInputs::Temperatures, {}, "the temperature list is empty; give at least one value"},
+      {&SweepInputs::Diameters, {}, "the diameter list is empty; give at least one value"},
+      {&SweepInputs::PressureDrops, {}, "the pressure drop list is empty; give at least one value"},
+      {&SweepInputs::Distances, {}, "the distance list is empty; give at least one value"},
+      {&SweepInputs::FluidIndices, {7, 10}, "the fluid 10 is outside 1..9"},
+      {&SweepInputs::FluidIndices, {0, 7}, "the fluid 0 is outside 1..9"},
+  };
+  for (const auto& c : refused) {
+    SweepInputs in;
+    in.*c.input = c.values;
+    for (const SweepPrecision precision : {SweepPrecision::Extended, SweepPrecision::Double}) {
+      try {
+        Sweep sweep(in, precision);
+        ADD_FAILURE() << "accepted: " << c.message;
+      } catch (const SweepValueError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Sweep.h"
@@ -79,14 +80,18 @@ Texts Words(const std::string& line) {
 TEST(SweepCsv, HeaderNamesEachColumnWithItsUnit) { EXPECT_EQ(SweepHeader(SweepFormat::Csv), CsvHeader); }
 
 TEST(SweepCsv, AcceptedRowReadsBackAsTheSameDoubles) {
-  for (const SweepCombination& c :
-       {SweepCombination{7, 30, 400, 3, 30}, SweepCombination{9, 30, 2000, 1, 50},
-        SweepCombination{1, -40, 200, 15, 20}, SweepCombination{6, 60, 1234, 7, 47}}) {
+  // Each combination with the fluid's name as the CSV writes it: whole, without padding.
+  const std::vector<std::pair<SweepCombination, std::string>> cases = {
+      {{7, 30, 400, 3, 30}, "Water"},
+      {{9, 30, 2000, 1, 50}, "NH3"},
+      {{1, -40, 200, 15, 20}, "FC-87"},
+      {{6, 60, 1234, 7, 47}, "R134a"}};
+  for (const auto& [c, fluidName] : cases) {
     const SweepRow row = Evaluate(c).row;
     ASSERT_EQ(row.Status, StatusOkay);
     const Texts fields = CsvFields(Line(row, SweepFormat::Csv));
     ASSERT_EQ(fields.size(), 18u);
-    EXPECT_EQ(fields[0], std::string(FluidShortName(c.FluidIndex)).substr(0, fields[0].size()));
+    EXPECT_EQ(fields[0], fluidName);
     EXPECT_EQ(fields[1], std::to_string(c.TemperatureCelsius));
     EXPECT_EQ(fields[2], std::to_string(c.DiameterMicrons));
     EXPECT_EQ(fields[3], std::to_string(c.PressureDropBar));

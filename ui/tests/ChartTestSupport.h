@@ -18,7 +18,7 @@
 #include "ui/SprayChart.h"
 
 // What the main window does with the chart during a model run.
-class ChartWindow : public NullWindow {
+class ChartWindow : public QuietWindow {
  public:
   explicit ChartWindow(SprayChart& chart) : chart_(chart) {}
   void ClearChartSeries() override { chart_.ClearSeries(); }
