@@ -392,11 +392,17 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     const SweepValues& values = cache_->Values();
     const size_t distances = values.Distances.size();
     double results[std::size(SweepRowResults)];
-    for (; index < stop; ++index) {
+    // The pair and its positions count along with the index.
+    uint64_t pair = index % cache_->Pairs();
+    size_t dropAt = static_cast<size_t>(pair / distances), distanceAt = static_cast<size_t>(pair % distances);
+    for (; index < stop; ++index, ++pair) {
+      if (distanceAt == distances) {
+        distanceAt = 0;
+        ++dropAt;
+      }
       const size_t j = static_cast<size_t>(index - first);
-      const uint64_t pair = index % cache_->Pairs();
-      c.PressureDropBar = values.PressureDrops[pair / distances];
-      c.DistanceMillimetres = values.Distances[pair % distances];
+      c.PressureDropBar = values.PressureDrops[dropAt];
+      c.DistanceMillimetres = values.Distances[distanceAt++];
       const size_t i = static_cast<size_t>(pair - cache_->KernelFirst());
       if (!kernel.RowFinite(i)) {
         // The 80-bit run, for the row's Fault.

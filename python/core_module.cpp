@@ -191,12 +191,23 @@ py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::st
   auto** cells = static_cast<PyObject**>(out.mutable_data());
   std::vector<PyObject*> objects;
   for (const py::str& name : names) objects.push_back(name.ptr());
+  // The slots start as None (or empty); the references taken and dropped
+  // are counted and settled once per object rather than once per slot.
+  std::vector<Py_ssize_t> uses(objects.size());
+  Py_ssize_t nones = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
-    PyObject* name = objects.at(codes[i] - base);
-    Py_INCREF(name);
-    Py_XDECREF(cells[i]);
-    cells[i] = name;
+    const size_t k = codes[i] - base;
+    if (k >= objects.size()) throw std::logic_error("a code without a name");
+    PyObject* old = cells[i];
+    if (old == Py_None)
+      ++nones;
+    else
+      Py_XDECREF(old);
+    cells[i] = objects[k];
+    ++uses[k];
   }
+  for (size_t k = 0; k < objects.size(); ++k) Py_SET_REFCNT(objects[k], Py_REFCNT(objects[k]) + uses[k]);
+  Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) - nones);
   return out;
 }
 
