@@ -1,10 +1,12 @@
 #!/bin/bash
 # Screenshots of the desktop program under a virtual display (Xvfb): the
 # "User Input" tab after two accepted runs that end at the start values, and
-# with --tabs also "Details", "About" and "Schematic".
+# with --tabs also "Details", "About", "Schematic" and "Design" (with the
+# results of its default requirement).
 # Usage: tools/screenshot.sh [--tabs] [BUILD-DIR [OUTPUT-DIR]]
 #        (defaults: build, docs; writes spraycool-window.png and, with
-#        --tabs, spraycool-details.png, spraycool-about.png, spraycool-schematic.png)
+#        --tabs, spraycool-details.png, spraycool-about.png, spraycool-schematic.png,
+#        spraycool-design.png)
 # Needs: xvfb, xdotool, imagemagick (tools/install-packages.sh test).
 set -eu
 tabs=false
@@ -39,8 +41,10 @@ import -window "$window" "$out/spraycool-window.png"
 
 if $tabs; then
   # The tabs are 80 x 25 pixels each, from the window's top-left corner.
-  for tab in 1:details 2:about 3:schematic; do
+  for tab in 1:details 2:about 3:schematic 4:design; do
     click $((${tab%%:*} * 80 + 40)) 12
+    # The design search started with the program; give it time to end.
+    [ "${tab#*:}" = design ] && sleep 3
     import -window "$window" "$out/spraycool-${tab#*:}.png"
   done
 fi

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "report/ResultsFile.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
+#include "ui/DesignTab.h"
 #include "ui/ChartPrinting.h"
 #include "ui/ErrorBox.h"
 #include "ui/MainWindowLayout.h"
@@ -70,6 +72,7 @@ MainWindow::MainWindow(SprayState& state, const RegionalSettings& settings, QWid
   CreateUserInputTab();
   CreateDetailsTab();
   CreatePictureTabs();
+  CreateDesignTab();
   tabs->setCurrentWidget(inputTab);
   NameControls();
   SetAccessibleNames();
@@ -89,7 +92,8 @@ void MainWindow::NameControls() {
       SPRAY_NAMED(pressureDropField), SPRAY_NAMED(distanceLabel),  SPRAY_NAMED(distanceField),
       SPRAY_NAMED(printGraphButton), SPRAY_NAMED(bannerPicture),   SPRAY_NAMED(detailsTab),
       SPRAY_NAMED(appendResultsButton), SPRAY_NAMED(reportBox),    SPRAY_NAMED(aboutTab),
-      SPRAY_NAMED(aboutPicture),   SPRAY_NAMED(schematicTab),      SPRAY_NAMED(schematicPicture)};
+      SPRAY_NAMED(aboutPicture),   SPRAY_NAMED(schematicTab),      SPRAY_NAMED(schematicPicture),
+      SPRAY_NAMED(designTab)};
 #undef SPRAY_NAMED
   for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
 }
@@ -193,6 +197,14 @@ void MainWindow::CreatePictureTabs() {
   schematicTab = pictureTab("Schematic", ":/pictures/schematic.jpg", schematicPicture);
 }
 
+// "Design" after the picture tabs; it is laid out by itself and keeps its
+// own tab order.
+void MainWindow::CreateDesignTab() {
+  designTab = new DesignTab;
+  tabs->addTab(designTab, QStringLiteral("Design"));
+  connect(designTab, &DesignTab::UseDesign, this, &MainWindow::UseDesign);
+}
+
 NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent) {
   auto* field = new NumericField(range, QString::fromStdString(settings_.DecimalSeparator), parent);
   field->setGeometry(place);
@@ -268,6 +280,22 @@ void MainWindow::AppendResultsButtonClick(QObject*) {
 
 // Ends the program at once: no question, nothing saved.
 void MainWindow::ExitButtonClick(QObject*) { QApplication::quit(); }
+
+void MainWindow::UseDesign(const SweepCombination& combination) {
+  const InputFields fields = FieldsOf(combination);
+  {
+    // One run for the whole design, not one per field set.
+    const QSignalBlocker blockers[] = {QSignalBlocker(temperatureField), QSignalBlocker(diameterField),
+                                       QSignalBlocker(pressureDropField), QSignalBlocker(distanceField)};
+    fluidList->setCurrentIndex(fields.FluidPosition);
+    temperatureField->SetText(QString::fromStdString(fields.TemperatureText));
+    diameterField->SetText(QString::fromStdString(fields.DiameterText));
+    pressureDropField->SetText(QString::fromStdString(fields.PressureDropText));
+    distanceField->SetText(QString::fromStdString(fields.DistanceText));
+  }
+  tabs->setCurrentWidget(inputTab);
+  RunHandler(&MainWindow::InputChange, fluidList);
+}
 
 void MainWindow::ClearChartSeries() { chart->ClearSeries(); }
 

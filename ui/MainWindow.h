@@ -1,4 +1,4 @@
-// The main window: four tabs, the fluid list, the four numeric fields,
+// The main window: five tabs (the fifth, "Design", is a DesignTab), the fluid list, the four numeric fields,
 // the status panel, the buttons, the report box and the pictures. It keeps no
 // state of its own: every input change hands the fields to the model
 // (ApplyInputs), and the model run reaches back through WindowOperations and
@@ -11,10 +11,12 @@
 #include <QWidget>
 
 #include "model/SprayRun.h"
+#include "model/Sweep.h"
 #include "report/RegionalSettings.h"
 #include "report/ReportLines.h"
 
 class CaptionPanel;
+class DesignTab;
 class NumericField;
 class PageControl;
 class PictureBox;
@@ -37,6 +39,11 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void PrintGraphButtonClick(QObject* sender);
   void AppendResultsButtonClick(QObject* sender);
   void ExitButtonClick(QObject* sender);
+
+  // "Use this design" on the Design tab: the list and the four fields take
+  // the combination, the input handler runs once for it, and "User Input"
+  // comes to the front.
+  void UseDesign(const SweepCombination& combination);
 
   // WindowOperations
   void ClearChartSeries() override;
@@ -75,12 +82,14 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   PictureBox* aboutPicture;
   QWidget* schematicTab;  // "Schematic"
   PictureBox* schematicPicture;
+  DesignTab* designTab;  // "Design"
 
  private:
   void CreateUserInputTab();
   void CreateChart();
   void CreateDetailsTab();
   void CreatePictureTabs();
+  void CreateDesignTab();
   void NameControls();
   void SetAccessibleNames();
   void SetTabOrder();

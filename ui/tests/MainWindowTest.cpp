@@ -110,9 +110,9 @@ void MainWindowTest::startState() {
   QCOMPARE(w.pos(), QPoint(253, 195));
   QCOMPARE(w.size(), QSize(945 - 8, 732 - 27));  // outer size less a classic frame
 
-  QCOMPARE(w.tabs->count(), 4);
-  const QStringList tabs{"User Input", "Details", "About", "Schematic"};
-  for (int i = 0; i < 4; ++i) {
+  QCOMPARE(w.tabs->count(), 5);
+  const QStringList tabs{"User Input", "Details", "About", "Schematic", "Design"};
+  for (int i = 0; i < 5; ++i) {
     QCOMPARE(w.tabs->tabText(i), tabs[i]);
     QCOMPARE(w.tabs->tabBar()->tabRect(i).size(), QSize(80, 25));
   }

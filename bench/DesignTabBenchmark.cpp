@@ -1,0 +1,138 @@
+// The Design tab while a user types: the time from a key in the heat-flux
+// field to the table, the map and the curves repainted with the new search's
+// results, the whole field (629,370 combinations) searched each time. Keys
+// alternate Up and Down (200 and 210 W/cm^2), so every key is a new search.
+// Prints the median and the worst of the keystrokes, the search alone for
+// comparison, and the resident memory with the tab open.
+//
+// Usage: design_tab_benchmark [KEYSTROKES]   (default 200; run through
+// bench/design_tab.sh, which chooses the platform)
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/SystemRegionalSettings.h"
+#include "model/SprayRun.h"
+#include "ui/DesignMap.h"
+#include "ui/DesignTab.h"
+#include "ui/DesignTableModel.h"
+#include "ui/FontSetup.h"
+#include "ui/MainWindow.h"
+#include "ui/PageControl.h"
+
+namespace {
+
+struct Figures {
+  double median, worst, mean;
+};
+
+Figures Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double m : ms) sum += m;
+  return {ms[ms.size() / 2], ms.back(), sum / static_cast<double>(ms.size())};
+}
+
+void Print(const char* what, const Figures& f) {
+  std::printf("  %-40s median %7.2f ms  mean %7.2f ms  worst %7.2f ms\n", what, f.median, f.mean, f.worst);
+}
+
+// A line of /proc/self/status in megabytes, e.g. VmRSS or VmHWM.
+double StatusMegabytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const int keystrokes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+  InstallFontSubstitutions();
+  QTemporaryDir work;
+  QDir::setCurrent(work.path());
+
+  SprayState state;
+  ModelStartUp(state);
+  MainWindow window(state, SystemRegionalSettings());
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    std::fprintf(stderr, "design_tab_benchmark: the window was not shown\n");
+    return 1;
+  }
+  DesignTab& tab = *window.designTab;
+  window.tabs->setCurrentWidget(&tab);
+  // Waits in an event loop, as the program does, until the results are
+  // shown, then paints the whole tab at once.
+  QElapsedTimer clock;
+  qint64 shownAt = 0;
+  QObject::connect(&tab, &DesignTab::SearchShown, &tab, [&] { shownAt = clock.nsecsElapsed(); });
+  const auto waitForResults = [&tab] {
+    if (tab.Searching()) {
+      QEventLoop loop;
+      QObject::connect(&tab, &DesignTab::SearchShown, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    QApplication::processEvents();  // the queued replots
+    tab.repaint();                  // everything on the tab painted now
+  };
+  clock.start();
+  waitForResults();
+  QLineEdit* edit = tab.heatFluxField->findChild<QLineEdit*>();
+  tab.heatFluxField->setFocus(Qt::TabFocusReason);
+
+  std::vector<double> total, shown, search;
+  for (int i = 0; i < keystrokes + 5; ++i) {  // the first five warm up
+    clock.start();
+    QTest::keyClick(edit, i % 2 == 0 ? Qt::Key_Up : Qt::Key_Down);
+    waitForResults();
+    const qint64 painted = clock.nsecsElapsed();
+    if (i >= 5) {
+      total.push_back(static_cast<double>(painted) / 1e6);
+      shown.push_back(static_cast<double>(shownAt) / 1e6);
+    }
+  }
+  // The search alone, as the tab runs it, for comparison.
+  for (int i = 0; i < 20; ++i) {
+    DesignSearchOptions options;
+    options.Top = DesignTab::TableRows;
+    clock.start();
+    const DesignSearchResult result = SearchDesigns(tab.SearchSpace(), tab.Requirement(), options);
+    for (size_t place = 0; place < result.Ranked.size(); ++place) (void)RankedRow(result, place);
+    search.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+
+  // The map of the first design, evaluated and painted, alone.
+  std::vector<double> map;
+  const DesignRow first = tab.tableModel->Row(0);
+  for (int i = 0; i < 50; ++i) {
+    clock.start();
+    tab.marginMap->ShowDesign(first, tab.ShownResult().Requirement);
+    tab.marginMap->replot();
+    map.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+
+  std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown:\n",
+              qPrintable(QGuiApplication::platformName()), keystrokes,
+              static_cast<size_t>(tab.ShownResult().Ranked.size()));
+  Print("key to table, map and curves repainted", Summarise(total));
+  Print("key to results taken in (before painting)", Summarise(shown));
+  Print("search and 200 rows alone", Summarise(search));
+  Print("margin map evaluated and drawn alone", Summarise(map));
+  std::printf("  resident memory with the tab open: %.1f MB now, %.1f MB at most\n", StatusMegabytes("VmRSS"),
+              StatusMegabytes("VmHWM"));
+  ModelShutDown(state);
+  return 0;
+}

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Design tab benchmark: from a key in the heat-flux field to the table, the
+# map and the curves repainted, the whole field searched each time; median
+# and worst of 200 keystrokes on the offscreen platform and under Xvfb, and
+# the resident memory with the tab open. Goals: median at most 16 ms, worst
+# at most 50 ms, memory at most 80 MB.
+#
+# Usage: bench/design_tab.sh [BUILD-DIR]     (default: build)
+# Needs: xvfb (tools/install-packages.sh test).
+set -eu
+build=${1:-build}
+program=$(realpath "$build/bench/design_tab_benchmark")
+[ -x "$program" ] || { echo "missing $program: build the target design_tab_benchmark" >&2; exit 1; }
+
+. "$(dirname "$0")/../tools/virtual-display.sh"
+start_virtual_display
+trap stop_virtual_display EXIT
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+for platform in offscreen xcb; do
+  QT_QPA_PLATFORM=$platform "$program" 200
+done

@@ -1,0 +1,449 @@
+#include "ui/DesignTab.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "report/DesignRows.h"
+#include "ui/DesignCurves.h"
+#include "ui/DesignMap.h"
+#include "ui/DesignTableModel.h"
+#include "ui/ErrorBox.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The core's explanations are written to follow a program's name ("spray-eval:
+// no design meets ..."); on their own they start with a capital.
+QString Sentence(const std::string& text) {
+  QString s = FromUtf8(text).trimmed();
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
+const SweepInputs& WholeField() {
+  static const SweepInputs field = WholeFieldInputs();
+  return field;
+}
+
+QDoubleSpinBox* CreateDoubleField(double minimum, double maximum, double step, int decimals, double value) {
+  auto* field = new QDoubleSpinBox;
+  field->setRange(minimum, maximum);
+  field->setSingleStep(step);
+  field->setDecimals(decimals);
+  field->setValue(value);
+  field->setAccelerated(true);
+  return field;
+}
+
+QSpinBox* CreateTemperatureField(int value) {
+  auto* field = new QSpinBox;
+  const std::vector<int32_t>& temperatures = WholeField().Temperatures;
+  field->setRange(temperatures.front(), temperatures.back());
+  field->setSingleStep(temperatures.size() > 1 ? temperatures[1] - temperatures[0] : 1);
+  field->setValue(value);
+  field->setSuffix(QStringLiteral(" \u00b0C"));
+  return field;
+}
+
+QPushButton* CreateButton(const QString& text) {
+  auto* button = new QPushButton(text);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+// What a search hands back to the interface thread.
+struct DesignTab::Outcome {
+  DesignSearchResult Result;
+  std::vector<DesignRow> Rows;  // the ranked rows in full
+  std::string Problem;          // a requirement that cannot be searched
+};
+
+DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
+  pool_.setMaxThreadCount(2);  // a cancelled search may still be ending when the next starts
+  busyTimer_ = new QTimer(this);
+  busyTimer_->setSingleShot(true);
+  busyTimer_->setInterval(BusyDelayMs);
+  CreateControls();
+  LayOut();
+  NameControls();
+  SetTabOrder();
+  ConnectControls();
+  StartSearch();
+}
+
+DesignTab::~DesignTab() {
+  if (cancel_) cancel_->store(true);
+  pool_.waitForDone();  // no worker may post to a destroyed tab
+}
+
+void DesignTab::CreateControls() {
+  const DesignRequirement start;
+  heatFluxField = CreateDoubleField(0.1, 100000, 10, 1, start.HeatFlux);
+  heatFluxField->setSuffix(QStringLiteral(" W/cm\u00b2"));
+  wallLimitList = new QComboBox;
+  wallLimitList->addItem(QStringLiteral("Max. wall superheat"));
+  wallLimitList->addItem(QStringLiteral("Max. wall temperature"));
+  wallLimitField = CreateDoubleField(0.1, 1000, 1, 1, start.LimitValue);
+  wallLimitField->setSuffix(QStringLiteral(" \u00b0C"));
+  safetyFactorField = CreateDoubleField(1, 100, 0.1, 2, start.SafetyFactor);
+  for (int i = 0; i < FluidCount; ++i) {
+    fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
+    fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
+  }
+  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.front());
+  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.back());
+
+  busyIndicator = new QProgressBar;
+  busyIndicator->setRange(0, 0);  // no steps: it only says "busy"
+  busyIndicator->setTextVisible(false);
+  busyIndicator->setMaximumWidth(120);
+  busyIndicator->hide();
+  summaryLabel = new QLabel;
+  summaryLabel->setWordWrap(true);
+
+  tableModel = new DesignTableModel(this);
+  sortedModel = new QSortFilterProxyModel(this);
+  sortedModel->setSourceModel(tableModel);
+  sortedModel->setSortRole(DesignTableModel::SortRole);
+  designTable = new QTableView;
+  designTable->setModel(sortedModel);
+  designTable->setSortingEnabled(true);
+  designTable->sortByColumn(DesignTableModel::RankColumn, Qt::AscendingOrder);
+  designTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  designTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  designTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  designTable->setAlternatingRowColors(true);
+  designTable->verticalHeader()->hide();
+  designTable->verticalHeader()->setDefaultSectionSize(designTable->fontMetrics().height() + 4);
+  // Widths are fitted to the first rows shown, not at every search.
+  designTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  designTable->setTabKeyNavigation(false);  // Tab moves on to the next control
+  explanationBox = new TextBox;
+  explanationBox->setReadOnly(true);
+  explanationBox->setTabChangesFocus(true);
+  resultStack = new QStackedWidget;
+  resultStack->addWidget(designTable);
+  resultStack->addWidget(explanationBox);
+
+  useDesignButton = CreateButton(QStringLiteral("Use this design"));
+  copyTableButton = CreateButton(QStringLiteral("Copy Table"));
+  saveTableButton = CreateButton(QStringLiteral("Save Table As\u2026"));
+  marginMap = new DesignMap;
+  curvesChart = new DesignCurves;
+  // The table takes what the map and the curves leave.
+  for (QWidget* plot : std::initializer_list<QWidget*>{marginMap, curvesChart}) plot->setFixedWidth(370);
+}
+
+void DesignTab::LayOut() {
+  auto* requirementBox = new QGroupBox(QStringLiteral("Requirement"));
+  auto* grid = new QGridLayout(requirementBox);
+  auto label = [](const char* text, QWidget* buddy) {
+    auto* l = new QLabel(QString::fromUtf8(text));
+    l->setBuddy(buddy);
+    return l;
+  };
+  grid->addWidget(label("&Heat flux", heatFluxField), 0, 0);
+  grid->addWidget(heatFluxField, 0, 1);
+  grid->addWidget(wallLimitList, 0, 2);
+  grid->addWidget(wallLimitField, 0, 3);
+  grid->addWidget(label("Safety &factor", safetyFactorField), 0, 4);
+  grid->addWidget(safetyFactorField, 0, 5);
+  grid->addWidget(label("Tem&peratures", fromTemperatureField), 0, 6);
+  grid->addWidget(fromTemperatureField, 0, 7);
+  grid->addWidget(label("to", toTemperatureField), 0, 8);
+  grid->addWidget(toTemperatureField, 0, 9);
+  auto* fluids = new QHBoxLayout;
+  fluids->addWidget(new QLabel(QStringLiteral("Fluids")));
+  for (QCheckBox* box : fluidBoxes) fluids->addWidget(box);
+  fluids->addStretch(1);
+  grid->addLayout(fluids, 1, 0, 1, 10);
+
+  auto* status = new QHBoxLayout;
+  status->addWidget(summaryLabel, 1);
+  status->addWidget(busyIndicator);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(useDesignButton);
+  buttons->addWidget(copyTableButton);
+  buttons->addWidget(saveTableButton);
+  buttons->addStretch(1);
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(status);
+  left->addWidget(resultStack, 1);
+  left->addLayout(buttons);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(marginMap, 1);
+  right->addWidget(curvesChart, 1);
+
+  auto* body = new QHBoxLayout;
+  body->addLayout(left, 1);
+  body->addLayout(right);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(6, 6, 6, 6);
+  page->addWidget(requirementBox);
+  page->addLayout(body, 1);
+}
+
+// Object names are the members' names; accessible names say what each control holds.
+void DesignTab::NameControls() {
+  struct Named {
+    QWidget* control;
+    const char* name;
+    const char* accessible;
+  };
+  const Named named[] = {
+      {heatFluxField, "heatFluxField", "Heat flux to remove (W/cm2)"},
+      {wallLimitList, "wallLimitList", "Wall limit: maximum superheat or maximum wall temperature"},
+      {wallLimitField, "wallLimitField", "Wall limit (C)"},
+      {safetyFactorField, "safetyFactorField", "Safety factor on the CHF margin"},
+      {fromTemperatureField, "fromTemperatureField", "Lowest saturation temperature searched (C)"},
+      {toTemperatureField, "toTemperatureField", "Highest saturation temperature searched (C)"},
+      {busyIndicator, "busyIndicator", "Search running"},
+      {summaryLabel, "summaryLabel", "Search summary"},
+      {resultStack, "resultStack", "Search results"},
+      {designTable, "designTable", "Designs that meet the requirement"},
+      {explanationBox, "explanationBox", "Why no design meets the requirement"},
+      {useDesignButton, "useDesignButton", "Use this design on User Input"},
+      {copyTableButton, "copyTableButton", "Copy the table"},
+      {saveTableButton, "saveTableButton", "Save the table as a CSV file"},
+      {marginMap, "marginMap", "CHF margin over nozzle diameter and pressure drop"},
+      {curvesChart, "curvesChart", "Boiling curves of the selected designs"},
+  };
+  for (const Named& n : named) {
+    n.control->setObjectName(QString::fromLatin1(n.name));
+    n.control->setAccessibleName(QString::fromLatin1(n.accessible));
+    // A spin box's edit box is announced as the spin box.
+    if (qobject_cast<QAbstractSpinBox*>(n.control) != nullptr)
+      if (auto* edit = n.control->findChild<QLineEdit*>()) edit->setAccessibleName(QString::fromLatin1(n.accessible));
+  }
+  for (int i = 0; i < FluidCount; ++i) {
+    QString name = QString::fromUtf8(TrimmedFluidShortName(i + 1));
+    name.remove(QLatin1Char('-'));
+    fluidBoxes[static_cast<size_t>(i)]->setObjectName(QStringLiteral("fluidBox") + name);
+    fluidBoxes[static_cast<size_t>(i)]->setAccessibleName(QStringLiteral("Search fluid ") +
+                                                          fluidBoxes[static_cast<size_t>(i)]->text());
+  }
+  // The table's corner button selects every row.
+  for (QAbstractButton* corner : designTable->findChildren<QAbstractButton*>())
+    corner->setAccessibleName(QStringLiteral("Select all designs"));
+  marginMap->setFocusPolicy(Qt::NoFocus);
+  curvesChart->setFocusPolicy(Qt::NoFocus);
+}
+
+// The requirement row left to right, the fluids, the table, then its buttons.
+void DesignTab::SetTabOrder() {
+  std::vector<QWidget*> chain = {heatFluxField, wallLimitList, wallLimitField, safetyFactorField,
+                                 fromTemperatureField, toTemperatureField};
+  chain.insert(chain.end(), fluidBoxes.begin(), fluidBoxes.end());
+  chain.insert(chain.end(), {designTable, explanationBox, useDesignButton, copyTableButton, saveTableButton});
+  for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void DesignTab::ConnectControls() {
+  for (QDoubleSpinBox* field : {heatFluxField, wallLimitField, safetyFactorField})
+    connect(field, &QDoubleSpinBox::valueChanged, this, &DesignTab::StartSearch);
+  for (QSpinBox* field : {fromTemperatureField, toTemperatureField})
+    connect(field, &QSpinBox::valueChanged, this, &DesignTab::StartSearch);
+  connect(wallLimitList, &QComboBox::currentIndexChanged, this, [this](int index) {
+    // A wall temperature may lie below 0 C; a superheat may not.
+    wallLimitField->setMinimum(index == 0 ? 0.1 : -100);
+    StartSearch();
+  });
+  for (QCheckBox* box : fluidBoxes) connect(box, &QCheckBox::toggled, this, &DesignTab::StartSearch);
+  connect(busyTimer_, &QTimer::timeout, this, [this] { busyIndicator->setVisible(searching_); });
+  connect(designTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DesignTab::SelectionChanged);
+  connect(designTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DesignTab::SelectionChanged);
+  connect(designTable, &QTableView::doubleClicked, this, &DesignTab::UseCurrentDesign);
+  connect(useDesignButton, &QPushButton::clicked, this, &DesignTab::UseCurrentDesign);
+  connect(copyTableButton, &QPushButton::clicked, this, &DesignTab::CopyTable);
+  connect(saveTableButton, &QPushButton::clicked, this, &DesignTab::SaveTableAs);
+}
+
+DesignRequirement DesignTab::Requirement() const {
+  DesignRequirement r;
+  r.HeatFlux = heatFluxField->value();
+  r.Limit = wallLimitList->currentIndex() == 0 ? WallLimit::MaxSuperheat : WallLimit::MaxTemperature;
+  r.LimitValue = wallLimitField->value();
+  r.SafetyFactor = safetyFactorField->value();
+  return r;
+}
+
+SweepInputs DesignTab::SearchSpace() const {
+  SweepInputs space = WholeField();
+  space.FluidIndices.clear();
+  for (int i = 0; i < FluidCount; ++i)
+    if (fluidBoxes[static_cast<size_t>(i)]->isChecked()) space.FluidIndices.push_back(i + 1);
+  const int from = fromTemperatureField->value(), to = toTemperatureField->value();
+  std::erase_if(space.Temperatures, [from, to](int32_t t) { return t < from || t > to; });
+  return space;
+}
+
+void DesignTab::StartSearch() {
+  const uint64_t generation = ++generation_;
+  if (cancel_) cancel_->store(true);
+  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  searching_ = true;
+  busyTimer_->start();
+
+  auto task = [this, generation, cancel = cancel_, space = SearchSpace(), requirement = Requirement()] {
+    auto outcome = std::make_shared<Outcome>();
+    try {
+      outcome->Problem = RequirementProblem(requirement);
+      if (outcome->Problem.empty()) {
+        DesignSearchOptions options;
+        options.Top = TableRows;
+        options.Cancel = cancel.get();
+        outcome->Result = SearchDesigns(space, requirement, options);
+        outcome->Rows.reserve(outcome->Result.Ranked.size());
+        for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)
+          outcome->Rows.push_back(RankedRow(outcome->Result, place));
+      }
+    } catch (const std::exception& e) {
+      outcome->Problem = e.what();
+    }
+    if (cancel->load()) return;
+    QMetaObject::invokeMethod(
+        this, [this, generation, outcome] { ShowOutcome(generation, *outcome); }, Qt::QueuedConnection);
+  };
+  pool_.start(std::move(task));
+}
+
+void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
+  if (generation != generation_) return;  // a newer request is on its way
+  searching_ = false;
+  busyTimer_->stop();
+  busyIndicator->hide();
+  shown_ = outcome.Result;
+  std::vector<DesignRow> rows;
+  if (outcome.Problem.empty() && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
+  tableModel->SetRows(std::move(rows));
+  if (!outcome.Problem.empty()) {
+    summaryLabel->setText(QStringLiteral("The requirement cannot be searched."));
+    ShowExplanation(Sentence(outcome.Problem));
+  } else if (outcome.Result.Counts.Meeting == 0) {
+    summaryLabel->setText(QStringLiteral("No design meets the requirement."));
+    ShowExplanation(Sentence(NothingMeetsText(outcome.Result)));
+  } else {
+    summaryLabel->setText(Sentence(DesignSummaryLine(outcome.Result)));
+    resultStack->setCurrentWidget(designTable);
+    if (!columnsFitted_) {
+      designTable->resizeColumnsToContents();
+      columnsFitted_ = true;
+    }
+    // The first row shown becomes the selection; the map and the curves are
+    // drawn once for it below, not at each selection signal.
+    selecting_ = true;
+    designTable->setCurrentIndex(sortedModel->index(0, 0));
+    designTable->selectRow(0);
+    selecting_ = false;
+  }
+  SelectionChanged();
+  emit SearchShown();
+}
+
+void DesignTab::ShowExplanation(const QString& text) {
+  explanationBox->setPlainText(text);
+  resultStack->setCurrentWidget(explanationBox);
+}
+
+std::vector<const DesignRow*> DesignTab::SelectedDesigns() const {
+  std::vector<const DesignRow*> designs;
+  if (tableModel->rowCount() == 0) return designs;
+  const QModelIndex current = designTable->currentIndex();
+  if (current.isValid()) designs.push_back(&tableModel->Row(sortedModel->mapToSource(current).row()));
+  QModelIndexList selected = designTable->selectionModel()->selectedRows();
+  std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  for (const QModelIndex& index : selected) {
+    const DesignRow* row = &tableModel->Row(sortedModel->mapToSource(index).row());
+    if (std::find(designs.begin(), designs.end(), row) == designs.end()) designs.push_back(row);
+  }
+  return designs;
+}
+
+void DesignTab::SelectionChanged() {
+  if (selecting_) return;
+  const std::vector<const DesignRow*> designs = SelectedDesigns();
+  useDesignButton->setEnabled(!designs.empty());
+  if (designs.empty()) {
+    marginMap->Clear();
+    curvesChart->Clear();
+    return;
+  }
+  marginMap->ShowDesign(*designs.front(), shown_.Requirement);
+  curvesChart->ShowDesigns(designs, shown_.Requirement);
+}
+
+void DesignTab::UseCurrentDesign() {
+  const std::vector<const DesignRow*> designs = SelectedDesigns();
+  if (!designs.empty()) emit UseDesign(designs.front()->Row.Inputs);
+}
+
+QString DesignTab::TableText() const {
+  QString text;
+  for (int c = 0; c < DesignTableModel::ColumnCount; ++c)
+    text += (c > 0 ? QStringLiteral("\t") : QString()) + DesignTableModel::HeaderText(c);
+  text += QLatin1Char('\n');
+  for (int r = 0; r < sortedModel->rowCount(); ++r) {
+    const DesignRow& row = tableModel->Row(sortedModel->mapToSource(sortedModel->index(r, 0)).row());
+    for (int c = 0; c < DesignTableModel::ColumnCount; ++c)
+      text += (c > 0 ? QStringLiteral("\t") : QString()) + DesignTableModel::CellText(row, c);
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+void DesignTab::SaveTable(const QString& path) const {
+  std::string csv = DesignHeader(SweepFormat::Csv);
+  for (const DesignRow& row : tableModel->Rows()) AppendDesignRow(csv, row, SweepFormat::Csv);
+  // QSaveFile writes a temporary file beside the target and renames it over
+  // the target only when every byte is written.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != qint64(csv.size()) ||
+      !file.commit())
+    throw std::runtime_error(
+        QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()).toStdString());
+}
+
+void DesignTab::CopyTable() { QApplication::clipboard()->setText(TableText()); }
+
+void DesignTab::SaveTableAs() {
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Table As"), QStringLiteral("Designs.csv"),
+                                              QStringLiteral("CSV file (*.csv)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  try {
+    SaveTable(path);
+  } catch (const std::exception& e) {
+    ErrorBox(QString::fromUtf8(e.what()), window()).exec();
+  }
+}

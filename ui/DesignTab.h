@@ -1,0 +1,124 @@
+// The "Design" tab: a requirement (heat flux, wall limit, safety factor,
+// fluids, temperature span), the best designs that meet it in a sortable
+// table, a colour map of the CHF margin over the nozzle field of the selected
+// design, and the boiling curves of the designs selected.
+//
+// Every change of the requirement starts a new search on a worker thread and
+// cancels the one before; a result that arrives after a newer request is
+// dropped. The tab keeps no model state of the window: "Use this design"
+// hands the combination to whoever listens.
+#pragma once
+
+#include <QThreadPool>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/FluidPropertyTables.h"
+#include "model/DesignSearch.h"
+
+class DesignCurves;
+class DesignMap;
+class DesignTableModel;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QSpinBox;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class TextBox;
+
+class DesignTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Rows the table holds: the best ranked meeting designs.
+  static constexpr uint64_t TableRows = 200;
+  // A search running longer than this shows the busy indicator.
+  static constexpr int BusyDelayMs = 100;
+  // Designs drawn together in the curves chart.
+  static constexpr int MaxCurveDesigns = 5;
+
+  explicit DesignTab(QWidget* parent = nullptr);
+  ~DesignTab() override;
+
+  // The requirement and the space to search, as the controls hold them.
+  DesignRequirement Requirement() const;
+  SweepInputs SearchSpace() const;
+
+  // True from a change of the requirement until its search's result is shown.
+  bool Searching() const { return searching_; }
+  // The result shown last (the table's rows are its ranked rows).
+  const DesignSearchResult& ShownResult() const { return shown_; }
+
+  // The table's rows in the view's order, tab-separated, with a header row.
+  QString TableText() const;
+  // Writes the shown designs as CSV (the columns of the command-line design
+  // search), whole or not at all; throws std::runtime_error.
+  void SaveTable(const QString& path) const;
+
+  // The controls, owned through Qt's parent chain.
+  QDoubleSpinBox* heatFluxField;
+  QComboBox* wallLimitList;  // maximum superheat or maximum wall temperature
+  QDoubleSpinBox* wallLimitField;
+  QDoubleSpinBox* safetyFactorField;
+  std::array<QCheckBox*, FluidCount> fluidBoxes;  // by FluidIndex - 1
+  QSpinBox* fromTemperatureField;
+  QSpinBox* toTemperatureField;
+  QProgressBar* busyIndicator;
+  QLabel* summaryLabel;
+  QStackedWidget* resultStack;  // the table or the explanation
+  QTableView* designTable;
+  TextBox* explanationBox;
+  QPushButton* useDesignButton;
+  QPushButton* copyTableButton;
+  QPushButton* saveTableButton;
+  DesignMap* marginMap;
+  DesignCurves* curvesChart;
+  DesignTableModel* tableModel;
+  QSortFilterProxyModel* sortedModel;
+
+ signals:
+  // "Use this design" or a double-click on a row.
+  void UseDesign(const SweepCombination& combination);
+  // A search's result has been shown (the table, map and curves repainted).
+  void SearchShown();
+
+ public slots:
+  // Reruns the search for the controls' requirement.
+  void StartSearch();
+
+ private:
+  struct Outcome;
+  void CreateControls();
+  void LayOut();
+  void NameControls();
+  void SetTabOrder();
+  void ConnectControls();
+  void ShowOutcome(uint64_t generation, const Outcome& outcome);
+  void ShowExplanation(const QString& text);
+  // The designs selected in the table, in the view's order; the current one first.
+  std::vector<const DesignRow*> SelectedDesigns() const;
+  void SelectionChanged();
+  void UseCurrentDesign();
+  void CopyTable();
+  void SaveTableAs();
+
+  QThreadPool pool_;
+  QTimer* busyTimer_;
+  uint64_t generation_ = 0;  // of the latest request, on the interface thread only
+  std::shared_ptr<std::atomic<bool>> cancel_;  // the latest request's
+  bool searching_ = false;
+  bool columnsFitted_ = false;
+  bool selecting_ = false;  // ShowOutcome is setting the selection
+  DesignSearchResult shown_;
+};

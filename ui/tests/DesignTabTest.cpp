@@ -1,0 +1,412 @@
+// The Design tab in the real window: its table against spray-eval's design
+// search for the same requirement, sorting, the explanation when nothing
+// meets, quick successive changes, the margin map, and "Use this design".
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+
+#include "report/DesignRows.h"
+#include "ui/DesignCurves.h"
+#include "ui/DesignMap.h"
+#include "ui/DesignTab.h"
+#include "ui/DesignTableModel.h"
+#include "ui/FontSetup.h"
+#include "ui/TextBox.h"
+#include "ui/tests/MainWindowTestSupport.h"
+
+namespace {
+
+constexpr int SearchTimeoutMs = 60000;
+
+// spray-eval's standard output and exit code for the arguments.
+struct Printed {
+  QByteArray Out;
+  int Code = -1;
+};
+Printed SprayEval(const QStringList& arguments) {
+  QProcess eval;
+  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), arguments);
+  if (!eval.waitForFinished(SearchTimeoutMs)) return {};
+  return {eval.readAllStandardOutput(), eval.exitCode()};
+}
+
+// The design search's CSV for a heat flux, everything else at its default
+// (whole field, 20 C superheat, safety factor 1), the best 200.
+QByteArray DesignCsv(const QString& heatFlux) {
+  const Printed p = SprayEval({"--design", "--heat-flux", heatFlux, "--top", "200", "--format", "csv"});
+  return p.Code == 0 ? p.Out : QByteArray();
+}
+
+QByteArray SavedTable(const DesignTab& tab, const QString& dir) {
+  const QString path = dir + QStringLiteral("/table.csv");
+  tab.SaveTable(path);
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double ShownNumber(const QAbstractItemModel& model, int row, int column) {
+  bool ok = false;
+  const double v = QLocale().toDouble(model.index(row, column).data().toString(), &ok);
+  return ok ? v : std::nan("");
+}
+
+}  // namespace
+
+class DesignTabTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallFontSubstitutions(); }
+  void defaultTableIsSprayEvalsSearch();
+  void sortsOnAnyColumn();
+  void nothingMeetingShowsTheExplanation();
+  void quickChangesEndWithTheLastRequirement();
+  void mapHoldsTheMarginAndMarksTheSelection();
+  void curvesDrawTheSelectedDesigns();
+  void useThisDesignRunsItOnUserInput();
+  void tabKeyVisitsTheControlsInOrder();
+  void saveTableAsWritesTheChosenFile();
+};
+
+#define WAIT_FOR_RESULTS(tab) QTRY_VERIFY_WITH_TIMEOUT(!(tab).Searching(), SearchTimeoutMs)
+
+// The tab's rows, written by "Save Table As...", are byte for byte the
+// command-line search's CSV for the default requirement; the shown cells are
+// those rows in the locale's numbers.
+void DesignTabTest::defaultTableIsSprayEvalsSearch() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  QCOMPARE(f.window->tabs->count(), 5);
+  QCOMPARE(f.window->tabs->tabText(4), QStringLiteral("Design"));
+  QCOMPARE(f.window->tabs->currentWidget(), f.window->inputTab);
+  WAIT_FOR_RESULTS(tab);
+  const QByteArray expected = DesignCsv(QStringLiteral("200"));
+  QVERIFY(!expected.isEmpty());
+  QCOMPARE(expected.count('\n'), 201);  // header and 200 rows
+  QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.designTable);
+
+  // Row by row in the view: the inputs as spray-eval prints them.
+  const QList<QByteArray> lines = expected.split('\n');
+  const QAbstractItemModel& shown = *tab.designTable->model();
+  QCOMPARE(shown.rowCount(), 200);
+  for (int r = 0; r < 200; ++r) {
+    const QList<QByteArray> cells = lines[r + 1].split(',');  // rank, fluid, temperature, diameter, drop, distance
+    QCOMPARE(shown.index(r, DesignTableModel::RankColumn).data().toString(), QString::fromLatin1(cells[0]));
+    QCOMPARE(shown.index(r, DesignTableModel::FluidColumn).data().toString(), QString::fromLatin1(cells[1]).trimmed());
+    for (int c = 2; c <= 5; ++c)
+      QCOMPARE(ShownNumber(shown, r, c), cells[c].toDouble());
+  }
+  QVERIFY(shown.headerData(DesignTableModel::ChfColumn, Qt::Horizontal).toString().contains(QStringLiteral("W/cm")));
+  QVERIFY(tab.TableText().startsWith(QStringLiteral("Rank\tFluid\tTemperature (\u00b0C)\t")));
+  QCOMPARE(tab.TableText().count(QLatin1Char('\n')), 201);
+}
+
+// Clicking a header sorts the view on that column, numbers as numbers, and
+// every design stays in the table.
+void DesignTabTest::sortsOnAnyColumn() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const QAbstractItemModel& shown = *tab.designTable->model();
+  const struct {
+    int column;
+    Qt::SortOrder order;
+  } cases[] = {{DesignTableModel::DiameterColumn, Qt::DescendingOrder},
+               {DesignTableModel::ChfColumn, Qt::AscendingOrder},
+               {DesignTableModel::TemperatureColumn, Qt::AscendingOrder},  // -40 before 10
+               {DesignTableModel::PumpPowerColumn, Qt::DescendingOrder}};
+  for (const auto& c : cases) {
+    tab.designTable->sortByColumn(c.column, c.order);
+    QCOMPARE(shown.rowCount(), 200);
+    std::vector<int> ranks;
+    for (int r = 0; r < shown.rowCount(); ++r) {
+      ranks.push_back(shown.index(r, DesignTableModel::RankColumn).data().toInt());
+      if (r == 0) continue;
+      const double before = shown.index(r - 1, c.column).data(DesignTableModel::SortRole).toDouble();
+      const double here = shown.index(r, c.column).data(DesignTableModel::SortRole).toDouble();
+      QVERIFY2(c.order == Qt::AscendingOrder ? before <= here : before >= here,
+               qPrintable(QStringLiteral("column %1, row %2").arg(c.column).arg(r)));
+    }
+    std::sort(ranks.begin(), ranks.end());
+    for (int r = 0; r < 200; ++r) QCOMPARE(ranks[static_cast<size_t>(r)], r + 1);
+  }
+  // A click on the fluid header sorts names alphabetically.
+  const QHeaderView* header = tab.designTable->horizontalHeader();
+  tab.designTable->sortByColumn(DesignTableModel::RankColumn, Qt::DescendingOrder);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(DesignTableModel::FluidColumn) + 5, 5));
+  QCOMPARE(header->sortIndicatorSection(), int(DesignTableModel::FluidColumn));
+  for (int r = 1; r < shown.rowCount(); ++r)
+    QVERIFY(QString::compare(shown.index(r - 1, DesignTableModel::FluidColumn).data().toString(),
+                             shown.index(r, DesignTableModel::FluidColumn).data().toString()) *
+                (header->sortIndicatorOrder() == Qt::AscendingOrder ? 1 : -1) <=
+            0);
+}
+
+// 5000 W/cm^2 at 20 C superheat is beyond every design of the field: the
+// table gives way to the search's own account, counts and nearest miss, as
+// spray-eval writes it.
+void DesignTabTest::nothingMeetingShowsTheExplanation() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  tab.heatFluxField->setValue(5000);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
+  QVERIFY(!tab.designTable->isVisible());
+  const QString text = tab.explanationBox->toPlainText();
+
+  QProcess eval;
+  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), {"--design", "--heat-flux", "5000"});
+  QVERIFY(eval.waitForFinished(SearchTimeoutMs));
+  QCOMPARE(eval.exitCode(), 1);
+  QString printed = QString::fromUtf8(eval.readAllStandardError()).trimmed();
+  QVERIFY(printed.startsWith(QStringLiteral("spray-eval: no design meets 5000 W/cm^2")));
+  printed.remove(0, QStringLiteral("spray-eval: ").size());
+  printed[0] = printed[0].toUpper();
+  QCOMPARE(text, printed);
+  QVERIFY(text.contains(QStringLiteral("Nearest miss")));
+  QCOMPARE(tab.tableModel->rowCount(), 0);
+  QVERIFY(!tab.useDesignButton->isEnabled());
+
+  // An empty search space: no fluid, or a span with no temperature of the field.
+  tab.heatFluxField->setValue(200);
+  tab.fromTemperatureField->setValue(35);
+  tab.toTemperatureField->setValue(38);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
+  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("Searched 0 accepted combinations (of 0)")),
+           qPrintable(tab.explanationBox->toPlainText()));
+  tab.toTemperatureField->setValue(130);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.designTable);
+  for (QCheckBox* box : tab.fluidBoxes) box->setChecked(false);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
+  QVERIFY(tab.explanationBox->toPlainText().contains(QStringLiteral("Searched 0 accepted combinations (of 0)")));
+}
+
+// Two requirements in a row without waiting: whatever the first search's
+// fate, the table ends with the second's rows, and stays so.
+void DesignTabTest::quickChangesEndWithTheLastRequirement() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  QSignalSpy shown(&tab, &DesignTab::SearchShown);
+  tab.heatFluxField->setValue(300);
+  tab.heatFluxField->setValue(150);
+  WAIT_FOR_RESULTS(tab);
+  QTest::qWait(300);  // a late result of the first would arrive by now
+  QCOMPARE(shown.count(), 1);
+  QCOMPARE(tab.ShownResult().Requirement.HeatFlux, 150.0);
+  const QByteArray expected = DesignCsv(QStringLiteral("150"));
+  QVERIFY(!expected.isEmpty());
+  QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
+  QVERIFY(!tab.busyIndicator->isVisible());
+
+  // The window closes in the middle of a search: the search is cancelled and
+  // waited for, and nothing arrives at the closed tab.
+  tab.heatFluxField->setValue(400);
+  QVERIFY(tab.Searching());
+}
+
+// The map's cell at the selected design is that design's margin (CHF over
+// the heat flux), drawn as meeting, and the mark sits on it; selecting
+// another row moves the map and the mark.
+void DesignTabTest::mapHoldsTheMarginAndMarksTheSelection() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  for (int row : {0, 57}) {
+    tab.designTable->selectRow(row);
+    const DesignRow& d = tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(row, 0)).row());
+    const SweepCombination& c = d.Row.Inputs;
+    const double margin = tab.marginMap->MarginAt(c.DiameterMicrons, c.PressureDropBar);
+    QCOMPARE(margin, d.Design.ChfMargin);
+    QVERIFY(std::abs(margin - static_cast<double>(d.Row.CriticalHeatFlux) / 200) <= 1e-12 * margin);
+    QVERIFY(tab.marginMap->MeetsAt(c.DiameterMicrons, c.PressureDropBar));
+    QCOMPARE(tab.marginMap->selectedMark->dataCount(), 1);
+    QCOMPARE(tab.marginMap->selectedMark->data()->at(0)->key, double(c.DiameterMicrons));
+    QCOMPARE(tab.marginMap->selectedMark->data()->at(0)->value, double(c.PressureDropBar));
+  }
+  // Corner cells of the field: each drawn as meeting exactly when the design
+  // evaluated alone meets, and its value that design's margin.
+  tab.designTable->selectRow(0);
+  const DesignRow& best = tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(0, 0)).row());
+  int dimmed = 0;
+  for (int diameter : {200, 2000})
+    for (int drop : {1, 15}) {
+      SweepCombination c = best.Row.Inputs;
+      c.DiameterMicrons = diameter;
+      c.PressureDropBar = drop;
+      const DesignRow alone = EvaluateDesign(c, tab.ShownResult().Requirement);
+      if (alone.Row.Status != StatusOkay) continue;
+      QCOMPARE(tab.marginMap->MarginAt(diameter, drop), alone.Design.ChfMargin);
+      QCOMPARE(tab.marginMap->MeetsAt(diameter, drop), alone.Design.Meets());
+      dimmed += !alone.Design.Meets();
+    }
+  qInfo("%d of the 4 corner cells dimmed", dimmed);
+}
+
+// Selecting several rows draws one curve per design (at most five), named by
+// its inputs, with the requirement point at (20 C, 200 W/cm^2).
+void DesignTabTest::curvesDrawTheSelectedDesigns() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  tab.designTable->selectRow(0);
+  for (int row = 1; row < 7; ++row)
+    tab.designTable->selectionModel()->select(tab.sortedModel->index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  DesignCurves& curves = *tab.curvesChart;
+  QCOMPARE(curves.requirementMark->dataCount(), 1);
+  QCOMPARE(curves.requirementMark->data()->at(0)->key, 20.0);
+  QCOMPARE(curves.requirementMark->data()->at(0)->value, 200.0);
+  QStringList names;
+  for (int i = 0; i < curves.legend->itemCount(); ++i)
+    if (auto* item = qobject_cast<QCPPlottableLegendItem*>(curves.legend->item(i)))
+      if (item->plottable() != curves.requirementMark) names << item->plottable()->name();
+  QCOMPARE(names.size(), DesignCurves::MaxDesigns);
+  const DesignRow& first = tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(0, 0)).row());
+  QCOMPARE(names[0], DesignCurves::DesignName(first));
+  QVERIFY(names[0].contains(QString::number(first.Row.Inputs.DiameterMicrons) + QStringLiteral(" \u00b5m")));
+}
+
+// "Use this design" puts the design into the list and fields, runs it once,
+// brings "User Input" forward, and Details holds spray-eval's memo report for
+// it apart from the time. A double-click on a row does the same.
+void DesignTabTest::useThisDesignRunsItOnUserInput() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  DesignTab& tab = *w.designTab;
+  w.tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  for (int row : {3, 120}) {
+    w.tabs->setCurrentWidget(&tab);
+    const DesignRow& d = tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(row, 0)).row());
+    const SweepCombination c = d.Row.Inputs;
+    const size_t runsBefore = w.runs.size();
+    if (row == 3) {
+      tab.designTable->selectRow(row);
+      QTest::mouseClick(tab.useDesignButton, Qt::LeftButton);
+    } else {
+      tab.designTable->scrollTo(tab.sortedModel->index(row, 1));
+      const QRect cell = tab.designTable->visualRect(tab.sortedModel->index(row, 1));
+      // As a window system delivers it: a click, then the second press as a double-click.
+      QTest::mouseClick(tab.designTable->viewport(), Qt::LeftButton, {}, cell.center());
+      QTest::mouseDClick(tab.designTable->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QVERIFY2(w.tabs->currentWidget() == w.inputTab, qPrintable(QStringLiteral("row %1").arg(row)));
+    QCOMPARE(w.runs.size(), runsBefore + 1);
+    QCOMPARE(w.runs.back().Status, "Okay");
+    QCOMPARE(w.fluidList->currentIndex(), c.FluidIndex - 1);
+    QCOMPARE(w.temperatureField->Text(), QString::number(c.TemperatureCelsius));
+    QCOMPARE(w.diameterField->Text(), QString::number(c.DiameterMicrons));
+    QCOMPARE(w.pressureDropField->Text(), QString::number(c.PressureDropBar));
+    QCOMPARE(w.distanceField->Text(), QString::number(c.DistanceMillimetres));
+
+    const Printed memo = SprayEval({"--fluid", QString::number(c.FluidIndex), "--temperature",
+                                    QString::number(c.TemperatureCelsius), "--diameter",
+                                    QString::number(c.DiameterMicrons), "--pressure-drop",
+                                    QString::number(c.PressureDropBar), "--distance",
+                                    QString::number(c.DistanceMillimetres), "--form", "memo"});
+    QCOMPARE(memo.Code, 0);
+    QStringList shown = w.reportBox->toPlainText().split(QLatin1Char('\n'));
+    QStringList printed = QString::fromUtf8(memo.Out).split(QLatin1Char('\n'));
+    while (!printed.isEmpty() && printed.back().isEmpty()) printed.removeLast();
+    QCOMPARE(shown.size(), printed.size());
+    int timeLines = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      if (shown[i].contains(QStringLiteral("Created on"))) {
+        ++timeLines;
+        QVERIFY(printed[i].contains(QStringLiteral("Created on")));
+        continue;
+      }
+      QCOMPARE(shown[i], printed[i]);
+    }
+    QCOMPARE(timeLines, 1);
+  }
+}
+
+// From the heat flux on, Tab visits the requirement row left to right, the
+// fluids, the table and its three buttons, then leaves the tab's controls.
+void DesignTabTest::tabKeyVisitsTheControlsInOrder() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  std::vector<QWidget*> expected = {tab.heatFluxField, tab.wallLimitList, tab.wallLimitField, tab.safetyFactorField,
+                                    tab.fromTemperatureField, tab.toTemperatureField};
+  expected.insert(expected.end(), tab.fluidBoxes.begin(), tab.fluidBoxes.end());
+  expected.insert(expected.end(), {tab.designTable, tab.useDesignButton, tab.copyTableButton, tab.saveTableButton});
+  tab.heatFluxField->setFocus(Qt::TabFocusReason);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus != nullptr && (focus == expected[i] || expected[i]->isAncestorOf(focus)),
+             qPrintable(QStringLiteral("step %1: %2 has the focus, not %3")
+                            .arg(i)
+                            .arg(focus ? focus->objectName() : QStringLiteral("nothing"), expected[i]->objectName())));
+    QVERIFY(!expected[i]->accessibleName().isEmpty());
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  QVERIFY(!tab.isAncestorOf(QApplication::focusWidget()));
+}
+
+// "Save Table As...": the file chosen in the dialog (".csv" added to a name
+// without a suffix) holds spray-eval's CSV; a folder that does not exist
+// gives the error box and no file.
+void DesignTabTest::saveTableAsWritesTheChosenFile() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const QByteArray expected = DesignCsv(QStringLiteral("200"));
+  QVERIFY(!expected.isEmpty());
+  const auto saveAs = [&](const QString& path) {
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &tab, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || answered) return;
+      answered = true;
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+    });
+    poll.start();
+    QTest::mouseClick(tab.saveTableButton, Qt::LeftButton);
+    poll.stop();
+    f.Activate();
+    return answered;
+  };
+  QVERIFY(saveAs(f.WorkDir() + QStringLiteral("/chosen")));
+  QFile saved(f.WorkDir() + QStringLiteral("/chosen.csv"));
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), expected);
+  QVERIFY(f.messages.boxes.empty());
+
+  const QString missing = f.WorkDir() + QStringLiteral("/no such folder/table.csv");
+  QVERIFY(saveAs(missing));
+  QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
+  QVERIFY2(f.messages.boxes[0].Text.contains(QStringLiteral("Cannot write")), qPrintable(f.messages.boxes[0].Text));
+  QVERIFY(!QFile::exists(missing));
+}
+
+QTEST_MAIN(DesignTabTest)
+#include "DesignTabTest.moc"
