@@ -223,33 +223,40 @@ bool SprayKernel::RowFinite(size_t i) const {
   return true;
 }
 
-void SprayKernel::FillRow(size_t i, SweepRow& row) const {
-  row.Status = StatusOkay;
-  row.FaultText.clear();
-  // The report's scale factors (model/ReportUnits.h), as the 80-bit rows have them.
-  row.ExitVelocity = ExitVelocity[i];
-  row.ExitWeber = ExitWeber[i];
-  row.ExitReynolds = ExitReynolds[i];
-  row.MassFlow = MassFlow[i] * GramsPerKilogram;
-  row.VolumeFlow = VolumeFlow[i] * MillilitresPerCubicMetre;
-  row.SauterDiameter = SauterDiameter[i] * MicrometresPerMetre;
-  row.MassFlux = MassFlux[i];
-  row.VolumeFlux = VolumeFlux[i] * MillimetresPerMetre;
+int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, CurveArray* fluxes) const {
+  // The report's scale factors (model/ReportUnits.h), as the 80-bit rows have them, in the order of
+  // SweepRowResults.
   const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
-  row.CriticalHeatFlux = chf / SquareCentimetresPerSquareMetre;
-  row.ReferenceFlux = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
+  values[0] = ExitVelocity[i];
+  values[1] = ExitWeber[i];
+  values[2] = ExitReynolds[i];
+  values[3] = MassFlow[i] * GramsPerKilogram;
+  values[4] = VolumeFlow[i] * MillilitresPerCubicMetre;
+  values[5] = SauterDiameter[i] * MicrometresPerMetre;
+  values[6] = MassFlux[i];
+  values[7] = VolumeFlux[i] * MillimetresPerMetre;
+  values[8] = chf / SquareCentimetresPerSquareMetre;
+  values[9] = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
   // The curve as the model run builds it: doubling superheats until the flux
   // passes the CHF, at most CurveSlots points.
-  row.CurveSuperheat.fill(0);
-  row.CurveFlux.fill(0);
   int slot = 0;
   double flux = 0, superheat = 1;
   do {
     flux = NucleateFlux(bs, wf, cell_->CurveJakob[slot]);
-    row.CurveSuperheat[slot] = superheat;
-    row.CurveFlux[slot] = flux / SquareCentimetresPerSquareMetre;
+    if (superheats) (*superheats)[slot] = superheat;
+    if (fluxes) (*fluxes)[slot] = flux / SquareCentimetresPerSquareMetre;
     superheat *= 2;
     ++slot;
   } while (flux <= chf && slot < CurveSlots);
-  row.CurvePoints = slot;
+  return slot;
+}
+
+void SprayKernel::FillRow(size_t i, SweepRow& row) const {
+  row.Status = StatusOkay;
+  row.FaultText.clear();
+  row.CurveSuperheat.fill(0);
+  row.CurveFlux.fill(0);
+  double values[std::size(SweepRowResults)];
+  row.CurvePoints = Results(i, values, &row.CurveSuperheat, &row.CurveFlux);
+  for (size_t k = 0; k < std::size(SweepRowResults); ++k) row.*SweepRowResults[k] = values[k];
 }

@@ -63,6 +63,10 @@ class SprayKernel {
   bool RowFinite(size_t i) const;
   // The sweep row of pair i (status Okay; inputs as given). Check RowFinite first.
   void FillRow(size_t i, SweepRow& row) const;
+  // The results of pair i in the report's units, in the order of
+  // SweepRowResults, into `values`; the boiling curve's points into the
+  // arrays given. Returns the number of curve points. Check RowFinite first.
+  int Results(size_t i, double* values, CurveArray* superheats, CurveArray* fluxes) const;
 
   // Per pair, in the model's working units (SI, fluxes in W/m^2) unless noted.
   std::vector<double> ExitVelocity, VolumeFlow, MassFlow, ExitWeber, ExitReynolds, SauterDiameter,

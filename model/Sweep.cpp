@@ -1,5 +1,7 @@
 #include "model/Sweep.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 #include <utility>
 
@@ -222,10 +224,9 @@ class SweepKernelCache {
     pairs_ = inputs_.PressureDrops.size() * inputs_.Distances.size();
   }
 
-  // Fills `row` for combination `index`; false when its values are not all
-  // finite, for the 80-bit run to take over.
-  bool Run(uint64_t index, const SweepCombination& combination, SweepRow& row) {
-    row.Inputs = combination;
+  // Makes the cell and block of `index` current; returns how many rows from
+  // `index` on they serve.
+  uint64_t Prepare(uint64_t index, const SweepCombination& combination) {
     const uint64_t block = index / pairs_, pair = index % pairs_;
     const uint64_t cellKey = block / inputs_.Diameters.size();
     if (!cellValid_ || cellKey != cellKey_) {
@@ -234,23 +235,39 @@ class SweepKernelCache {
       cellValid_ = true;
       kernelValid_ = false;
     }
-    if (cell_.Status != StatusOkay) {
-      RowFromState(SprayState{}, cell_.Status, row);
-      return true;
-    }
+    if (cell_.Status != StatusOkay) return pairs_ - pair;
     const uint64_t first = pair - pair % SprayKernel::MaxPairs;
+    const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs_);
     if (!kernelValid_ || block != block_ || first != first_) {
-      kernel_.Run(cell_, combination.DiameterMicrons, inputs_.PressureDrops, inputs_.Distances, first,
-                  std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs_), nullptr);
+      kernel_.Run(cell_, combination.DiameterMicrons, inputs_.PressureDrops, inputs_.Distances, first, end,
+                  nullptr);
       block_ = block;
       first_ = first;
       kernelValid_ = true;
     }
-    const size_t i = pair - first;
+    return end - pair;
+  }
+
+  // Fills `row` for combination `index`; false when its values are not all
+  // finite, for the 80-bit run to take over.
+  bool Run(uint64_t index, const SweepCombination& combination, SweepRow& row) {
+    row.Inputs = combination;
+    Prepare(index, combination);
+    if (cell_.Status != StatusOkay) {
+      RowFromState(SprayState{}, cell_.Status, row);
+      return true;
+    }
+    const size_t i = index % pairs_ - first_;
     if (!kernel_.RowFinite(i)) return false;
     kernel_.FillRow(i, row);
     return true;
   }
+
+  const SweepInputs& Inputs() const { return inputs_; }
+  uint64_t Pairs() const { return pairs_; }
+  const KernelCell& Cell() const { return cell_; }
+  const SprayKernel& Kernel() const { return kernel_; }
+  uint64_t KernelFirst() const { return first_; }
 
  private:
   const SweepInputs& inputs_;
@@ -307,4 +324,88 @@ void Sweep::Run(uint64_t index, SweepRow& row) {
   const SweepCombination combination = Combination(index);
   if (cache_ && cache_->Run(index, combination, row)) return;
   EvaluateCombination(state_, combination, row);
+}
+
+uint8_t SweepStatusCode(ConditionStatus status) {
+  for (uint8_t i = 0; i < std::size(SweepRowStatuses); ++i)
+    if (status == SweepRowStatuses[i]) return i;
+  throw std::logic_error("unknown row status " + std::string(status));
+}
+
+namespace {
+
+constexpr double NotOkay = std::numeric_limits<double>::quiet_NaN();
+
+void StoreInputs(const SweepCombination& c, const SweepColumns& out, size_t j) {
+  out.Fluid[j] = static_cast<uint8_t>(c.FluidIndex);
+  out.Temperature[j] = c.TemperatureCelsius;
+  out.Diameter[j] = c.DiameterMicrons;
+  out.PressureDrop[j] = c.PressureDropBar;
+  out.Distance[j] = c.DistanceMillimetres;
+}
+
+void StoreRow(const SweepRow& row, const SweepColumns& out, size_t j, uint64_t index) {
+  StoreInputs(row.Inputs, out, j);
+  out.Status[j] = SweepStatusCode(row.Status);
+  const bool okay = row.Status == StatusOkay;
+  for (size_t k = 0; k < std::size(SweepRowResults); ++k)
+    out.Results[k][j] = okay ? static_cast<double>(row.*SweepRowResults[k]) : NotOkay;
+  out.CurvePoints[j] = okay ? row.CurvePoints : 0;
+  if (row.Status == StatusFault && out.Faults) out.Faults->emplace_back(index, row.FaultText);
+}
+
+}  // namespace
+
+void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
+  SweepRow row;
+  uint64_t index = first;
+  while (index < end) {
+    SweepCombination c = Combination(index);
+    if (!cache_) {
+      EvaluateCombination(state_, c, row);
+      StoreRow(row, out, static_cast<size_t>(index - first), index);
+      ++index;
+      continue;
+    }
+    const uint64_t stop = std::min<uint64_t>(end, index + cache_->Prepare(index, c));
+    const KernelCell& cell = cache_->Cell();
+    if (cell.Status != StatusOkay) {
+      const uint8_t code = SweepStatusCode(cell.Status);
+      for (; index < stop; ++index) {
+        const size_t j = static_cast<size_t>(index - first);
+        StoreInputs(CombinationAt(*inputs_, index), out, j);
+        out.Status[j] = code;
+        for (double* column : out.Results) column[j] = NotOkay;
+        out.CurvePoints[j] = 0;
+      }
+      continue;
+    }
+    const SprayKernel& kernel = cache_->Kernel();
+    const SweepInputs& values = cache_->Inputs();
+    const size_t distances = values.Distances.size();
+    double results[std::size(SweepRowResults)];
+    // The pair and its positions count along with the index.
+    uint64_t pair = index % cache_->Pairs();
+    size_t dropAt = static_cast<size_t>(pair / distances), distanceAt = static_cast<size_t>(pair % distances);
+    for (; index < stop; ++index, ++pair) {
+      if (distanceAt == distances) {
+        distanceAt = 0;
+        ++dropAt;
+      }
+      const size_t j = static_cast<size_t>(index - first);
+      c.PressureDropBar = values.PressureDrops[dropAt];
+      c.DistanceMillimetres = values.Distances[distanceAt++];
+      const size_t i = static_cast<size_t>(pair - cache_->KernelFirst());
+      if (!kernel.RowFinite(i)) {
+        // The 80-bit run, for the row's Fault.
+        EvaluateCombination(state_, c, row);
+        StoreRow(row, out, j, index);
+        continue;
+      }
+      StoreInputs(c, out, j);
+      out.Status[j] = 0;
+      out.CurvePoints[j] = kernel.Results(i, results, nullptr, nullptr);
+      for (size_t k = 0; k < std::size(SweepRowResults); ++k) out.Results[k][j] = results[k];
+    }
+  }
 }

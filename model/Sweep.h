@@ -5,12 +5,14 @@
 // caller's business (report/SweepRows.h formats them as text).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/FluidPropertyTables.h"
@@ -110,6 +112,31 @@ struct SweepRow {
   CurveArray CurveFlux{};            // W/cm^2, nucleate-boiling flux
 };
 
+// The results of a row, in the order the double kernel computes them.
+inline constexpr long double SweepRow::* SweepRowResults[] = {
+    &SweepRow::ExitVelocity, &SweepRow::ExitWeber,      &SweepRow::ExitReynolds,     &SweepRow::MassFlow,
+    &SweepRow::VolumeFlow,   &SweepRow::SauterDiameter, &SweepRow::MassFlux,         &SweepRow::VolumeFlux,
+    &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux};
+
+// The statuses a row can have, numbered by their position here.
+inline constexpr ConditionStatus SweepRowStatuses[] = {StatusOkay, StatusPressureLimit, StatusFreeze,
+                                                       StatusTemperatureRange, StatusFault};
+// A status's position in SweepRowStatuses; throws std::logic_error for another.
+uint8_t SweepStatusCode(ConditionStatus status);
+
+// Columns for rows [first, end) of a sweep, one element per row, each pointer
+// at the element of row `first`. Results are those of SweepRowResults, in its
+// order; they are NaN, and CurvePoints 0, for a row that is not "Okay". A
+// Fault row's text goes into Faults with its row index.
+struct SweepColumns {
+  uint8_t* Fluid = nullptr;  // FluidIndex
+  int32_t *Temperature = nullptr, *Diameter = nullptr, *PressureDrop = nullptr, *Distance = nullptr;
+  uint8_t* Status = nullptr;  // SweepStatusCode
+  std::array<double*, std::size(SweepRowResults)> Results{};
+  int32_t* CurvePoints = nullptr;
+  std::vector<std::pair<uint64_t, std::string>>* Faults = nullptr;
+};
+
 // Runs the combination through ApplyInputs into `state` with a window that
 // draws nothing, and fills `row` from the outcome. `state` must have been
 // through ModelStartUp; it keeps the run's values, as after a window's input
@@ -147,6 +174,9 @@ class Sweep {
   SweepCombination Combination(uint64_t index) const;
   // Runs combination `index` into `row`.
   void Run(uint64_t index, SweepRow& row);
+  // Runs combinations [first, end) into `columns`; in Double, straight from
+  // the kernel's blocks, without a row in between.
+  void RunColumns(uint64_t first, uint64_t end, const SweepColumns& columns);
 
  private:
   std::shared_ptr<const SweepInputs> inputs_;  // one copy, shared by the sweep's copies

@@ -170,16 +170,6 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   return out;
 }
 
-// The statuses a row can have, as small codes while the rows are made.
-const ConditionStatus RowStatuses[] = {StatusOkay, StatusPressureLimit, StatusFreeze, StatusTemperatureRange,
-                                       StatusFault};
-
-uint8_t StatusCode(ConditionStatus status) {
-  for (uint8_t i = 0; i < std::size(RowStatuses); ++i)
-    if (status == RowStatuses[i]) return i;
-  throw std::logic_error("unknown row status " + std::string(status));
-}
-
 // An array of Python objects, each slot set to a new reference.
 py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& item) {
   py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(count)});
@@ -189,6 +179,32 @@ py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& ite
     Py_XDECREF(cells[i]);
     cells[i] = value.release().ptr();
   }
+  return out;
+}
+
+// An array of Python objects from codes: slot i holds names[codes[i] - base].
+py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::str>& names, uint8_t base) {
+  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
+  auto** cells = static_cast<PyObject**>(out.mutable_data());
+  std::vector<PyObject*> objects;
+  for (const py::str& name : names) objects.push_back(name.ptr());
+  // The slots start as None (or empty); the references taken and dropped
+  // are counted and settled once per object rather than once per slot.
+  std::vector<Py_ssize_t> uses(objects.size());
+  Py_ssize_t nones = 0;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const size_t k = codes[i] - base;
+    if (k >= objects.size()) throw std::logic_error("a code without a name");
+    PyObject* old = cells[i];
+    if (old == Py_None)
+      ++nones;
+    else
+      Py_XDECREF(old);
+    cells[i] = objects[k];
+    ++uses[k];
+  }
+  for (size_t k = 0; k < objects.size(); ++k) Py_SET_REFCNT(objects[k], Py_REFCNT(objects[k]) + uses[k]);
+  Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) - nones);
   return out;
 }
 
@@ -217,52 +233,65 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   py::array_t<int32_t> points(n);
   int32_t* pointData = points.mutable_data();
   std::vector<uint8_t> fluidOf(n), statusOf(n);
+  // The result columns in the kernel's order.
+  std::array<double*, std::size(SweepRowResults)> kernelResults{};
+  for (size_t c = 0; c < resultColumns; ++c)
+    for (size_t k = 0; k < std::size(SweepRowResults); ++k)
+      if (SweepResultMember(c) == SweepRowResults[k]) kernelResults[k] = resultData[c];
+  for (double* column : kernelResults)
+    if (!column) throw std::logic_error("a sweep result has no column");
   // Fault texts are rare: each share keeps its own, merged after the run.
-  std::vector<std::map<size_t, std::string>> faults(SweepThreadCount({.Threads = threads}));
+  std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepThreadCount({.Threads = threads}));
 
   {
     py::gil_scoped_release release;
-    constexpr double NotOkay = std::numeric_limits<double>::quiet_NaN();
     RunSweepInBlocks(
         sweep,
         [&](unsigned share, Sweep& s, uint64_t first, uint64_t end) {
-          SweepRow row;
-          for (uint64_t index = first; index < end; ++index) {
-            const size_t i = static_cast<size_t>(index);
-            s.Run(index, row);
-            fluidOf[i] = static_cast<uint8_t>(row.Inputs.FluidIndex);
-            statusOf[i] = StatusCode(row.Status);
-            for (size_t c = 0; c < inputColumns; ++c) inputData[c][i] = SweepInputValue(row, c);
-            const bool okay = row.Status == StatusOkay;
-            for (size_t c = 0; c < resultColumns; ++c) resultData[c][i] = okay ? SweepResultValue(row, c) : NotOkay;
-            pointData[i] = okay ? row.CurvePoints : 0;
-            if (row.Status == StatusFault) faults[share].emplace(i, row.FaultText);
-          }
+          const size_t i = static_cast<size_t>(first);
+          SweepColumns columns;
+          columns.Fluid = fluidOf.data() + i;
+          columns.Temperature = inputData[0] + i;
+          columns.Diameter = inputData[1] + i;
+          columns.PressureDrop = inputData[2] + i;
+          columns.Distance = inputData[3] + i;
+          columns.Status = statusOf.data() + i;
+          for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
+          columns.CurvePoints = pointData + i;
+          columns.Faults = &faults[share];
+          s.RunColumns(first, end, columns);
         },
         [](uint64_t, uint64_t) {
           // A Ctrl-C in Python stops a long sweep between blocks.
           py::gil_scoped_acquire acquire;
           return PyErr_CheckSignals() == 0;
         },
-        {.BlockRows = 16384, .SmallestShare = 64, .Threads = threads});
+        {.BlockRows = 65536, .SmallestShare = 64, .Threads = threads});
   }
   if (PyErr_Occurred()) throw py::error_already_set();
 
   std::vector<py::str> fluidNames, statusNames;
   for (int32_t f = 1; f <= FluidCount; ++f) fluidNames.emplace_back(std::string(TrimmedFluidShortName(f)));
-  for (const ConditionStatus status : RowStatuses) statusNames.emplace_back(std::string(status));
+  for (const ConditionStatus status : SweepRowStatuses) statusNames.emplace_back(std::string(status));
   std::map<size_t, std::string> faultTexts;
-  for (auto& share : faults) faultTexts.merge(share);
+  for (auto& share : faults)
+    for (auto& [index, text] : share) faultTexts.emplace(static_cast<size_t>(index), std::move(text));
   const py::str empty("");
+  const uint8_t faultCode = SweepStatusCode(StatusFault);
 
   py::dict out;
-  out["fluid"] = ObjectArray(n, [&](size_t i) { return fluidNames[fluidOf[i] - 1]; });
+  out["fluid"] = CodedArray(fluidOf, fluidNames, 1);
   for (size_t c = 0; c < inputColumns; ++c) out[py::str(std::string(SweepInputColumnName(c)))] = inputs[c];
-  out["status"] = ObjectArray(n, [&](size_t i) { return statusNames[statusOf[i]]; });
-  out["fault"] = ObjectArray(n, [&](size_t i) -> py::object {
-    if (statusOf[i] != StatusCode(StatusFault)) return empty;
-    return py::str(faultTexts.at(i));
-  });
+  out["status"] = CodedArray(statusOf, statusNames, 0);
+  std::vector<uint8_t> noFault(faultTexts.empty() ? n : 0);
+  if (faultTexts.empty()) {
+    out["fault"] = CodedArray(noFault, {empty}, 0);
+  } else {
+    out["fault"] = ObjectArray(n, [&](size_t i) -> py::object {
+      if (statusOf[i] != faultCode) return empty;
+      return py::str(faultTexts.at(i));
+    });
+  }
   for (size_t c = 0; c < resultColumns; ++c) out[py::str(std::string(SweepResultColumnName(c)))] = results[c];
   out["curve_points"] = points;
   return out;

@@ -316,6 +316,7 @@ std::string_view SweepInputColumnName(size_t column) { return InputColumns[colum
 int32_t SweepInputValue(const SweepRow& row, size_t column) { return row.Inputs.*InputColumns[column].value; }
 size_t SweepResultColumnCount() { return std::size(ResultColumns); }
 std::string_view SweepResultColumnName(size_t column) { return ResultColumns[column].name; }
+long double SweepRow::*SweepResultMember(size_t column) { return ResultColumns[column].value; }
 double SweepResultValue(const SweepRow& row, size_t column) {
   return static_cast<double>(row.*ResultColumns[column].value);
 }

@@ -43,3 +43,5 @@ int32_t SweepInputValue(const SweepRow& row, size_t column);
 size_t SweepResultColumnCount();
 std::string_view SweepResultColumnName(size_t column);
 double SweepResultValue(const SweepRow& row, size_t column);
+// The row's member that result column `column` shows.
+long double SweepRow::*SweepResultMember(size_t column);
