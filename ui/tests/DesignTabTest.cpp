@@ -182,13 +182,14 @@ void DesignTabTest::nothingMeetingShowsTheExplanation() {
   QCOMPARE(tab.tableModel->rowCount(), 0);
   QVERIFY(!tab.useDesignButton->isEnabled());
 
-  // An empty search space: no fluid, or a span with no temperature of the field.
+  // An empty search space: no fluid, or a span with no temperature of the
+  // field. The core refuses a sweep with an empty list and says which.
   tab.heatFluxField->setValue(200);
   tab.fromTemperatureField->setValue(35);
   tab.toTemperatureField->setValue(38);
   WAIT_FOR_RESULTS(tab);
   QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
-  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("Searched 0 accepted combinations (of 0)")),
+  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("temperature list is empty")),
            qPrintable(tab.explanationBox->toPlainText()));
   tab.toTemperatureField->setValue(130);
   WAIT_FOR_RESULTS(tab);
@@ -196,7 +197,8 @@ void DesignTabTest::nothingMeetingShowsTheExplanation() {
   for (QCheckBox* box : tab.fluidBoxes) box->setChecked(false);
   WAIT_FOR_RESULTS(tab);
   QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
-  QVERIFY(tab.explanationBox->toPlainText().contains(QStringLiteral("Searched 0 accepted combinations (of 0)")));
+  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("fluid list is empty")),
+           qPrintable(tab.explanationBox->toPlainText()));
 }
 
 // Two requirements in a row without waiting: whatever the first search's
