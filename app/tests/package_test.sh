@@ -77,7 +77,8 @@ for file in __init__.py _core.pyi py.typed; do
   grep -q " ./$python_dir/spraycool/$file\$" "$work/contents" || fail "the package lacks $python_dir/spraycool/$file"
 done
 grep -q " ./$python_dir/spraycool/_core\.cpython-.*\.so\$" "$work/contents" || fail "the package lacks the module's extension"
-chf=$(PYTHONPATH="$work/unpacked/$python_dir" /usr/bin/python3 -c \
+chf=$(PYTHONPATH="$work/unpacked/$python_dir" LD_PRELOAD="${SPRAY_PYTHON_PRELOAD:-}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" /usr/bin/python3 -c \
   'import spraycool; print(spraycool.__file__.startswith("'"$work"'"), round(spraycool.evaluate().chf_W_per_cm2, 2))')
 # 47.46: the published CHF of the default run (DefaultWaterRun in model/testing/ReferenceRuns.h).
 [ "$chf" = "True 47.46" ] || fail "the Python module from the package: $chf"

@@ -20,6 +20,10 @@ def test_cmake_install_puts_an_importable_module_under_the_prefix(tmp_path):
 
     # A clean environment: no PYTHONPATH to the build folder, run elsewhere.
     env = {"PATH": os.environ["PATH"], "PYTHONPATH": str(prefix / PYTHON_DIR), "LC_ALL": "C"}
+    # A sanitizer build's module needs the sanitizer's runtime preloaded, as the other tests have it.
+    for name in ("LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
     program = (
         "import spraycool; print(spraycool.__file__); r = spraycool.evaluate();"
         "print(r.status, round(r.chf_W_per_cm2, 2)); print(len(spraycool.sweep(fluid='all')['status']))"
