@@ -10,7 +10,7 @@ namespace {
 
 // Each column's heading (short, for the view's header), its full name, unit,
 // decimals shown and value, in one place.
-struct ColumnSpec {
+struct ColumnInfo {
   const char* heading;
   const char* name;
   const char* unit;  // UTF-8; empty for none
@@ -18,7 +18,7 @@ struct ColumnSpec {
   double (*value)(const DesignRow&);
 };
 
-const ColumnSpec Columns[DesignTableModel::ColumnCount] = {
+const ColumnInfo Columns[DesignTableModel::ColumnCount] = {
     {"Rank", "Rank", "", 0, [](const DesignRow& r) { return static_cast<double>(r.Rank); }},
     {"Fluid", "Fluid", "", -1, nullptr},
     {"Temp.", "Temperature", "\u00b0C", 0, [](const DesignRow& r) { return double(r.Row.Inputs.TemperatureCelsius); }},
@@ -50,9 +50,9 @@ void DesignTableModel::SetRows(std::vector<DesignRow> rows) {
 
 QString DesignTableModel::HeaderText(int column) {
   if (!ValidColumn(column)) return {};
-  const ColumnSpec& spec = Columns[column];
-  QString text = QString::fromUtf8(spec.name);
-  if (*spec.unit != '\0') text += QStringLiteral(" (") + QString::fromUtf8(spec.unit) + QLatin1Char(')');
+  const ColumnInfo& info = Columns[column];
+  QString text = QString::fromUtf8(info.name);
+  if (*info.unit != '\0') text += QStringLiteral(" (") + QString::fromUtf8(info.unit) + QLatin1Char(')');
   return text;
 }
 
@@ -60,8 +60,8 @@ QString DesignTableModel::CellText(const DesignRow& row, int column) {
   if (column == FluidColumn) return FluidName(row);
   if (column == ParetoColumn) return row.Pareto ? QStringLiteral("yes") : QString();
   if (!ValidColumn(column)) return {};
-  const ColumnSpec& spec = Columns[column];
-  return QLocale().toString(spec.value(row), 'f', spec.decimals);
+  const ColumnInfo& info = Columns[column];
+  return QLocale().toString(info.value(row), 'f', info.decimals);
 }
 
 int DesignTableModel::rowCount(const QModelIndex& parent) const {
@@ -93,11 +93,11 @@ QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
 QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || !ValidColumn(section)) return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::DisplayRole) {
-    const ColumnSpec& spec = Columns[section];
+    const ColumnInfo& info = Columns[section];
     // Units on a second line keep the columns narrow.
-    return *spec.unit == '\0' ? QString::fromUtf8(spec.heading)
-                              : QString::fromUtf8(spec.heading) + QStringLiteral("\n(") +
-                                    QString::fromUtf8(spec.unit) + QLatin1Char(')');
+    return *info.unit == '\0' ? QString::fromUtf8(info.heading)
+                              : QString::fromUtf8(info.heading) + QStringLiteral("\n(") +
+                                    QString::fromUtf8(info.unit) + QLatin1Char(')');
   }
   if (role == Qt::ToolTipRole) return HeaderText(section);
   return {};
