@@ -22,6 +22,7 @@
 #include "ui/DesignTableModel.h"
 #include "ui/FontSetup.h"
 #include "ui/TextBox.h"
+#include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
@@ -388,8 +389,7 @@ void DesignTabTest::saveTableAsWritesTheChosenFile() {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr || answered) return;
       answered = true;
-      dialog->selectFile(path);
-      static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+      if (!ChooseFile(dialog, path)) dialog->close();  // the file is then missing, and the test fails
     });
     poll.start();
     QTest::mouseClick(tab.saveTableButton, Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "ui/ChartPrinting.h"
 #include "ui/SprayChart.h"
 #include "model/testing/ReferenceRuns.h"
+#include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/ChartTestSupport.h"
 
 Q_DECLARE_METATYPE(std::vector<ChartPoint>)
@@ -441,8 +442,7 @@ class SprayChartTest : public QObject {
         return;
       }
       dialog->selectNameFilter(QStringLiteral("PNG image (*.png)"));
-      dialog->selectFile(dir.filePath("curve"));
-      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+      if (!ChooseFile(dialog, dir.filePath("curve"))) modal->close();
     });
     chart.saveChartAction->trigger();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
