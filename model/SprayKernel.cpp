@@ -251,6 +251,61 @@ int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, Curve
   return slot;
 }
 
+void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, int32_t* curvePoints,
+                               uint8_t* finite) const {
+  const size_t n = to - from;
+  const double largest = DBL_MAX;
+  {
+    const double *u = ExitVelocity.data() + from, *we = ExitWeber.data() + from, *re = ExitReynolds.data() + from,
+                 *m = MassFlow.data() + from, *q = VolumeFlow.data() + from, *d = SauterDiameter.data() + from,
+                 *g = MassFlux.data() + from, *qf = VolumeFlux.data() + from, *wf = WeberFactor.data() + from,
+                 *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *q1 = FluxAt1C.data() + from;
+    for (size_t i = 0; i < n; ++i) {
+      // Bitwise, not short-circuit: no branches. The values of RowFinite.
+      finite[i] = static_cast<uint8_t>(
+          (std::fabs(u[i]) <= largest) & (std::fabs(q[i]) <= largest) & (std::fabs(m[i]) <= largest) &
+          (std::fabs(we[i]) <= largest) & (std::fabs(re[i]) <= largest) & (std::fabs(d[i]) <= largest) &
+          (std::fabs(wf[i]) <= largest) & (std::fabs(qf[i]) <= largest) & (std::fabs(g[i]) <= largest) &
+          (std::fabs(chf[i]) <= largest) & (std::fabs(bs[i]) <= largest) & (std::fabs(q1[i]) <= largest));
+    }
+  }
+  // Each column as Results computes its value, one column at a time.
+  const auto scaled = [n](const std::vector<double>& from_, size_t first, double factor, double* out) {
+    const double* in = from_.data() + first;
+    for (size_t i = 0; i < n; ++i) out[i] = in[i] * factor;
+  };
+  const auto copied = [n](const std::vector<double>& from_, size_t first, double* out) {
+    std::copy_n(from_.data() + first, n, out);
+  };
+  copied(ExitVelocity, from, results[0]);
+  copied(ExitWeber, from, results[1]);
+  copied(ExitReynolds, from, results[2]);
+  scaled(MassFlow, from, GramsPerKilogram, results[3]);
+  scaled(VolumeFlow, from, MillilitresPerCubicMetre, results[4]);
+  scaled(SauterDiameter, from, MicrometresPerMetre, results[5]);
+  copied(MassFlux, from, results[6]);
+  scaled(VolumeFlux, from, MillimetresPerMetre, results[7]);
+  const double *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *wf = WeberFactor.data() + from;
+  double *chfOut = results[8], *reference = results[9];
+  const double referenceJakob = cell_->ReferenceJakob;
+  for (size_t i = 0; i < n; ++i) {
+    chfOut[i] = chf[i] / SquareCentimetresPerSquareMetre;
+    reference[i] = NucleateFlux(bs[i], wf[i], referenceJakob) / SquareCentimetresPerSquareMetre;
+  }
+  // The curve's length as Results finds it: one point, then one more for each
+  // point while every flux so far stays at or below the CHF, at most
+  // CurveSlots in all.
+  const std::array<double, CurveSlots>& jakob = cell_->CurveJakob;
+  for (size_t i = 0; i < n; ++i) {
+    int32_t points = 1, below = 1;
+    for (int slot = 0; slot + 1 < CurveSlots; ++slot) {
+      below &= static_cast<int32_t>(NucleateFlux(bs[i], wf[i], jakob[static_cast<size_t>(slot)]) <= chf[i]);
+      points += below;
+    }
+    curvePoints[i] = points;
+  }
+}
+
 void SprayKernel::FillRow(size_t i, SweepRow& row) const {
   row.Status = StatusOkay;
   row.FaultText.clear();

@@ -67,6 +67,11 @@ class SprayKernel {
   // SweepRowResults, into `values`; the boiling curve's points into the
   // arrays given. Returns the number of curve points. Check RowFinite first.
   int Results(size_t i, double* values, CurveArray* superheats, CurveArray* fluxes) const;
+  // Pairs [from, to) at once, each pointer at the element of pair `from`:
+  // what Results gives, in columns in the order of SweepRowResults, and the
+  // curve's point count; `finite` says RowFinite. The other columns of a row
+  // that is not finite hold whatever came out: the caller replaces them.
+  void WriteColumns(size_t from, size_t to, double* const* results, int32_t* curvePoints, uint8_t* finite) const;
 
   // Per pair, in the model's working units (SI, fluxes in W/m^2) unless noted.
   std::vector<double> ExitVelocity, VolumeFlow, MassFlow, ExitWeber, ExitReynolds, SauterDiameter,

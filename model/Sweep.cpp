@@ -383,29 +383,35 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     const SprayKernel& kernel = cache_->Kernel();
     const SweepInputs& values = cache_->Inputs();
     const size_t distances = values.Distances.size();
-    double results[std::size(SweepRowResults)];
     // The pair and its positions count along with the index.
     uint64_t pair = index % cache_->Pairs();
+    const size_t j0 = static_cast<size_t>(index - first), i0 = static_cast<size_t>(pair - cache_->KernelFirst());
+    const size_t rows = static_cast<size_t>(stop - index);
+    std::array<double*, std::size(SweepRowResults)> results;
+    for (size_t k = 0; k < results.size(); ++k) results[k] = out.Results[k] + j0;
+    finite_.resize(rows);
+    kernel.WriteColumns(i0, i0 + rows, results.data(), out.CurvePoints + j0, finite_.data());
+    std::fill_n(out.Fluid + j0, rows, static_cast<uint8_t>(c.FluidIndex));
+    std::fill_n(out.Temperature + j0, rows, c.TemperatureCelsius);
+    std::fill_n(out.Diameter + j0, rows, c.DiameterMicrons);
+    std::fill_n(out.Status + j0, rows, uint8_t{0});
     size_t dropAt = static_cast<size_t>(pair / distances), distanceAt = static_cast<size_t>(pair % distances);
-    for (; index < stop; ++index, ++pair) {
+    for (size_t r = 0; r < rows; ++r) {
       if (distanceAt == distances) {
         distanceAt = 0;
         ++dropAt;
       }
-      const size_t j = static_cast<size_t>(index - first);
-      c.PressureDropBar = values.PressureDrops[dropAt];
-      c.DistanceMillimetres = values.Distances[distanceAt++];
-      const size_t i = static_cast<size_t>(pair - cache_->KernelFirst());
-      if (!kernel.RowFinite(i)) {
-        // The 80-bit run, for the row's Fault.
-        EvaluateCombination(state_, c, row);
-        StoreRow(row, out, j, index);
-        continue;
-      }
-      StoreInputs(c, out, j);
-      out.Status[j] = 0;
-      out.CurvePoints[j] = kernel.Results(i, results, nullptr, nullptr);
-      for (size_t k = 0; k < std::size(SweepRowResults); ++k) out.Results[k][j] = results[k];
+      out.PressureDrop[j0 + r] = values.PressureDrops[dropAt];
+      out.Distance[j0 + r] = values.Distances[distanceAt++];
     }
+    for (size_t r = 0; r < rows; ++r) {
+      if (finite_[r]) continue;
+      // The 80-bit run, for the row's Fault.
+      c.PressureDropBar = out.PressureDrop[j0 + r];
+      c.DistanceMillimetres = out.Distance[j0 + r];
+      EvaluateCombination(state_, c, row);
+      StoreRow(row, out, j0 + r, index + r);
+    }
+    index = stop;
   }
 }

@@ -184,4 +184,5 @@ class Sweep {
   SweepPrecision precision_;
   SprayState state_;
   std::unique_ptr<SweepKernelCache> cache_;  // Double only; a copy starts its own
+  std::vector<uint8_t> finite_;               // RunColumns: which rows of a block are finite
 };

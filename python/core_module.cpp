@@ -29,6 +29,7 @@
 #include "report/DesignSettings.h"
 #include "report/ReportLines.h"
 #include "report/SweepRows.h"
+#include "python/LargeArrayMemory.h"
 
 namespace py = pybind11;
 
@@ -222,6 +223,7 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   // In double, as spray-eval's sweeps: no report comes of these rows.
   const Sweep sweep(in, SweepPrecision::Double);
   const size_t n = static_cast<size_t>(*count);
+  const LargeArrayScope memory;  // every column made here in huge pages
 
   const size_t inputColumns = SweepInputColumnCount(), resultColumns = SweepResultColumnCount();
   std::vector<py::array_t<int32_t>> inputs;
@@ -438,6 +440,7 @@ void CheckColumnOrder() {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The spray model, report and sweeps of the spraycool core (use the spraycool package).";
   CheckColumnOrder();
+  ImportNumpyArrayInterface();
 
   static py::exception<FloatingPointFault> faultError(m, "ModelFaultError", PyExc_ArithmeticError);
   ModelFaultError = faultError;

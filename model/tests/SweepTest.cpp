@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,74 @@ TEST(SweepRun, AcceptedRowHoldsTheCurvesPoints) {
   EXPECT_GT(row.CurveFlux[10], row.CriticalHeatFlux);
   EXPECT_EQ(row.CurveSuperheat[11], 0);
   EXPECT_EQ(row.CurveFlux[11], 0);
+}
+
+// The column path writes, for every row, what the row path gives: inputs,
+// status, every result bit for bit (NaN where not Okay), the curve's point
+// count, and the Fault rows of combinations the double kernel cannot compute
+// (no nozzle, no pressure drop, a negative pressure drop, no distance) among
+// ordinary ones, in blocks that start anywhere.
+TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
+  const SweepInputs field = WholeFieldInputs();
+  SweepInputs faulting;
+  faulting.FluidIndices = {1, 7};
+  faulting.Temperatures = {-40, 30};
+  faulting.Diameters = {0, 400, 2000};
+  faulting.PressureDrops = {-3, 0, 3, 15};
+  faulting.Distances = {0, 20, 50};
+  for (const SweepInputs* given : {&field, static_cast<const SweepInputs*>(&faulting)}) {
+    const SweepInputs& inputs = *given;
+    Sweep rows(inputs, SweepPrecision::Double), columns(inputs, SweepPrecision::Double);
+    const size_t n = static_cast<size_t>(rows.Count());
+    std::vector<uint8_t> fluid(n), status(n);
+    std::vector<int32_t> temperature(n), diameter(n), drop(n), distance(n), points(n);
+    std::vector<std::vector<double>> results(std::size(SweepRowResults), std::vector<double>(n));
+    std::vector<std::pair<uint64_t, std::string>> faults;
+    // Blocks of odd sizes, so that they begin and end inside kernel blocks.
+    for (size_t first = 0; first < n; first += 997) {
+      const size_t end = std::min(n, first + 997);
+      SweepColumns out;
+      out.Fluid = fluid.data() + first;
+      out.Temperature = temperature.data() + first;
+      out.Diameter = diameter.data() + first;
+      out.PressureDrop = drop.data() + first;
+      out.Distance = distance.data() + first;
+      out.Status = status.data() + first;
+      for (size_t k = 0; k < results.size(); ++k) out.Results[k] = results[k].data() + first;
+      out.CurvePoints = points.data() + first;
+      out.Faults = &faults;
+      columns.RunColumns(first, end, out);
+    }
+    size_t faultRows = 0;
+    SweepRow row;
+    for (size_t i = 0; i < n; ++i) {
+      rows.Run(i, row);
+      ASSERT_EQ(fluid[i], row.Inputs.FluidIndex) << i;
+      ASSERT_EQ(temperature[i], row.Inputs.TemperatureCelsius) << i;
+      ASSERT_EQ(diameter[i], row.Inputs.DiameterMicrons) << i;
+      ASSERT_EQ(drop[i], row.Inputs.PressureDropBar) << i;
+      ASSERT_EQ(distance[i], row.Inputs.DistanceMillimetres) << i;
+      ASSERT_EQ(SweepRowStatuses[status[i]], row.Status) << i;
+      const bool okay = row.Status == StatusOkay;
+      ASSERT_EQ(points[i], okay ? row.CurvePoints : 0) << i;
+      for (size_t k = 0; k < results.size(); ++k) {
+        if (okay)
+          ASSERT_EQ(results[k][i], static_cast<double>(row.*SweepRowResults[k])) << i << " result " << k;
+        else
+          ASSERT_TRUE(std::isnan(results[k][i])) << i << " result " << k;
+      }
+      if (row.Status == StatusFault) {
+        ASSERT_LT(faultRows, faults.size());
+        EXPECT_EQ(faults[faultRows].first, i);
+        EXPECT_EQ(faults[faultRows].second, row.FaultText);
+        ++faultRows;
+      }
+    }
+    EXPECT_EQ(faultRows, faults.size());
+    if (given == &faulting) {
+      EXPECT_GT(faultRows, 0U);
+    }
+  }
 }
 
 }  // namespace

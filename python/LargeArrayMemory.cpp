@@ -1,0 +1,108 @@
+#include "python/LargeArrayMemory.h"
+
+#include <pybind11/pybind11.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#define PY_ARRAY_UNIQUE_SYMBOL spraycool_numpy_array_api
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#include <numpy/arrayobject.h>
+
+namespace {
+
+constexpr size_t HugePageBytes = size_t{2} << 20;
+// Every block starts with this header, which keeps the data 64-byte aligned.
+struct alignas(64) BlockHeader {
+  void* start;       // what malloc returned, or the mapping's start
+  size_t mapped;     // the mapping's length; 0 for a malloc block
+  size_t dataBytes;  // the size asked for
+};
+
+void* Allocate(size_t size, bool zeroed) {
+  if (size > SIZE_MAX - HugePageBytes * 2) return nullptr;
+  void* start;
+  size_t mapped = 0;
+  if (size < HugePageBytes) {
+    start = zeroed ? std::calloc(1, sizeof(BlockHeader) + size) : std::malloc(sizeof(BlockHeader) + size);
+    if (start == nullptr) return nullptr;
+  } else {
+    // Map a huge page more than needed, keep the aligned stretch, and give
+    // back the ends. Anonymous memory reads as zeros.
+    mapped = (sizeof(BlockHeader) + size + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    const size_t length = mapped + HugePageBytes;
+    void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    const auto base = reinterpret_cast<uintptr_t>(mapping);
+    const uintptr_t aligned = (base + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (aligned > base) munmap(mapping, aligned - base);
+    if (base + length > aligned + mapped) munmap(reinterpret_cast<void*>(aligned + mapped), base + length - aligned - mapped);
+    start = reinterpret_cast<void*>(aligned);
+    madvise(start, mapped, MADV_HUGEPAGE);  // a hint; ordinary pages if refused
+  }
+  auto* header = static_cast<BlockHeader*>(start);
+  *header = {start, mapped, size};
+  return header + 1;
+}
+
+BlockHeader* HeaderOf(void* data) { return static_cast<BlockHeader*>(data) - 1; }
+
+void Release(void* data) {
+  if (data == nullptr) return;
+  const BlockHeader header = *HeaderOf(data);
+  if (header.mapped == 0)
+    std::free(header.start);
+  else
+    munmap(header.start, header.mapped);
+}
+
+void* Malloc(void*, size_t size) { return Allocate(size, false); }
+
+void* Calloc(void*, size_t count, size_t itemBytes) {
+  if (itemBytes != 0 && count > SIZE_MAX / itemBytes) return nullptr;
+  return Allocate(count * itemBytes, true);
+}
+
+void* Realloc(void*, void* data, size_t size) {
+  if (data == nullptr) return Allocate(size, false);
+  void* moved = Allocate(size, false);
+  if (moved == nullptr) return nullptr;  // the old block stays, as realloc leaves it
+  const size_t kept = HeaderOf(data)->dataBytes;
+  std::memcpy(moved, data, kept < size ? kept : size);
+  Release(data);
+  return moved;
+}
+
+void Free(void*, void* data, size_t) { Release(data); }
+
+PyDataMem_Handler LargeArrayHandler = {
+    "spraycool_large_arrays", 1, {nullptr, Malloc, Calloc, Realloc, Free}};
+
+// The handler as numpy takes it: a capsule named "mem_handler". Arrays hold a
+// reference to it, so it lives as long as the module's arrays do.
+PyObject* HandlerCapsule() {
+  static PyObject* capsule = PyCapsule_New(&LargeArrayHandler, "mem_handler", nullptr);
+  return capsule;
+}
+
+}  // namespace
+
+void ImportNumpyArrayInterface() {
+  if (_import_array() < 0) throw pybind11::error_already_set();
+}
+
+LargeArrayScope::LargeArrayScope() {
+  PyObject* capsule = HandlerCapsule();
+  if (capsule == nullptr) throw pybind11::error_already_set();
+  previous_ = PyDataMem_SetHandler(capsule);
+  if (previous_ == nullptr) throw pybind11::error_already_set();
+}
+
+LargeArrayScope::~LargeArrayScope() {
+  auto* previous = static_cast<PyObject*>(previous_);
+  PyObject* ours = PyDataMem_SetHandler(previous);
+  Py_XDECREF(ours);
+  Py_DECREF(previous);
+}
