@@ -226,6 +226,37 @@ def test_a_sweep_of_several_blocks_on_both_threads_keeps_the_rows_order():
     assert_columns_equal_csv(spraycool.sweep(**inputs), spray_eval_csv(**inputs))
 
 
+def test_large_columns_are_ordinary_arrays_with_the_rows_of_small_sweeps():
+    # The whole field's columns (5 MB each) take their memory from mappings in
+    # huge pages, the columns per fluid (70,000 rows) from malloc: same rows.
+    field = {"temperature_C": "-40:130:10", "diameter_um": "200:2000:50",
+             "pressure_drop_bar": "1:15:1", "distance_mm": "20:50:5"}
+    whole = spraycool.sweep(fluid="all", **field)
+    pieces = [spraycool.sweep(fluid=str(f), **field) for f in range(1, 10)]
+    get_handler_name = np.core.multiarray.get_handler_name
+    assert get_handler_name(whole["chf_W_per_cm2"]) == "spraycool_large_arrays"
+    assert get_handler_name(whole["fluid"]) == "spraycool_large_arrays"
+    for name, values in whole.items():
+        assert values.flags.owndata and values.flags.writeable and values.flags.c_contiguous, name
+        joined = np.concatenate([piece[name] for piece in pieces])
+        if values.dtype == object:
+            assert values.tolist() == joined.tolist(), name
+        else:
+            assert np.array_equal(values, joined, equal_nan=values.dtype.kind == "f"), name
+    # Resizing in place goes through the same allocator; the kept values stay.
+    velocity = whole.pop("exit_velocity_m_per_s")
+    head = velocity[:1000].copy()
+    velocity.resize(1000, refcheck=False)
+    assert np.array_equal(velocity, head)
+    velocity.resize(3_000_000, refcheck=False)
+    assert np.array_equal(velocity[:1000], head) and not velocity[1000:].any()
+    fluid = whole.pop("fluid")
+    second = fluid[1]
+    fluid[0] = "changed"
+    fluid.resize(2, refcheck=False)
+    assert fluid.tolist() == ["changed", second] and second == spraycool.fluids()[0][1]
+
+
 def test_sweep_as_a_data_frame():
     frame = spraycool.sweep(fluid="all", diameter_um=[400, 800], as_frame=True)
     columns = spraycool.sweep(fluid="all", diameter_um=[400, 800])
