@@ -37,6 +37,7 @@ class LogTicker : public QCPAxisTickerText {
     // Positions come from the axis's current layout, which is the screen's:
     // the chart is always laid out at its own size.
     const bool horizontal = axis_->orientation() == Qt::Horizontal;
+    laidOutLength_ = AxisLength();
     const QFontMetricsF metrics(axis_->tickLabelFont());
     const double top = axis_->coordToPixel(maximum_);
     // Distance from the maximum covered by the labels placed so far.
@@ -54,10 +55,21 @@ class LogTicker : public QCPAxisTickerText {
     return labels;
   }
 
+ public:
+  // True when the axis has been laid out at another length since its labels
+  // were chosen. A plot chooses its labels before it lays itself out, so the
+  // first replot after a resize chooses them for the old length.
+  bool LaidOutSinceLabels() const { return AxisLength() != laidOutLength_; }
+
  private:
+  int AxisLength() const {
+    return axis_->orientation() == Qt::Horizontal ? axis_->axisRect()->width() : axis_->axisRect()->height();
+  }
+
   static constexpr double LabelGap = 3;  // pixels between neighbouring labels
   QCPAxis* axis_;
   double minimum_, maximum_;
+  int laidOutLength_ = -1;
 };
 
 }  // namespace
@@ -87,6 +99,14 @@ void StyleAxis(QCPAxis* axis, double minimum, double maximum, const QString& tit
   auto ticker = QSharedPointer<LogTicker>::create(axis, minimum, maximum);
   for (int v : labels) ticker->addTick(v, LabelText(v));
   axis->setTicker(ticker);
+  // Labels chosen for a length the axis no longer has would crowd or leave
+  // gaps: replot once more, now at the new length.
+  QObject::connect(axis->parentPlot(), &QCustomPlot::afterLayout, axis,
+                   [axis, chosen = ticker.toWeakRef()] {
+                     const QSharedPointer<LogTicker> t = chosen.toStrongRef();
+                     if (t && axis->ticker() == t && t->LaidOutSinceLabels())
+                       axis->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+                   });
 }
 
 void FrameOnly(QCPAxis* axis) {

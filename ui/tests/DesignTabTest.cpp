@@ -74,6 +74,7 @@ class DesignTabTest : public QObject {
   void quickChangesEndWithTheLastRequirement();
   void mapHoldsTheMarginAndMarksTheSelection();
   void curvesDrawTheSelectedDesigns();
+  void curvesAxisLabelsFollowTheChartsWidth();
   void useThisDesignRunsItOnUserInput();
   void tabKeyVisitsTheControlsInOrder();
   void saveTableAsWritesTheChosenFile();
@@ -289,6 +290,34 @@ void DesignTabTest::curvesDrawTheSelectedDesigns() {
   const DesignRow& first = tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(0, 0)).row());
   QCOMPARE(names[0], DesignCurves::DesignName(first));
   QVERIFY(names[0].contains(QString::number(first.Row.Inputs.DiameterMicrons) + QStringLiteral(" \u00b5m")));
+}
+
+// The curves chart laid out at one width and then another: once its replots
+// have run, the superheat labels it shows are those chosen for the width it
+// has, none overlapping another, 10 and 100 always among them.
+void DesignTabTest::curvesAxisLabelsFollowTheChartsWidth() {
+  DesignCurves curves;
+  for (const int width : {900, 360, 640, 300}) {
+    curves.resize(width, 300);
+    curves.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&curves));
+    QTest::qWait(50);  // the queued replots
+    QCPAxis* axis = curves.xAxis;
+    const QFontMetricsF metrics(axis->tickLabelFont());
+    double right = -1e9;
+    QStringList shown;
+    const QVector<double> ticks = axis->tickVector();
+    const QVector<QString> labels = axis->tickVectorLabels();
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+      if (labels[i].isEmpty()) continue;
+      const double half = metrics.horizontalAdvance(labels[i]) / 2, x = axis->coordToPixel(ticks[i]);
+      QVERIFY2(x - half > right, qPrintable(QStringLiteral("width %1: %2 overlaps the label before it").arg(width).arg(labels[i])));
+      right = x + half;
+      shown << labels[i];
+    }
+    QVERIFY2(shown.contains(QStringLiteral("10")) && shown.contains(QStringLiteral("100")),
+             qPrintable(QStringLiteral("width %1: %2").arg(width).arg(shown.join(QLatin1Char(' ')))));
+  }
 }
 
 // "Use this design" puts the design into the list and fields, runs it once,
