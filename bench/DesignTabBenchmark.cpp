@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "bench/LatencyFigures.h"
 #include "model/SprayRun.h"
 #include "ui/DesignMap.h"
 #include "ui/DesignTab.h"
@@ -29,21 +30,6 @@
 #include "ui/PageControl.h"
 
 namespace {
-
-struct Figures {
-  double median, worst, mean;
-};
-
-Figures Summarise(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  double sum = 0;
-  for (double m : ms) sum += m;
-  return {ms[ms.size() / 2], ms.back(), sum / static_cast<double>(ms.size())};
-}
-
-void Print(const char* what, const Figures& f) {
-  std::printf("  %-40s median %7.2f ms  mean %7.2f ms  worst %7.2f ms\n", what, f.median, f.mean, f.worst);
-}
 
 // A line of /proc/self/status in megabytes, e.g. VmRSS or VmHWM.
 double StatusMegabytes(const std::string& key) {
@@ -127,10 +113,10 @@ int main(int argc, char** argv) {
   std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown:\n",
               qPrintable(QGuiApplication::platformName()), keystrokes,
               static_cast<size_t>(tab.ShownResult().Ranked.size()));
-  Print("key to table, map and curves repainted", Summarise(total));
-  Print("key to results taken in (before painting)", Summarise(shown));
-  Print("search and 200 rows alone", Summarise(search));
-  Print("margin map evaluated and drawn alone", Summarise(map));
+  Print("key to table, map and curves repainted", Summarise(total), 40, 2);
+  Print("key to results taken in (before painting)", Summarise(shown), 40, 2);
+  Print("search and 200 rows alone", Summarise(search), 40, 2);
+  Print("margin map evaluated and drawn alone", Summarise(map), 40, 2);
   std::printf("  resident memory with the tab open: %.1f MB now, %.1f MB at most\n", StatusMegabytes("VmRSS"),
               StatusMegabytes("VmHWM"));
   ModelShutDown(state);

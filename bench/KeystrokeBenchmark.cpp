@@ -19,31 +19,13 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "bench/LatencyFigures.h"
 #include "model/SprayState.h"
 #include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
 #include "ui/NumericField.h"
 #include "ui/SprayChart.h"
 #include "ui/MainWindow.h"
-
-namespace {
-
-struct Figures {
-  double median, worst, mean;
-};
-
-Figures Summarise(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  double sum = 0;
-  for (double m : ms) sum += m;
-  return {ms[ms.size() / 2], ms.back(), sum / static_cast<double>(ms.size())};
-}
-
-void Print(const char* what, const Figures& f) {
-  std::printf("  %-44s median %6.3f ms  mean %6.3f ms  worst %6.3f ms\n", what, f.median, f.mean, f.worst);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -110,12 +92,12 @@ int main(int argc, char** argv) {
 
   std::printf("%d keystrokes into the diameter field, platform %s\n", keystrokes,
               qPrintable(QGuiApplication::platformName()));
-  const Figures all = Summarise(total);
-  Print("key to chart repainted and report filled", all);
-  Print("  of which inside the key's own event", Summarise(inEvent));
-  Print("chart: clear, add the run, repaint", Summarise(chart));
-  Print("report box: fill the 41 lines", Summarise(report));
-  Print("model run alone (clock read included)", Summarise(model));
+  const LatencyFigures all = Summarise(total);
+  Print("key to chart repainted and report filled", all, 44, 3);
+  Print("  of which inside the key's own event", Summarise(inEvent), 44, 3);
+  Print("chart: clear, add the run, repaint", Summarise(chart), 44, 3);
+  Print("report box: fill the 41 lines", Summarise(report), 44, 3);
+  Print("model run alone (clock read included)", Summarise(model), 44, 3);
   std::printf("  goal: median <= 8 ms (%s), worst <= 16 ms (%s)\n", all.median <= 8 ? "met" : "NOT met",
               all.worst <= 16 ? "met" : "NOT met");
   ModelShutDown(state);
