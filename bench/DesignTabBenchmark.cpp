@@ -21,6 +21,7 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
+#include "model/DesignField.h"
 #include "model/SprayRun.h"
 #include "ui/DesignMap.h"
 #include "ui/DesignTab.h"
@@ -90,10 +91,12 @@ int main(int argc, char** argv) {
       shown.push_back(static_cast<double>(shownAt) / 1e6);
     }
   }
-  // The search alone, as the tab runs it, for comparison.
+  // The search alone, as the tab runs it (the whole field's values kept), for comparison.
+  const DesignField field(WholeFieldInputs());
   for (int i = 0; i < 20; ++i) {
     DesignSearchOptions options;
     options.Top = DesignTab::TableRows;
+    options.Field = &field;
     clock.start();
     const DesignSearchResult result = SearchDesigns(tab.SearchSpace(), tab.Requirement(), options);
     for (size_t place = 0; place < result.Ranked.size(); ++place) (void)RankedRow(result, place);

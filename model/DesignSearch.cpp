@@ -1,5 +1,7 @@
 #include "model/DesignSearch.h"
 
+#include "model/DesignField.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -123,6 +125,7 @@ struct SharedFront {
 
 struct SearchSpace {
   SweepValues values;
+  const DesignField* field = nullptr;  // when it covers the values
   uint64_t pairs = 0;    // pressure drops x distances
   uint64_t perCell = 0;  // diameters x pairs
   size_t cells = 0;      // fluids x temperatures
@@ -164,6 +167,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   // meeting designs, next to each other, are compared among themselves first
   // (`group`); the ones left (`local`) are the cell's candidates for the front.
   std::vector<DesignCandidate> group, local;
+  ParetoScratch cellScratch;
   DesignCounts counts;
   bool missFound = false;
   double missChf = 0;
@@ -171,17 +175,23 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   for (;;) {
     const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
     if (c >= space.cells) break;
-    const KernelCell cell =
-        MakeKernelCell(v.Fluids[c / v.Temperatures.size()], v.Temperatures[c % v.Temperatures.size()]);
+    const int32_t fluid = v.Fluids[c / v.Temperatures.size()], temperature = v.Temperatures[c % v.Temperatures.size()];
+    const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
+    const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
     if (cell.Status != StatusOkay) continue;
     const KernelDesignTest test = TestAt(r, cell);
     const uint64_t cellBase = c * space.perCell;
     local.clear();
     for (size_t di = 0; di < v.Diameters.size(); ++di) {
       if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
+      const DesignField::Block kept = space.field ? space.field->At(cell, v.Diameters[di]) : DesignField::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
         const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
-        kernel.Run(cell, v.Diameters[di], v.PressureDrops, v.Distances, first, end, &test);
+        if (space.field)
+          kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.fluxAt1C + first, kept.chf + first,
+                           kept.flow, kept.power, test);
+        else
+          kernel.Run(cell, v.Diameters[di], v.PressureDrops, v.Distances, first, end, &test);
         const uint64_t base = cellBase + di * space.pairs + first;
         const uint8_t* flags = kernel.DesignFlags.data();
         for (size_t i = 0; i < kernel.Size(); ++i) {
@@ -212,6 +222,10 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
       }
     }
     KeepUnbeaten(group, local);
+    // A design another of its cell beats is beaten in the whole space: only
+    // the cell's own front goes on, found here on this thread.
+    MarkParetoFront(local, cellScratch);
+    std::erase_if(local, [](const DesignCandidate& d) { return !d.Pareto; });
     const std::lock_guard<std::mutex> hold(front.lock);
     front.designs.insert(front.designs.end(), local.begin(), local.end());
     // Thinned now and then, the candidates for the front stay few.
@@ -299,6 +313,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   space.pairs = space.values.PressureDrops.size() * space.values.Distances.size();
   space.perCell = space.values.Diameters.size() * space.pairs;
   space.cells = space.values.Fluids.size() * space.values.Temperatures.size();
+  if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
 
   unsigned threads = options.Threads != 0 ? options.Threads : std::max(1U, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<size_t>(threads, space.cells));

@@ -29,6 +29,8 @@
 
 #include "model/Sweep.h"
 
+class DesignField;
+
 // Which limit on the wall the requirement sets.
 enum class WallLimit {
   MaxSuperheat,    // the wall superheat dT_op may not exceed LimitValue (C)
@@ -123,6 +125,9 @@ struct DesignSearchOptions {
   // Polled while the search runs; once it reads true the search stops and
   // returns with Cancelled set and no rows.
   const std::atomic<bool>* Cancel = nullptr;
+  // Values kept from the inputs, read where the field covers the space (see
+  // model/DesignField.h); the results are the same with and without.
+  const DesignField* Field = nullptr;
 };
 
 struct DesignSearchResult {

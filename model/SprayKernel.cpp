@@ -215,6 +215,33 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span
   }
 }
 
+void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> distances,
+                            size_t first, size_t end, const double* fluxAt1C, const double* chf,
+                            const double* flowPerDrop, const double* powerPerDrop, const KernelDesignTest& design) {
+  cell_ = &cell;
+  diameter_ = diameterMicrons;
+  first_ = first;
+  size_ = end - first;
+  padded_ = Padded(size_);
+  const size_t nh = distances.size();
+  for (auto* v : {&FluxAt1C, &CriticalHeatFlux, &TargetArea, &VolumeFlow, &PumpPower, &OperatingSuperheat,
+                  &ChfMargin, &HeatRemoved})
+    Fit(*v, padded_);
+  Fit(DesignFlags, padded_);
+  std::copy_n(fluxAt1C, size_, FluxAt1C.begin());
+  std::copy_n(chf, size_, CriticalHeatFlux.begin());
+  for (size_t i = 0; i < size_; ++i) {
+    const size_t pair = first + i, j = pair / nh;
+    // As SprayStage computes the target area from the distance.
+    TargetArea[i] = CircleArea(static_cast<double>(distances[pair % nh]) / MillimetresPerMetre);
+    VolumeFlow[i] = flowPerDrop[j];
+    PumpPower[i] = powerPerDrop[j];
+  }
+  for (auto* v : {&FluxAt1C, &CriticalHeatFlux, &TargetArea, &VolumeFlow, &PumpPower}) Pad(*v, size_, padded_);
+  DesignStage(padded_, design, FluxAt1C.data(), CriticalHeatFlux.data(), TargetArea.data(), VolumeFlow.data(),
+              PumpPower.data(), OperatingSuperheat.data(), ChfMargin.data(), HeatRemoved.data(), DesignFlags.data());
+}
+
 bool SprayKernel::RowFinite(size_t i) const {
   for (const std::vector<double>* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds,
                                        &SauterDiameter, &WeberFactor, &VolumeFlux, &MassFlux, &CriticalHeatFlux,

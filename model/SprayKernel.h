@@ -54,6 +54,17 @@ class SprayKernel {
   void Run(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> pressureDrops,
            std::span<const int32_t> distances, size_t first, size_t end, const KernelDesignTest* design);
 
+  // The design quantities and flags of pairs [first, end) at `design` from
+  // values a Run computed before (a DesignField keeps them): the flux at 1 C
+  // (W/cm^2) and the CHF per pair, pointers at pair `first`'s; the volume flow
+  // and the pump power per pressure drop, pointers at the first pressure
+  // drop's. Every value Run gives of these is given exactly; FluxAt1C,
+  // CriticalHeatFlux, TargetArea, VolumeFlow and PumpPower are filled, the
+  // other per-pair arrays not.
+  void RunDesign(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> distances, size_t first,
+                 size_t end, const double* fluxAt1C, const double* chf, const double* flowPerDrop,
+                 const double* powerPerDrop, const KernelDesignTest& design);
+
   size_t Size() const { return size_; }
   const KernelCell& Cell() const { return *cell_; }
   int32_t DiameterMicrons() const { return diameter_; }

@@ -26,6 +26,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "model/DesignField.h"
 #include "report/DesignRows.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
@@ -47,6 +48,14 @@ QString Sentence(const std::string& text) {
 
 const SweepInputs& WholeField() {
   static const SweepInputs field = WholeFieldInputs();
+  return field;
+}
+
+// What every search of the whole field computes before it looks at the
+// requirement, computed by the first search and kept (11.5 MB): a keystroke
+// then costs only the requirement's own part of the search.
+const DesignField& WholeDesignField() {
+  static const DesignField field(WholeField());
   return field;
 }
 
@@ -323,6 +332,7 @@ void DesignTab::StartSearch() {
         DesignSearchOptions options;
         options.Top = TableRows;
         options.Cancel = cancel.get();
+        options.Field = &WholeDesignField();
         outcome->Result = SearchDesigns(space, requirement, options);
         outcome->Rows.reserve(outcome->Result.Ranked.size());
         for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)

@@ -9,6 +9,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "model/CheckedReal.h"
+#include "model/DesignField.h"
 #include "model/DesignSearch.h"
 #include "model/SprayFormulas.h"
 #include "model/Sweep.h"
@@ -415,3 +416,68 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectSameSearch(const DesignSearchResult& a, const DesignSearchResult& b, const std::string& what) {
+  SCOPED_TRACE(what);
+  EXPECT_EQ(a.Counts.Combinations, b.Counts.Combinations);
+  EXPECT_EQ(a.Counts.Accepted, b.Counts.Accepted);
+  EXPECT_EQ(a.Counts.Meeting, b.Counts.Meeting);
+  EXPECT_EQ(a.Counts.FailedMargin, b.Counts.FailedMargin);
+  EXPECT_EQ(a.Counts.FailedWall, b.Counts.FailedWall);
+  EXPECT_EQ(a.Counts.Faulted, b.Counts.Faulted);
+  ASSERT_EQ(a.Ranked.size(), b.Ranked.size());
+  for (size_t i = 0; i < a.Ranked.size(); ++i) {
+    const DesignCandidate &x = a.Ranked[i], &y = b.Ranked[i];
+    ASSERT_EQ(x.SweepIndex, y.SweepIndex) << i;
+    ASSERT_EQ(x.VolumeFlow, y.VolumeFlow) << i;
+    ASSERT_EQ(x.PumpPower, y.PumpPower) << i;
+    ASSERT_EQ(x.OperatingSuperheat, y.OperatingSuperheat) << i;
+    ASSERT_EQ(x.ChfMargin, y.ChfMargin) << i;
+    ASSERT_EQ(x.Pareto, y.Pareto) << i;
+  }
+  ASSERT_EQ(a.NearestMiss.has_value(), b.NearestMiss.has_value());
+  if (a.NearestMiss) {
+    EXPECT_EQ(a.NearestMiss->SweepIndex, b.NearestMiss->SweepIndex);
+  }
+}
+
+}  // namespace
+
+// A search that reads a design field's kept values finds exactly what one
+// without finds: every ranked design with its figures, the counts and the
+// nearest miss; for the whole field, for a space inside it (fewer fluids,
+// temperatures and diameters, in another order), and for a space with other
+// pressure drops, which the field does not cover and leaves to the kernel.
+TEST(DesignField, SearchesFindWhatTheyFindWithout) {
+  const DesignField field(WholeFieldInputs());
+  // About 18 bytes a combination of the whole field: two doubles a pair and
+  // two a pressure drop.
+  EXPECT_LT(field.Bytes(), 629370U * 19U);
+  SweepInputs inside = WholeFieldInputs();
+  inside.FluidIndices = {9, 7, 2};
+  inside.Temperatures = {130, -40, 30};
+  inside.Diameters = {2000, 200, 450};
+  SweepInputs outside = WholeFieldInputs();
+  outside.FluidIndices = {7};
+  outside.PressureDrops = {2, 4};
+  EXPECT_TRUE(field.Covers(ValuesOf(WholeFieldInputs())));
+  EXPECT_TRUE(field.Covers(ValuesOf(inside)));
+  EXPECT_FALSE(field.Covers(ValuesOf(outside)));
+  const std::pair<const char*, DesignRequirement> requirements[] = {
+      {"200 W/cm^2", Requirement(200)},
+      {"60 C wall, factor 1.5", Requirement(50, 1.5, WallLimit::MaxTemperature, 60)},
+      {"nothing meets", Requirement(1e5)}};
+  const std::pair<const char*, SweepInputs> spaces[] = {
+      {"whole field", WholeFieldInputs()}, {"inside", inside}, {"outside", outside}};
+  for (const auto& [spaceName, space] : spaces)
+    for (const auto& [requirementName, requirement] : requirements) {
+      DesignSearchOptions options;
+      options.Top = 0;  // every meeting design
+      const DesignSearchResult without = SearchDesigns(space, requirement, options);
+      options.Field = &field;
+      const DesignSearchResult with = SearchDesigns(space, requirement, options);
+      ExpectSameSearch(without, with, std::string(spaceName) + ", " + requirementName);
+    }
+}

@@ -1,0 +1,104 @@
+#include "model/DesignField.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+template <class T>
+size_t PositionIn(const std::vector<T>& values, T value) {
+  const auto at = std::find(values.begin(), values.end(), value);
+  if (at == values.end()) throw std::out_of_range("a value the design field does not hold");
+  return static_cast<size_t>(at - values.begin());
+}
+
+template <class T>
+bool AllAmong(const std::vector<T>& some, const std::vector<T>& all) {
+  return std::all_of(some.begin(), some.end(),
+                     [&all](T v) { return std::find(all.begin(), all.end(), v) != all.end(); });
+}
+
+}  // namespace
+
+DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
+  CheckSweepInputs(inputs);
+  values_ = ValuesOf(inputs);
+  const SweepValues& v = values_;
+  const size_t drops = v.PressureDrops.size(), nh = v.Distances.size(), diameters = v.Diameters.size();
+  pairs_ = drops * nh;
+  for (const int32_t fluid : v.Fluids)
+    for (const int32_t temperature : v.Temperatures) cells_.push_back(MakeKernelCell(fluid, temperature));
+  const size_t blocks = cells_.size() * diameters;
+  fluxAt1C_.resize(blocks * pairs_);
+  chf_.resize(blocks * pairs_);
+  flow_.resize(blocks * drops);
+  power_.resize(blocks * drops);
+
+  std::atomic<size_t> nextCell{0};
+  const auto work = [&] {
+    SprayKernel kernel;
+    for (size_t c; (c = nextCell.fetch_add(1, std::memory_order_relaxed)) < cells_.size();) {
+      if (cells_[c].Status != StatusOkay) continue;
+      for (size_t di = 0; di < diameters; ++di) {
+        const size_t block = c * diameters + di;
+        for (size_t first = 0; first < pairs_; first += SprayKernel::MaxPairs) {
+          const size_t end = std::min(first + SprayKernel::MaxPairs, pairs_);
+          kernel.Run(cells_[c], v.Diameters[di], v.PressureDrops, v.Distances, first, end, nullptr);
+          std::copy_n(kernel.FluxAt1C.begin(), end - first, fluxAt1C_.begin() + static_cast<ptrdiff_t>(block * pairs_ + first));
+          std::copy_n(kernel.CriticalHeatFlux.begin(), end - first, chf_.begin() + static_cast<ptrdiff_t>(block * pairs_ + first));
+          // A pressure drop's flow and power are those of each of its pairs.
+          for (size_t pair = first; pair < end; ++pair) {
+            flow_[block * drops + pair / nh] = kernel.VolumeFlow[pair - first];
+            power_[block * drops + pair / nh] = kernel.PumpPower[pair - first];
+          }
+        }
+      }
+    }
+  };
+  if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
+  std::vector<std::jthread> helpers;
+  for (unsigned t = 1; t < threads && t < cells_.size(); ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the others share the work
+    }
+  }
+  work();
+}
+
+bool DesignField::Covers(const SweepValues& space) const {
+  return space.PressureDrops == values_.PressureDrops && space.Distances == values_.Distances &&
+         AllAmong(space.Fluids, values_.Fluids) && AllAmong(space.Temperatures, values_.Temperatures) &&
+         AllAmong(space.Diameters, values_.Diameters);
+}
+
+size_t DesignField::CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const {
+  return PositionIn(values_.Fluids, fluidIndex) * values_.Temperatures.size() +
+         PositionIn(values_.Temperatures, temperatureCelsius);
+}
+
+const KernelCell& DesignField::Cell(int32_t fluidIndex, int32_t temperatureCelsius) const {
+  return cells_[CellPosition(fluidIndex, temperatureCelsius)];
+}
+
+DesignField::Block DesignField::At(const KernelCell& cell, int32_t diameterMicrons) const {
+  Block b;
+  b.cell = &cell;
+  if (cell.Status != StatusOkay) return b;
+  const size_t c = static_cast<size_t>(&cell - cells_.data());
+  const size_t block = c * values_.Diameters.size() + PositionIn(values_.Diameters, diameterMicrons);
+  b.fluxAt1C = fluxAt1C_.data() + block * pairs_;
+  b.chf = chf_.data() + block * pairs_;
+  b.flow = flow_.data() + block * values_.PressureDrops.size();
+  b.power = power_.data() + block * values_.PressureDrops.size();
+  return b;
+}
+
+size_t DesignField::Bytes() const {
+  return (fluxAt1C_.size() + chf_.size() + flow_.size() + power_.size()) * sizeof(double) +
+         cells_.size() * sizeof(KernelCell);
+}

@@ -1,0 +1,51 @@
+// What the design search computes of a set of inputs before it looks at a
+// requirement, kept for the searches to come: for each fluid, temperature
+// and nozzle diameter, the flux at 1 C and the CHF of every pressure drop and
+// distance, and the volume flow and pump power of every pressure drop. A
+// search whose space the field covers (the same pressure drops and distances
+// in the same order; fluids, temperatures and diameters among the field's)
+// reads these instead of running the spray correlations again, and finds
+// exactly what it finds without them. The Design tab searches again on every
+// keystroke of a requirement; only the requirement's own part is computed
+// then. About 18 bytes a combination: 11.5 MB for the whole field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/SprayKernel.h"
+#include "model/Sweep.h"
+
+class DesignField {
+ public:
+  // Computes the field of `inputs` on `threads` threads (0: one per core).
+  // Throws as CheckSweepInputs, and std::out_of_range for a fluid outside 1..9.
+  explicit DesignField(const SweepInputs& inputs, unsigned threads = 0);
+
+  // The kept values of one fluid, temperature and diameter.
+  struct Block {
+    const KernelCell* cell = nullptr;  // Status other than Okay: no values
+    const double* fluxAt1C = nullptr;  // per pair, W/cm^2
+    const double* chf = nullptr;       // per pair, W/m^2
+    const double* flow = nullptr;      // per pressure drop, m^3/s
+    const double* power = nullptr;     // per pressure drop, W
+  };
+
+  // True when a search of `space` can read all it needs from the field.
+  bool Covers(const SweepValues& space) const;
+  // The cell of a fluid and temperature of the field.
+  const KernelCell& Cell(int32_t fluidIndex, int32_t temperatureCelsius) const;
+  // The values of a cell of the field at one of its diameters.
+  Block At(const KernelCell& cell, int32_t diameterMicrons) const;
+  // The memory the kept values take.
+  size_t Bytes() const;
+
+ private:
+  size_t CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const;
+
+  SweepValues values_;
+  size_t pairs_ = 0;
+  std::vector<KernelCell> cells_;                    // fluid slowest, then temperature
+  std::vector<double> fluxAt1C_, chf_, flow_, power_;  // cell, then diameter, then pair or drop
+};
