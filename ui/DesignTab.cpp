@@ -324,7 +324,8 @@ void DesignTab::StartSearch() {
   searching_ = true;
   busyTimer_->start();
 
-  auto task = [this, generation, cancel = cancel_, space = SearchSpace(), requirement = Requirement()] {
+  auto task = [this, generation, cancel = cancel_, search = search_, space = SearchSpace(),
+               requirement = Requirement()] {
     auto outcome = std::make_shared<Outcome>();
     try {
       outcome->Problem = RequirementProblem(requirement);
@@ -333,7 +334,7 @@ void DesignTab::StartSearch() {
         options.Top = TableRows;
         options.Cancel = cancel.get();
         options.Field = &WholeDesignField();
-        outcome->Result = SearchDesigns(space, requirement, options);
+        outcome->Result = search(space, requirement, options);
         outcome->Rows.reserve(outcome->Result.Ranked.size());
         for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)
           outcome->Rows.push_back(RankedRow(outcome->Result, place));

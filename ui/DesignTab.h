@@ -14,8 +14,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/FluidPropertyTables.h"
@@ -59,6 +61,12 @@ class DesignTab : public QWidget {
   bool Searching() const { return searching_; }
   // The result shown last (the table's rows are its ranked rows).
   const DesignSearchResult& ShownResult() const { return shown_; }
+
+  // The search the tab runs on its worker thread: SearchDesigns, unless
+  // replaced (a test slows it down). Takes effect from the next request.
+  using SearchFunction =
+      std::function<DesignSearchResult(const SweepInputs&, const DesignRequirement&, const DesignSearchOptions&)>;
+  void SetSearchFunction(SearchFunction search) { search_ = std::move(search); }
 
   // The table's rows in the view's order, tab-separated, with a header row.
   QString TableText() const;
@@ -113,6 +121,7 @@ class DesignTab : public QWidget {
   void CopyTable();
   void SaveTableAs();
 
+  SearchFunction search_ = SearchDesigns;
   QThreadPool pool_;
   QTimer* busyTimer_;
   uint64_t generation_ = 0;  // of the latest request, on the interface thread only

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -14,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "report/DesignRows.h"
 #include "ui/DesignCurves.h"
@@ -75,6 +78,7 @@ class DesignTabTest : public QObject {
   void mapHoldsTheMarginAndMarksTheSelection();
   void curvesDrawTheSelectedDesigns();
   void curvesAxisLabelsFollowTheChartsWidth();
+  void busyIndicatorShowsOnlyForASlowSearch();
   void useThisDesignRunsItOnUserInput();
   void tabKeyVisitsTheControlsInOrder();
   void saveTableAsWritesTheChosenFile();
@@ -318,6 +322,60 @@ void DesignTabTest::curvesAxisLabelsFollowTheChartsWidth() {
     QVERIFY2(shown.contains(QStringLiteral("10")) && shown.contains(QStringLiteral("100")),
              qPrintable(QStringLiteral("width %1: %2").arg(width).arg(shown.join(QLatin1Char(' ')))));
   }
+}
+
+// Shows of a widget, counted.
+class ShowCounter : public QObject {
+ public:
+  int shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++shows;
+    return false;
+  }
+};
+
+// A search slower than the busy delay shows the indicator from the delay on
+// until its result is shown; a search that answers at once never shows it.
+void DesignTabTest::busyIndicatorShowsOnlyForASlowSearch() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  QVERIFY(!tab.busyIndicator->isVisible());
+  ShowCounter counter;
+  tab.busyIndicator->installEventFilter(&counter);
+
+  tab.SetSearchFunction([](const SweepInputs& space, const DesignRequirement& r, const DesignSearchOptions& o) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * DesignTab::BusyDelayMs));
+    return SearchDesigns(space, r, o);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  tab.heatFluxField->setValue(210);
+  QTRY_VERIFY_WITH_TIMEOUT(tab.busyIndicator->isVisible(), SearchTimeoutMs);
+  QVERIFY2(clock.elapsed() >= DesignTab::BusyDelayMs, qPrintable(QString::number(clock.elapsed())));
+  QVERIFY(tab.Searching());
+  WAIT_FOR_RESULTS(tab);
+  QVERIFY(!tab.busyIndicator->isVisible());
+  QCOMPARE(tab.ShownResult().Requirement.HeatFlux, 210.0);
+
+  // Answered at once, with a result found beforehand.
+  const DesignSearchResult ready = SearchDesigns(tab.SearchSpace(), [&] {
+    DesignRequirement r = tab.Requirement();
+    r.HeatFlux = 220;
+    return r;
+  }(), DesignSearchOptions{.Top = DesignTab::TableRows});
+  tab.SetSearchFunction([&ready](const SweepInputs&, const DesignRequirement&, const DesignSearchOptions&) {
+    return ready;
+  });
+  counter.shows = 0;
+  tab.heatFluxField->setValue(220);
+  WAIT_FOR_RESULTS(tab);
+  QTest::qWait(2 * DesignTab::BusyDelayMs);
+  QCOMPARE(counter.shows, 0);
+  QCOMPARE(tab.ShownResult().Requirement.HeatFlux, 220.0);
 }
 
 // "Use this design" puts the design into the list and fields, runs it once,
