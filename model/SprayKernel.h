@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "model/Sweep.h"
@@ -51,8 +50,9 @@ class SprayKernel {
   static constexpr size_t MaxPairs = 1024;
 
   // With `design`, also the design quantities and flags at its requirement.
-  void Run(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> pressureDrops,
-           std::span<const int32_t> distances, size_t first, size_t end, const KernelDesignTest* design);
+  // Reads only the pressure drops and distances of pairs [first, end).
+  void Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+           const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design);
 
   size_t Size() const { return size_; }
   const KernelCell& Cell() const { return *cell_; }
