@@ -67,6 +67,8 @@ void SweepAxis::Append(SweepSegment s) {
 }
 
 size_t SweepAxis::SegmentOf(uint64_t index) const {
+  // Most axes are a single range or value.
+  if (ends_.size() == 1) return 0;
   return static_cast<size_t>(std::upper_bound(ends_.begin(), ends_.end(), index) - ends_.begin());
 }
 
