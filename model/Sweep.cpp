@@ -135,7 +135,7 @@ bool IsSweep(const SweepInputs& in) {
 std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
   uint64_t count = 1;
   for (const uint64_t n : {in.FluidIndices.size(), in.Temperatures.size(), in.Diameters.size(),
-                         in.PressureDrops.size(), in.Distances.size()}) {
+                           in.PressureDrops.size(), in.Distances.size()}) {
     if (n != 0 && count > std::numeric_limits<uint64_t>::max() / n) return std::nullopt;
     count *= n;
   }

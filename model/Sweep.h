@@ -34,8 +34,7 @@ class SweepValueError : public std::invalid_argument {
 // negative step counts down). A list may hold ranges among its values. Every
 // value lies within `range`; `unit` names it in the messages. A range becomes
 // one segment, whatever the number of its values.
-SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range,
-                                      std::string_view unit);
+SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
 
 // Fluids as FluidIndex values: a comma list of numbers 1..9, short names or
 // first words of the names, in any case; "all" stands for the nine in order.
