@@ -137,7 +137,7 @@ struct NumericOption {
   const char* name;
   NumericFieldRange range;
   const char* unit;
-  std::vector<int32_t> SweepInputs::*values;
+  SweepAxis SweepInputs::*values;
 };
 const NumericOption NumericOptions[] = {
     {"--temperature", TemperatureField, "C", &SweepInputs::Temperatures},

@@ -3,7 +3,8 @@
 // 80-bit reals through the model run (input conversion, model run, row), and
 // the same with the row formatted as CSV; then the formatting alone, per
 // format, with nlohmann::json's writer beside the JSON Lines writer for
-// comparison. bench/sweep_benchmark.py times the program itself.
+// comparison; and an argument of many long ranges, parsed into segments,
+// with the bytes they hold. bench/sweep_benchmark.py times the program itself.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -78,6 +79,42 @@ void BM_FormatCsvRow(benchmark::State& bench) { FormatRows(bench, SweepFormat::C
 void BM_FormatJsonLinesRow(benchmark::State& bench) { FormatRows(bench, SweepFormat::JsonLines); }
 void BM_FormatTableRow(benchmark::State& bench) { FormatRows(bench, SweepFormat::Table); }
 
+// An argument of 10,000 ranges of a million values each: the time to parse
+// it, with the bytes its segments hold (held_bytes) beside the text's
+// (text_bytes) and what its values would take one by one (expanded_bytes).
+std::string TenThousandRanges() {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += i == 0 ? "1:1000000:1" : ",1:1000000:1";
+  return text;
+}
+constexpr NumericFieldRange WideField{1, 1000000, 1, 1};
+
+void BM_ParseTenThousandRanges(benchmark::State& bench) {
+  const std::string text = TenThousandRanges();
+  SweepAxis axis;
+  for (auto _ : bench) {
+    axis = ParseFieldValues(text, WideField, "unit");
+    benchmark::DoNotOptimize(axis);
+  }
+  bench.counters["text_bytes"] = static_cast<double>(text.size());
+  bench.counters["held_bytes"] = static_cast<double>(axis.HeldBytes());
+  bench.counters["expanded_bytes"] = static_cast<double>(axis.size() * sizeof(int32_t));
+}
+
+// A combination by its index, deep in those ranges (a binary search of the
+// segments), stepping through the 10^10 combinations by a large prime.
+void BM_CombinationInTenThousandRanges(benchmark::State& bench) {
+  SweepInputs in;
+  in.Distances = ParseFieldValues(TenThousandRanges(), WideField, "unit");
+  const uint64_t count = *CombinationCount(in);
+  uint64_t index = 0;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(CombinationAt(in, index));
+    index = (index + 1000000007) % count;
+  }
+  bench.SetItemsProcessed(bench.iterations());
+}
+
 // The same object built and written with nlohmann::json, for comparison.
 void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
   const std::vector<SweepRow>& rows = SampleRows();
@@ -137,6 +174,8 @@ BENCHMARK_CAPTURE(BM_SweepRowsOverTheField, Double, SweepPrecision::Double)->Min
 BENCHMARK_CAPTURE(BM_SweepRowsOverTheField, Extended, SweepPrecision::Extended)->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_SweepCsvRowsOverTheField, Double, SweepPrecision::Double)->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_SweepCsvRowsOverTheField, Extended, SweepPrecision::Extended)->MinTime(1.0);
+BENCHMARK(BM_ParseTenThousandRanges);
+BENCHMARK(BM_CombinationInTenThousandRanges);
 BENCHMARK(BM_FormatCsvRow);
 BENCHMARK(BM_FormatJsonLinesRow);
 BENCHMARK(BM_FormatJsonLinesRowWithNlohmann);

@@ -1,6 +1,7 @@
 #include "model/DesignField.h"
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <stdexcept>
 #include <system_error>
@@ -8,29 +9,33 @@
 
 namespace {
 
-template <class T>
-size_t PositionIn(const std::vector<T>& values, T value) {
+size_t PositionIn(const std::vector<int32_t>& values, int32_t value) {
   const auto at = std::find(values.begin(), values.end(), value);
   if (at == values.end()) throw std::out_of_range("a value the design field does not hold");
   return static_cast<size_t>(at - values.begin());
 }
 
-template <class T>
-bool AllAmong(const std::vector<T>& some, const std::vector<T>& all) {
+bool AllAmong(const SweepAxis& some, const std::vector<int32_t>& all) {
   return std::all_of(some.begin(), some.end(),
-                     [&all](T v) { return std::find(all.begin(), all.end(), v) != all.end(); });
+                     [&all](int32_t v) { return std::find(all.begin(), all.end(), v) != all.end(); });
 }
 
 }  // namespace
 
 DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
   CheckSweepInputs(inputs);
-  values_ = ValuesOf(inputs);
-  const SweepValues& v = values_;
-  const size_t drops = v.PressureDrops.size(), nh = v.Distances.size(), diameters = v.Diameters.size();
+  const std::optional<uint64_t> count = CombinationCount(inputs);
+  // Every block of the field is held: the lists are as long as memory allows.
+  if (!count || *count > (uint64_t{1} << 32)) throw std::length_error("too many combinations for a design field");
+  fluids_.assign(inputs.FluidIndices.begin(), inputs.FluidIndices.end());
+  temperatures_.assign(inputs.Temperatures.begin(), inputs.Temperatures.end());
+  diameters_.assign(inputs.Diameters.begin(), inputs.Diameters.end());
+  pressureDrops_ = inputs.PressureDrops;
+  distances_ = inputs.Distances;
+  const size_t drops = pressureDrops_.size(), nh = distances_.size(), diameters = diameters_.size();
   pairs_ = drops * nh;
-  for (const int32_t fluid : v.Fluids)
-    for (const int32_t temperature : v.Temperatures) cells_.push_back(MakeKernelCell(fluid, temperature));
+  for (const int32_t fluid : fluids_)
+    for (const int32_t temperature : temperatures_) cells_.push_back(MakeKernelCell(fluid, temperature));
   const size_t blocks = cells_.size() * diameters;
   fluxAt1C_.resize(blocks * pairs_);
   chf_.resize(blocks * pairs_);
@@ -46,7 +51,7 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
         const size_t block = c * diameters + di;
         for (size_t first = 0; first < pairs_; first += SprayKernel::MaxPairs) {
           const size_t end = std::min(first + SprayKernel::MaxPairs, pairs_);
-          kernel.Run(cells_[c], v.Diameters[di], v.PressureDrops, v.Distances, first, end, nullptr);
+          kernel.Run(cells_[c], diameters_[di], pressureDrops_, distances_, first, end, nullptr);
           std::copy_n(kernel.FluxAt1C.begin(), end - first, fluxAt1C_.begin() + static_cast<ptrdiff_t>(block * pairs_ + first));
           std::copy_n(kernel.CriticalHeatFlux.begin(), end - first, chf_.begin() + static_cast<ptrdiff_t>(block * pairs_ + first));
           // A pressure drop's flow and power are those of each of its pairs.
@@ -71,14 +76,12 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
 }
 
 bool DesignField::Covers(const SweepValues& space) const {
-  return space.PressureDrops == values_.PressureDrops && space.Distances == values_.Distances &&
-         AllAmong(space.Fluids, values_.Fluids) && AllAmong(space.Temperatures, values_.Temperatures) &&
-         AllAmong(space.Diameters, values_.Diameters);
+  return space.PressureDrops == pressureDrops_ && space.Distances == distances_ && AllAmong(space.Fluids, fluids_) &&
+         AllAmong(space.Temperatures, temperatures_) && AllAmong(space.Diameters, diameters_);
 }
 
 size_t DesignField::CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const {
-  return PositionIn(values_.Fluids, fluidIndex) * values_.Temperatures.size() +
-         PositionIn(values_.Temperatures, temperatureCelsius);
+  return PositionIn(fluids_, fluidIndex) * temperatures_.size() + PositionIn(temperatures_, temperatureCelsius);
 }
 
 const KernelCell& DesignField::Cell(int32_t fluidIndex, int32_t temperatureCelsius) const {
@@ -90,11 +93,11 @@ DesignField::Block DesignField::At(const KernelCell& cell, int32_t diameterMicro
   b.cell = &cell;
   if (cell.Status != StatusOkay) return b;
   const size_t c = static_cast<size_t>(&cell - cells_.data());
-  const size_t block = c * values_.Diameters.size() + PositionIn(values_.Diameters, diameterMicrons);
+  const size_t block = c * diameters_.size() + PositionIn(diameters_, diameterMicrons);
   b.fluxAt1C = fluxAt1C_.data() + block * pairs_;
   b.chf = chf_.data() + block * pairs_;
-  b.flow = flow_.data() + block * values_.PressureDrops.size();
-  b.power = power_.data() + block * values_.PressureDrops.size();
+  b.flow = flow_.data() + block * pressureDrops_.size();
+  b.power = power_.data() + block * pressureDrops_.size();
   return b;
 }
 

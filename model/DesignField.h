@@ -44,7 +44,10 @@ class DesignField {
  private:
   size_t CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const;
 
-  SweepValues values_;
+  // The fluids, temperatures and diameters as lists (no longer than the
+  // blocks they number), and the pairs' lists as given.
+  std::vector<int32_t> fluids_, temperatures_, diameters_;
+  SweepAxis pressureDrops_, distances_;
   size_t pairs_ = 0;
   std::vector<KernelCell> cells_;                    // fluid slowest, then temperature
   std::vector<double> fluxAt1C_, chf_, flow_, power_;  // cell, then diameter, then pair or drop

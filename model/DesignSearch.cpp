@@ -403,8 +403,8 @@ DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequir
   if (cell.Status == StatusOkay) {
     SprayKernel kernel;
     const KernelDesignTest test = TestAt(requirement, cell);
-    kernel.Run(cell, combination.DiameterMicrons, std::span(&combination.PressureDropBar, 1),
-               std::span(&combination.DistanceMillimetres, 1), 0, 1, &test);
+    kernel.Run(cell, combination.DiameterMicrons, SweepAxis{combination.PressureDropBar},
+               SweepAxis{combination.DistanceMillimetres}, 0, 1, &test);
     if (kernel.RowFinite(0) && QuantitiesOf(kernel, 0, out.Design)) {
       kernel.FillRow(0, out.Row);
       return out;

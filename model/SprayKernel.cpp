@@ -156,9 +156,8 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   return c;
 }
 
-void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> pressureDrops,
-                      std::span<const int32_t> distances, size_t first, size_t end,
-                      const KernelDesignTest* design) {
+void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+                      const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
   cell_ = &cell;
   diameter_ = diameterMicrons;
   first_ = first;
@@ -169,7 +168,8 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span
   const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
 
   for (auto* v : {&dpPa_, &u_, &q_, &mdot_, &weV_, &re_, &d32_, &wf_, &power_}) Fit(*v, ndpPadded);
-  for (size_t j = 0; j < ndp; ++j) dpPa_[j] = static_cast<double>(pressureDrops[dpFirst + j]) * PascalsPerBar;
+  SweepAxis::Iterator drop = pressureDrops.IteratorAt(dpFirst);
+  for (size_t j = 0; j < ndp; ++j, ++drop) dpPa_[j] = static_cast<double>(*drop) * PascalsPerBar;
   Pad(dpPa_, ndp, ndpPadded);
   // The discharge coefficient of the model's start-up, 0.6.
   const double cd = static_cast<double>(0.6L);
@@ -183,10 +183,13 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span
   for (auto* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds, &SauterDiameter, &WeberFactor,
                   &PumpPower, &TargetArea, &VolumeFlux, &MassFlux, &CriticalHeatFlux, &BoilingScale, &FluxAt1C})
     Fit(*v, padded_);
-  for (size_t i = 0; i < size_; ++i) {
+  // The distances count along with the pairs, from the first pair's.
+  SweepAxis::Iterator distance = distances.IteratorAt(first % nh);
+  for (size_t i = 0; i < size_; ++i, ++distance) {
     const size_t pair = first + i, j = pair / nh - dpFirst;
+    if (distance == distances.end()) distance = distances.begin();
     pairDp_[i] = static_cast<uint32_t>(j);
-    h_[i] = static_cast<double>(distances[pair % nh]) / MillimetresPerMetre;
+    h_[i] = static_cast<double>(*distance) / MillimetresPerMetre;
     ExitVelocity[i] = u_[j];
     VolumeFlow[i] = q_[j];
     MassFlow[i] = mdot_[j];
@@ -215,7 +218,7 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, std::span
   }
 }
 
-void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> distances,
+void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& distances,
                             size_t first, size_t end, const double* fluxAt1C, const double* chf,
                             const double* flowPerDrop, const double* powerPerDrop, const KernelDesignTest& design) {
   cell_ = &cell;
@@ -230,10 +233,13 @@ void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, std
   Fit(DesignFlags, padded_);
   std::copy_n(fluxAt1C, size_, FluxAt1C.begin());
   std::copy_n(chf, size_, CriticalHeatFlux.begin());
-  for (size_t i = 0; i < size_; ++i) {
+  // The distances count along with the pairs, from the first pair's.
+  SweepAxis::Iterator distance = distances.IteratorAt(first % nh);
+  for (size_t i = 0; i < size_; ++i, ++distance) {
     const size_t pair = first + i, j = pair / nh;
+    if (distance == distances.end()) distance = distances.begin();
     // As SprayStage computes the target area from the distance.
-    TargetArea[i] = CircleArea(static_cast<double>(distances[pair % nh]) / MillimetresPerMetre);
+    TargetArea[i] = CircleArea(static_cast<double>(*distance) / MillimetresPerMetre);
     VolumeFlow[i] = flowPerDrop[j];
     PumpPower[i] = powerPerDrop[j];
   }

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "model/Sweep.h"
@@ -51,8 +50,9 @@ class SprayKernel {
   static constexpr size_t MaxPairs = 1024;
 
   // With `design`, also the design quantities and flags at its requirement.
-  void Run(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> pressureDrops,
-           std::span<const int32_t> distances, size_t first, size_t end, const KernelDesignTest* design);
+  // Reads only the pressure drops and distances of pairs [first, end).
+  void Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+           const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design);
 
   // The design quantities and flags of pairs [first, end) at `design` from
   // values a Run computed before (a DesignField keeps them): the flux at 1 C
@@ -61,8 +61,7 @@ class SprayKernel {
   // drop's. Every value Run gives of these is given exactly; FluxAt1C,
   // CriticalHeatFlux, TargetArea, VolumeFlow and PumpPower are filled, the
   // other per-pair arrays not.
-  void RunDesign(const KernelCell& cell, int32_t diameterMicrons, std::span<const int32_t> distances, size_t first,
-                 size_t end, const double* fluxAt1C, const double* chf, const double* flowPerDrop,
+  void RunDesign(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& distances, size_t first, size_t end, const double* fluxAt1C, const double* chf, const double* flowPerDrop,
                  const double* powerPerDrop, const KernelDesignTest& design);
 
   size_t Size() const { return size_; }

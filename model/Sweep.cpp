@@ -47,7 +47,7 @@ int32_t FieldValue(std::string_view item, std::string_view text, const NumericFi
   return *value;
 }
 
-void AppendRange(std::vector<int32_t>& values, std::string_view item, std::string_view text,
+void AppendRange(SweepAxis& values, std::string_view item, std::string_view text,
                  const NumericFieldRange& range, std::string_view unit) {
   const std::vector<std::string_view> parts = Split(item, ':');
   if (parts.size() != 3)
@@ -62,34 +62,35 @@ void AppendRange(std::vector<int32_t>& values, std::string_view item, std::strin
     throw SweepValueError(Naming(item, text) + " never reaches " + std::to_string(to) + ": counting " +
                           (to > from ? "up" : "down") + " needs a " + (to > from ? "positive" : "negative") +
                           " step");
-  // 64-bit, so a step past the end cannot wrap.
-  for (int64_t v = from; step > 0 ? v <= to : v >= to; v += step) values.push_back(static_cast<int32_t>(v));
+  // FROM and TO lie in the field, and every value between them, so the
+  // segment needs no check of its own. 64-bit, so a wide span cannot wrap.
+  const uint64_t count = static_cast<uint64_t>((static_cast<int64_t>(to) - from) / step) + 1;
+  values.Append(SweepSegment{from, step, count});
 }
 
 }  // namespace
 
-std::vector<int32_t> ParseFieldValues(std::string_view text, const NumericFieldRange& range,
-                                      std::string_view unit) {
-  std::vector<int32_t> values;
+SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit) {
+  SweepAxis values;
   for (const std::string_view item : Split(text, ',')) {
     if (item.find(':') != std::string_view::npos)
       AppendRange(values, item, text, range, unit);
     else if (item.empty() && text.size() > 0)
       throw SweepValueError(Quoted(text) + " has an empty value; " + ValueForms);
     else
-      values.push_back(FieldValue(item, text, range, unit));
+      values.Append(FieldValue(item, text, range, unit));
   }
   return values;
 }
 
-std::vector<int32_t> ParseFluids(std::string_view text) {
-  std::vector<int32_t> fluids;
+SweepAxis ParseFluids(std::string_view text) {
+  SweepAxis fluids;
   for (const std::string_view item : Split(text, ',')) {
     if (item.empty() && text.size() > 0)
       throw SweepValueError(Quoted(text) + " has an empty value; give fluids F,F,... or all");
     const std::string wanted = Lower(item);
     if (wanted == "all") {
-      for (int32_t i = 1; i <= FluidCount; ++i) fluids.push_back(i);
+      fluids.Append(SweepSegment{1, 1, FluidCount});
       continue;
     }
     int32_t found = 0;
@@ -103,20 +104,18 @@ std::vector<int32_t> ParseFluids(std::string_view text) {
           Naming(item, text) +
           " names no fluid (1..9, FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3,"
           " a comma list of these, or all)");
-    fluids.push_back(found);
+    fluids.Append(found);
   }
   return fluids;
 }
 
 SweepInputs WholeFieldInputs() {
   const auto every = [](const NumericFieldRange& range) {
-    std::vector<int32_t> values;
-    for (int32_t v = range.Minimum; v <= range.Maximum; v += range.Increment) values.push_back(v);
-    return values;
+    const auto count = static_cast<uint64_t>((range.Maximum - range.Minimum) / range.Increment + 1);
+    return SweepAxis::FromSegments({{range.Minimum, range.Increment, count}});
   };
   SweepInputs in;
-  in.FluidIndices.clear();
-  for (int32_t i = 1; i <= FluidCount; ++i) in.FluidIndices.push_back(i);
+  in.FluidIndices = SweepAxis::FromSegments({{1, 1, FluidCount}});
   in.Temperatures = every(TemperatureField);
   in.Diameters = every(DiameterField);
   in.PressureDrops = every(PressureDropField);
@@ -135,8 +134,8 @@ bool IsSweep(const SweepInputs& in) {
 
 std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
   uint64_t count = 1;
-  for (const size_t n : {in.FluidIndices.size(), in.Temperatures.size(), in.Diameters.size(),
-                         in.PressureDrops.size(), in.Distances.size()}) {
+  for (const uint64_t n : {in.FluidIndices.size(), in.Temperatures.size(), in.Diameters.size(),
+                           in.PressureDrops.size(), in.Distances.size()}) {
     if (n != 0 && count > std::numeric_limits<uint64_t>::max() / n) return std::nullopt;
     count *= n;
   }
@@ -201,7 +200,7 @@ void EvaluateCombination(SprayState& state, const SweepCombination& combination,
 
 SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index) {
   // Mixed-radix digits of the index, the distance's the lowest.
-  const auto take = [&index](const std::vector<int32_t>& values) {
+  const auto take = [&index](const SweepAxis& values) {
     const int32_t value = values[index % values.size()];
     index /= values.size();
     return value;
@@ -216,19 +215,22 @@ SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index) {
 }
 
 // The double evaluation's last cell and block of pairs, kept while the rows
-// asked for stay within them (as they do in sweep order).
+// asked for stay within them (as they do in sweep order). It reads the
+// pressure drops and distances of a block from the sweep's shared inputs, at
+// most SprayKernel::MaxPairs pairs at a time.
 class SweepKernelCache {
  public:
   // `inputs` must outlive the cache.
-  explicit SweepKernelCache(const SweepInputs& inputs) : inputs_(inputs) {
-    pairs_ = inputs_.PressureDrops.size() * inputs_.Distances.size();
+  explicit SweepKernelCache(const SweepInputs& inputs)
+      : drops_(inputs.PressureDrops), distances_(inputs.Distances), diameters_(inputs.Diameters.size()) {
+    pairs_ = drops_.size() * distances_.size();
   }
 
   // Makes the cell and block of `index` current; returns how many rows from
   // `index` on they serve.
   uint64_t Prepare(uint64_t index, const SweepCombination& combination) {
     const uint64_t block = index / pairs_, pair = index % pairs_;
-    const uint64_t cellKey = block / inputs_.Diameters.size();
+    const uint64_t cellKey = block / diameters_;
     if (!cellValid_ || cellKey != cellKey_) {
       cell_ = MakeKernelCell(combination.FluidIndex, combination.TemperatureCelsius);
       cellKey_ = cellKey;
@@ -239,8 +241,7 @@ class SweepKernelCache {
     const uint64_t first = pair - pair % SprayKernel::MaxPairs;
     const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, pairs_);
     if (!kernelValid_ || block != block_ || first != first_) {
-      kernel_.Run(cell_, combination.DiameterMicrons, inputs_.PressureDrops, inputs_.Distances, first, end,
-                  nullptr);
+      kernel_.Run(cell_, combination.DiameterMicrons, drops_, distances_, first, end, nullptr);
       block_ = block;
       first_ = first;
       kernelValid_ = true;
@@ -263,14 +264,17 @@ class SweepKernelCache {
     return true;
   }
 
-  const SweepInputs& Inputs() const { return inputs_; }
+  const SweepAxis& PressureDrops() const { return drops_; }
+  const SweepAxis& Distances() const { return distances_; }
   uint64_t Pairs() const { return pairs_; }
   const KernelCell& Cell() const { return cell_; }
   const SprayKernel& Kernel() const { return kernel_; }
   uint64_t KernelFirst() const { return first_; }
 
  private:
-  const SweepInputs& inputs_;
+  const SweepAxis& drops_;
+  const SweepAxis& distances_;
+  uint64_t diameters_ = 0;
   uint64_t pairs_ = 0;
   KernelCell cell_;
   uint64_t cellKey_ = 0, block_ = 0, first_ = 0;
@@ -284,9 +288,15 @@ void CheckSweepInputs(const SweepInputs& in) {
                                      std::pair{&in.PressureDrops, "pressure drop"},
                                      std::pair{&in.Distances, "distance"}})
     if (values->empty()) throw SweepValueError(std::string("the ") + name + " list is empty; give at least one value");
-  for (const int32_t fluid : in.FluidIndices)
-    if (fluid < 1 || fluid > FluidCount)
-      throw SweepValueError("the fluid " + std::to_string(fluid) + " is outside 1..9");
+  // A segment's values lie between its first and last; within one that
+  // leaves 1..9, the first value outside comes within ten steps.
+  for (const SweepSegment& segment : in.FluidIndices.Segments()) {
+    const auto outside = [](int32_t fluid) { return fluid < 1 || fluid > FluidCount; };
+    if (!outside(segment.From) && !outside(segment.Last())) continue;
+    for (uint64_t k = 0; k < segment.Count; ++k)
+      if (outside(segment.At(k)))
+        throw SweepValueError("the fluid " + std::to_string(segment.At(k)) + " is outside 1..9");
+  }
 }
 
 Sweep::Sweep(SweepInputs inputs, SweepPrecision precision)
@@ -381,9 +391,9 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
       continue;
     }
     const SprayKernel& kernel = cache_->Kernel();
-    const SweepInputs& values = cache_->Inputs();
-    const size_t distances = values.Distances.size();
-    // The pair and its positions count along with the index.
+    const SweepAxis& drops = cache_->PressureDrops();
+    const SweepAxis& distances = cache_->Distances();
+    // The pair and its values count along with the index.
     uint64_t pair = index % cache_->Pairs();
     const size_t j0 = static_cast<size_t>(index - first), i0 = static_cast<size_t>(pair - cache_->KernelFirst());
     const size_t rows = static_cast<size_t>(stop - index);
@@ -395,14 +405,15 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     std::fill_n(out.Temperature + j0, rows, c.TemperatureCelsius);
     std::fill_n(out.Diameter + j0, rows, c.DiameterMicrons);
     std::fill_n(out.Status + j0, rows, uint8_t{0});
-    size_t dropAt = static_cast<size_t>(pair / distances), distanceAt = static_cast<size_t>(pair % distances);
+    SweepAxis::Iterator drop = drops.IteratorAt(pair / distances.size());
+    SweepAxis::Iterator distance = distances.IteratorAt(pair % distances.size());
     for (size_t r = 0; r < rows; ++r) {
-      if (distanceAt == distances) {
-        distanceAt = 0;
-        ++dropAt;
+      if (distance == distances.end()) {
+        distance = distances.begin();
+        ++drop;
       }
-      out.PressureDrop[j0 + r] = values.PressureDrops[dropAt];
-      out.Distance[j0 + r] = values.Distances[distanceAt++];
+      out.PressureDrop[j0 + r] = *drop;
+      out.Distance[j0 + r] = *distance++;
     }
     for (size_t r = 0; r < rows; ++r) {
       if (finite_[r]) continue;

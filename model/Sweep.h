@@ -1,8 +1,10 @@
 // Parameter sweeps: lists of values for each of the five inputs, every
 // combination of them run through the model in a fixed order, and each run
-// turned into a row of results in the report's units. Rows come out one at a
-// time, so a sweep of any size needs the memory of one row; writing them is the
-// caller's business (report/SweepRows.h formats them as text).
+// turned into a row of results in the report's units. The inputs are held as
+// segments (model/SweepAxis.h), as long as the text that gave them rather than
+// the number of values, and rows come out one at a time, so a sweep of any
+// size needs the memory of one row and its inputs' segments; writing the rows
+// is the caller's business (report/SweepRows.h formats them as text).
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
+#include "model/SweepAxis.h"
 
 // A problem with the text of an input's values. The text reads on after the
 // input's name, e.g. "'5000' is not a whole number in 200..2000 (micrometres)".
@@ -29,33 +32,33 @@ class SweepValueError : public std::invalid_argument {
 // The values of a numeric input: a single value, a comma list, or a range
 // FROM:TO:STEP that counts from FROM towards TO and stops before passing it (a
 // negative step counts down). A list may hold ranges among its values. Every
-// value lies within `range`; `unit` names it in the messages.
-std::vector<int32_t> ParseFieldValues(std::string_view text, const NumericFieldRange& range,
-                                      std::string_view unit);
+// value lies within `range`; `unit` names it in the messages. A range becomes
+// one segment, whatever the number of its values.
+SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
 
 // Fluids as FluidIndex values: a comma list of numbers 1..9, short names or
 // first words of the names, in any case; "all" stands for the nine in order.
-std::vector<int32_t> ParseFluids(std::string_view text);
+SweepAxis ParseFluids(std::string_view text);
 
 // The values of each input. The sweep varies the fluid slowest, then the
 // temperature, the diameter, the pressure drop, and the distance fastest.
 // Each list starts as the one start value of its field.
 struct SweepInputs {
-  std::vector<int32_t> FluidIndices{StartFluidPosition + 1};
-  std::vector<int32_t> Temperatures{TemperatureField.Start};
-  std::vector<int32_t> Diameters{DiameterField.Start};
-  std::vector<int32_t> PressureDrops{PressureDropField.Start};
-  std::vector<int32_t> Distances{DistanceField.Start};
+  SweepAxis FluidIndices{StartFluidPosition + 1};
+  SweepAxis Temperatures{TemperatureField.Start};
+  SweepAxis Diameters{DiameterField.Start};
+  SweepAxis PressureDrops{PressureDropField.Start};
+  SweepAxis Distances{DistanceField.Start};
 };
 
 // Every value of each input's field, by its arrow step: all nine fluids,
 // -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
 SweepInputs WholeFieldInputs();
 
-// The values of each input as lists, for code that walks the combinations
-// axis by axis.
+// The values of each input, for code that walks the combinations axis by
+// axis; a copy of the segments, not of every value.
 struct SweepValues {
-  std::vector<int32_t> Fluids, Temperatures, Diameters, PressureDrops, Distances;
+  SweepAxis Fluids, Temperatures, Diameters, PressureDrops, Distances;
 };
 SweepValues ValuesOf(const SweepInputs& inputs);
 

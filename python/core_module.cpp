@@ -49,7 +49,7 @@ const NumericInput DistanceInput{"distance_mm", DistanceField, "mm"};
 // The Python exception for a model fault; set up at import.
 py::handle ModelFaultError;
 
-std::vector<int32_t> ParseNumeric(const NumericInput& input, std::string_view text) {
+SweepAxis ParseNumeric(const NumericInput& input, std::string_view text) {
   try {
     return ParseFieldValues(text, input.range, input.unit);
   } catch (const SweepValueError& error) {
@@ -57,7 +57,7 @@ std::vector<int32_t> ParseNumeric(const NumericInput& input, std::string_view te
   }
 }
 
-std::vector<int32_t> ParseFluidText(std::string_view text) {
+SweepAxis ParseFluidText(std::string_view text) {
   try {
     return ParseFluids(text);
   } catch (const SweepValueError& error) {
@@ -76,7 +76,7 @@ SweepInputs ParseInputs(std::string_view fluid, std::string_view temperature, st
   return in;
 }
 
-int32_t OnlyValue(const char* keyword, const std::vector<int32_t>& values) {
+int32_t OnlyValue(const char* keyword, const SweepAxis& values) {
   if (values.size() != 1)
     throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.size()) +
                           "; sweep() takes several");

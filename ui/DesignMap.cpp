@@ -1,6 +1,8 @@
 #include "ui/DesignMap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "data/FluidPropertyTables.h"
@@ -23,8 +25,8 @@ constexpr unsigned char DimmedAlpha = 60;  // cells that miss the requirement
 
 DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
-  const std::vector<int32_t>& diameters = NozzleField().Diameters;
-  const std::vector<int32_t>& drops = NozzleField().PressureDrops;
+  const SweepAxis& diameters = NozzleField().Diameters;
+  const SweepAxis& drops = NozzleField().PressureDrops;
 
   title_ = new QCPTextElement(this, QStringLiteral("CHF margin"), ChartFont(TextPixels, true));
   plotLayout()->insertRow(0);
@@ -72,13 +74,13 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
 }
 
 bool DesignMap::CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const {
-  const std::vector<int32_t>& diameters = NozzleField().Diameters;
-  const std::vector<int32_t>& drops = NozzleField().PressureDrops;
+  const SweepAxis& diameters = NozzleField().Diameters;
+  const SweepAxis& drops = NozzleField().PressureDrops;
   const auto d = std::find(diameters.begin(), diameters.end(), diameterMicrons);
   const auto p = std::find(drops.begin(), drops.end(), pressureDropBar);
   if (d == diameters.end() || p == drops.end()) return false;
-  key = static_cast<int>(d - diameters.begin());
-  value = static_cast<int>(p - drops.begin());
+  key = static_cast<int>(std::distance(diameters.begin(), d));
+  value = static_cast<int>(std::distance(drops.begin(), p));
   return true;
 }
 

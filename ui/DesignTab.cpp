@@ -71,7 +71,7 @@ QDoubleSpinBox* CreateDoubleField(double minimum, double maximum, double step, i
 
 QSpinBox* CreateTemperatureField(int value) {
   auto* field = new QSpinBox;
-  const std::vector<int32_t>& temperatures = WholeField().Temperatures;
+  const SweepAxis& temperatures = WholeField().Temperatures;
   field->setRange(temperatures.front(), temperatures.back());
   field->setSingleStep(temperatures.size() > 1 ? temperatures[1] - temperatures[0] : 1);
   field->setValue(value);
@@ -309,11 +309,14 @@ DesignRequirement DesignTab::Requirement() const {
 
 SweepInputs DesignTab::SearchSpace() const {
   SweepInputs space = WholeField();
-  space.FluidIndices.clear();
+  space.FluidIndices = SweepAxis();
   for (int i = 0; i < FluidCount; ++i)
-    if (fluidBoxes[static_cast<size_t>(i)]->isChecked()) space.FluidIndices.push_back(i + 1);
+    if (fluidBoxes[static_cast<size_t>(i)]->isChecked()) space.FluidIndices.Append(i + 1);
   const int from = fromTemperatureField->value(), to = toTemperatureField->value();
-  std::erase_if(space.Temperatures, [from, to](int32_t t) { return t < from || t > to; });
+  SweepAxis temperatures;
+  for (const int32_t t : WholeField().Temperatures)
+    if (t >= from && t <= to) temperatures.Append(t);
+  space.Temperatures = std::move(temperatures);
   return space;
 }
 

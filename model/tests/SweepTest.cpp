@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/CheckedReal.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
+
+void PrintTo(const SweepSegment& s, std::ostream* out) {
+  *out << "{" << s.From << ", " << s.Step << ", " << s.Count << "}";
+}
 
 namespace {
 
@@ -42,6 +48,83 @@ TEST(SweepValues, FormsThatWork) {
       {"-40:-30:+5", TemperatureField, {-40, -35, -30}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseFieldValues(c.text, c.range, "unit"), c.expected) << c.text;
+}
+
+// A range is held as one segment, however many values it has; values that
+// go on by one step join the segment before them.
+TEST(SweepValues, RangesAreHeldAsSegments) {
+  using Segments = std::vector<SweepSegment>;
+  const struct {
+    const char* text;
+    NumericFieldRange range;
+    Segments segments;
+    Values values;
+  } cases[] = {
+      {"200:2000:50", DiameterField, {{200, 50, 37}}, Range(200, 2000, 50)},  // (2000 - 200) / 50 + 1
+      {"130:-40:-10", TemperatureField, {{130, -10, 18}}, Range(130, -40, -10)},
+      {"1:15:4", PressureDropField, {{1, 4, 4}}, {1, 5, 9, 13}},  // the step overshoots TO
+      {"20:50:100", DistanceField, {{20, 0, 1}}, {20}},
+      {"1,5:7:1,15", PressureDropField, {{1, 0, 1}, {5, 1, 3}, {15, 0, 1}}, {1, 5, 6, 7, 15}},
+      {"1,2,3,4", PressureDropField, {{1, 1, 4}}, {1, 2, 3, 4}},
+      {"5,5,5", PressureDropField, {{5, 0, 3}}, {5, 5, 5}},
+      {"1:3:1,4:6:1,7", PressureDropField, {{1, 1, 7}}, Range(1, 7, 1)},
+      {"3,5:15:2", PressureDropField, {{3, 2, 7}}, {3, 5, 7, 9, 11, 13, 15}},
+      {"50:20:-15,20:50:15", DistanceField, {{50, -15, 3}, {20, 15, 3}}, {50, 35, 20, 20, 35, 50}},
+      {"130:-40:-10,-40:130:85", TemperatureField, {{130, -10, 18}, {-40, 85, 3}},
+       [] {
+         Values v = Range(130, -40, -10);
+         for (const int32_t t : {-40, 45, 130}) v.push_back(t);
+         return v;
+       }()},
+  };
+  for (const auto& c : cases) {
+    const SweepAxis axis = ParseFieldValues(c.text, c.range, "unit");
+    EXPECT_EQ(axis.Segments(), c.segments) << c.text;
+    EXPECT_EQ(axis.size(), c.values.size()) << c.text;
+    EXPECT_EQ(Values(axis.begin(), axis.end()), c.values) << c.text;
+    // Each value by its position, across the segments' borders.
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_EQ(axis[i], c.values[i]) << c.text << " at " << i;
+      EXPECT_EQ(*axis.IteratorAt(i), c.values[i]) << c.text << " at " << i;
+    }
+    EXPECT_TRUE(axis.IteratorAt(axis.size()) == axis.end()) << c.text;
+    EXPECT_THROW(axis.At(axis.size()), std::out_of_range) << c.text;
+  }
+  EXPECT_EQ(ParseFluids("all").Segments(), (Segments{{1, 1, 9}}));
+  EXPECT_EQ(ParseFluids("water,nh3,all").Segments(), (Segments{{7, 2, 2}, {1, 1, 9}}));
+}
+
+TEST(SweepValues, AxesAreEqualWhenTheirValuesAre) {
+  SweepAxis a;  // 1, 2 by 1, then 4
+  for (const int32_t v : {1, 2, 4}) a.Append(v);
+  SweepAxis b;  // 1, then 2, 4 by 2
+  b.Append(1);
+  b.Append(SweepSegment{2, 2, 2});
+  ASSERT_NE(a.Segments(), b.Segments());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a, (SweepAxis{1, 2, 4}));
+  EXPECT_EQ(SweepAxis::FromSegments({{1, 1, 3}}), (SweepAxis{1, 2, 3}));
+  EXPECT_NE(a, (SweepAxis{1, 2, 3}));
+  EXPECT_NE(a, (SweepAxis{1, 2}));
+  EXPECT_EQ(SweepAxis{}, Values{});
+  EXPECT_EQ(SweepAxis(Values{-3, 0, 7}), (SweepAxis{-3, 0, 7}));
+}
+
+TEST(SweepValues, SegmentsThatCannotBeHeldAreRefused) {
+  constexpr int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+  EXPECT_THROW(SweepAxis::FromSegments({{Max, 1, 2}}), std::out_of_range);
+  EXPECT_THROW(SweepAxis::FromSegments({{Min, -1, 2}}), std::out_of_range);
+  EXPECT_THROW(SweepAxis::FromSegments({{0, 2, (uint64_t{1} << 31) + 1}}), std::out_of_range);  // to 2^32
+  EXPECT_THROW(SweepAxis::FromSegments({{0, 1, uint64_t{1} << 40}}), std::out_of_range);
+  // The extremes themselves fit, and so does a step across the whole range.
+  EXPECT_EQ(SweepAxis::FromSegments({{Min, 1, uint64_t{1} << 32}}).back(), Max);
+  EXPECT_EQ(SweepAxis({Min, Max}), SweepAxis::FromSegments({{Min, 0, 1}, {Max, 0, 1}}));
+  // A value repeated 2^64 - 1 times is one segment; one more is too many.
+  const uint64_t most = std::numeric_limits<uint64_t>::max();
+  SweepAxis many = SweepAxis::FromSegments({{7, 0, most}});
+  EXPECT_EQ(many.size(), most);
+  EXPECT_EQ(many[most - 1], 7);
+  EXPECT_THROW(many.Append(7), std::length_error);
 }
 
 TEST(SweepValues, FormsThatAreRefusedWithTheirMessages) {
@@ -150,7 +233,7 @@ TEST(SweepValues, TheFirstWordOfEachListedNamePicksItsFluid) {
 // combinations' digits would divide by zero) or names no fluid.
 TEST(SweepValues, ASweepChecksItsInputs) {
   const struct {
-    std::vector<int32_t> SweepInputs::*input;
+    SweepAxis SweepInputs::*input;
     Values values;
     const char* message;
   } refused[] = {
@@ -223,10 +306,10 @@ TEST(SweepOrder, CountsAndSingleCombinations) {
                    Range(20, 50, 5)};
   EXPECT_EQ(CombinationCount(in), 629370u);
   // More than 2^64 - 1 combinations cannot be counted or run.
-  in.Diameters.assign(1u << 16, 400);
-  in.PressureDrops.assign(1u << 16, 3);
-  in.Distances.assign(1u << 16, 30);
-  in.Temperatures.assign(1u << 16, 30);
+  in.Diameters = SweepAxis::FromSegments({{400, 0, 1u << 16}});
+  in.PressureDrops = SweepAxis::FromSegments({{3, 0, 1u << 16}});
+  in.Distances = SweepAxis::FromSegments({{30, 0, 1u << 16}});
+  in.Temperatures = SweepAxis::FromSegments({{30, 0, 1u << 16}});
   EXPECT_EQ(CombinationCount(in), std::nullopt);
   EXPECT_THROW(Sweep{in}, std::overflow_error);
 }
@@ -399,6 +482,104 @@ TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
     if (given == &faulting) {
       EXPECT_GT(faultRows, 0U);
     }
+  }
+}
+
+// Inputs whose values would take 40 GB one by one: 10,000 ranges of a million
+// values each. Their segments hold a few hundred kB, and every combination is
+// found by position.
+TEST(SweepLarge, TenThousandRangesOfAMillionValues) {
+  constexpr NumericFieldRange Wide{1, 1000000, 1, 1};
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += i == 0 ? "1:1000000:1" : ",1:1000000:1";
+  SweepInputs in;
+  in.Distances = ParseFieldValues(text, Wide, "unit");
+  EXPECT_EQ(in.Distances.size(), 10000000000u);
+  EXPECT_EQ(in.Distances.Segments().size(), 10000u);
+  EXPECT_LT(in.Distances.HeldBytes(), 10 * text.size());
+  EXPECT_EQ(CombinationCount(in), 10000000000u);
+  const Sweep sweep(in);
+  EXPECT_EQ(sweep.Count(), 10000000000u);
+  EXPECT_EQ(sweep.Combination(9999999999u).DistanceMillimetres, 1000000);
+  // 1,234,567,890 = range 1234, position 567,890: the value 567,891.
+  EXPECT_EQ(sweep.Combination(1234567890u).DistanceMillimetres, 567891);
+  EXPECT_EQ(sweep.Combination(1000000u).DistanceMillimetres, 1);
+  EXPECT_EQ(sweep.Combination(999999u).DistanceMillimetres, 1000000);
+  const SweepCombination last = sweep.Combination(9999999999u);
+  EXPECT_EQ(last.FluidIndex, 7);
+  EXPECT_EQ(last.PressureDropBar, 3);
+
+  // The fluid slowest: a second fluid doubles the count, and its first
+  // combination follows the first fluid's last.
+  in.FluidIndices = {1, 9};
+  EXPECT_EQ(CombinationCount(in), 20000000000u);
+  EXPECT_EQ(CombinationAt(in, 9999999999u).FluidIndex, 1);
+  EXPECT_EQ(CombinationAt(in, 10000000000u).FluidIndex, 9);
+  EXPECT_EQ(CombinationAt(in, 10000000000u).DistanceMillimetres, 1);
+}
+
+// The double rows of a sweep over long lists of pressure drops and distances
+// are those of each combination run alone, also where a block of the kernel
+// passes from one pressure drop to the next and from one range to the next.
+TEST(SweepLarge, DoubleRowsDeepInLongListsAreThoseOfTheCombinationAlone) {
+  std::string drops, distances;
+  for (int i = 0; i < 10000; ++i) {
+    drops += i == 0 ? "1:15:1" : ",1:15:1";
+    distances += i == 0 ? "20:50:1" : ",20:50:1";
+  }
+  SweepInputs in;
+  in.PressureDrops = ParseFieldValues(drops, PressureDropField, "bar");
+  in.Distances = ParseFieldValues(distances, DistanceField, "mm");
+  Sweep sweep(in, SweepPrecision::Double);
+  ASSERT_EQ(sweep.Count(), 150000ull * 310000);
+  const struct {
+    uint64_t index;
+    int32_t pressureDrop, distance;
+  } cases[] = {
+      {0, 1, 20},
+      {309999, 1, 50},   // the last distance of the first pressure drop
+      {310000, 2, 20},   // the next pressure drop, within the same block of 1024 pairs
+      {310005, 2, 25},
+      {310030, 2, 50},   // the end of the first range of distances
+      {310031, 2, 20},   // the next range
+      {150000ull * 310000 - 1, 15, 50},
+      {14ull * 310000 + 31 * 5000 + 17, 15, 37},
+  };
+  SweepRow row, alone;
+  for (const auto& c : cases) {
+    sweep.Run(c.index, row);
+    EXPECT_EQ(row.Inputs.PressureDropBar, c.pressureDrop) << c.index;
+    EXPECT_EQ(row.Inputs.DistanceMillimetres, c.distance) << c.index;
+    Sweep one(SweepInputs{{7}, {30}, {400}, {c.pressureDrop}, {c.distance}}, SweepPrecision::Double);
+    one.Run(0, alone);
+    EXPECT_EQ(row.Status, StatusOkay);
+    ExpectSameRow(row, alone);
+  }
+
+  // Columns over the same border, row by row as Run gives them.
+  const uint64_t first = 309990, end = 310040, n = end - first;
+  std::vector<uint8_t> fluid(n), status(n);
+  std::vector<int32_t> temperature(n), diameter(n), drop(n), distance(n), points(n);
+  std::vector<std::vector<double>> results(std::size(SweepRowResults), std::vector<double>(n));
+  SweepColumns columns;
+  columns.Fluid = fluid.data();
+  columns.Temperature = temperature.data();
+  columns.Diameter = diameter.data();
+  columns.PressureDrop = drop.data();
+  columns.Distance = distance.data();
+  columns.Status = status.data();
+  for (size_t k = 0; k < results.size(); ++k) columns.Results[k] = results[k].data();
+  columns.CurvePoints = points.data();
+  Sweep(in, SweepPrecision::Double).RunColumns(first, end, columns);
+  for (uint64_t j = 0; j < n; ++j) {
+    sweep.Run(first + j, row);
+    EXPECT_EQ(drop[j], row.Inputs.PressureDropBar) << j;
+    EXPECT_EQ(distance[j], row.Inputs.DistanceMillimetres) << j;
+    EXPECT_EQ(drop[j], first + j < 310000 ? 1 : 2) << j;
+    EXPECT_EQ(status[j], SweepStatusCode(row.Status)) << j;
+    EXPECT_EQ(points[j], row.CurvePoints) << j;
+    for (size_t k = 0; k < results.size(); ++k)
+      EXPECT_EQ(results[k][j], static_cast<double>(row.*SweepRowResults[k])) << j << " " << k;
   }
 }
 
