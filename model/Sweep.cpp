@@ -379,32 +379,15 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     }
     const uint64_t stop = std::min<uint64_t>(end, index + cache_->Prepare(index, c));
     const KernelCell& cell = cache_->Cell();
-    if (cell.Status != StatusOkay) {
-      const uint8_t code = SweepStatusCode(cell.Status);
-      for (; index < stop; ++index) {
-        const size_t j = static_cast<size_t>(index - first);
-        StoreInputs(CombinationAt(*inputs_, index), out, j);
-        out.Status[j] = code;
-        for (double* column : out.Results) column[j] = NotOkay;
-        out.CurvePoints[j] = 0;
-      }
-      continue;
-    }
-    const SprayKernel& kernel = cache_->Kernel();
+    // The block's inputs: one fluid, temperature and diameter, and its pairs
+    // of pressure drop and distance, which count along with the index.
     const SweepAxis& drops = cache_->PressureDrops();
     const SweepAxis& distances = cache_->Distances();
-    // The pair and its values count along with the index.
-    uint64_t pair = index % cache_->Pairs();
-    const size_t j0 = static_cast<size_t>(index - first), i0 = static_cast<size_t>(pair - cache_->KernelFirst());
-    const size_t rows = static_cast<size_t>(stop - index);
-    std::array<double*, std::size(SweepRowResults)> results;
-    for (size_t k = 0; k < results.size(); ++k) results[k] = out.Results[k] + j0;
-    finite_.resize(rows);
-    kernel.WriteColumns(i0, i0 + rows, results.data(), out.CurvePoints + j0, finite_.data());
+    const uint64_t pair = index % cache_->Pairs();
+    const size_t j0 = static_cast<size_t>(index - first), rows = static_cast<size_t>(stop - index);
     std::fill_n(out.Fluid + j0, rows, static_cast<uint8_t>(c.FluidIndex));
     std::fill_n(out.Temperature + j0, rows, c.TemperatureCelsius);
     std::fill_n(out.Diameter + j0, rows, c.DiameterMicrons);
-    std::fill_n(out.Status + j0, rows, uint8_t{0});
     SweepAxis::Iterator drop = drops.IteratorAt(pair / distances.size());
     SweepAxis::Iterator distance = distances.IteratorAt(pair % distances.size());
     for (size_t r = 0; r < rows; ++r) {
@@ -415,6 +398,20 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
       out.PressureDrop[j0 + r] = *drop;
       out.Distance[j0 + r] = *distance++;
     }
+    if (cell.Status != StatusOkay) {
+      std::fill_n(out.Status + j0, rows, SweepStatusCode(cell.Status));
+      for (double* column : out.Results) std::fill_n(column + j0, rows, NotOkay);
+      std::fill_n(out.CurvePoints + j0, rows, 0);
+      index = stop;
+      continue;
+    }
+    const SprayKernel& kernel = cache_->Kernel();
+    const size_t i0 = static_cast<size_t>(pair - cache_->KernelFirst());
+    std::array<double*, std::size(SweepRowResults)> results;
+    for (size_t k = 0; k < results.size(); ++k) results[k] = out.Results[k] + j0;
+    finite_.resize(rows);
+    kernel.WriteColumns(i0, i0 + rows, results.data(), out.CurvePoints + j0, finite_.data());
+    std::fill_n(out.Status + j0, rows, uint8_t{0});
     for (size_t r = 0; r < rows; ++r) {
       if (finite_[r]) continue;
       // The 80-bit run, for the row's Fault.
