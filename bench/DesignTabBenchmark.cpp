@@ -12,17 +12,20 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
 #include "model/DesignField.h"
 #include "model/SprayRun.h"
+#include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
 #include "ui/DesignTab.h"
 #include "ui/DesignTableModel.h"
@@ -31,6 +34,28 @@
 #include "ui/PageControl.h"
 
 namespace {
+
+// Whether each of some widgets has painted since the last Reset.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::vector<QWidget*> widgets) : widgets_(std::move(widgets)), painted_(widgets_.size()) {
+    for (QWidget* w : widgets_) w->installEventFilter(this);
+  }
+  void Reset() { std::fill(painted_.begin(), painted_.end(), false); }
+  bool AllPainted() const { return std::all_of(painted_.begin(), painted_.end(), [](bool p) { return p; }); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      for (size_t i = 0; i < widgets_.size(); ++i)
+        if (widgets_[i] == watched) painted_[i] = true;
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> widgets_;
+  std::vector<bool> painted_;
+};
 
 // A line of /proc/self/status in megabytes, e.g. VmRSS or VmHWM.
 double StatusMegabytes(const std::string& key) {
@@ -62,18 +87,25 @@ int main(int argc, char** argv) {
   DesignTab& tab = *window.designTab;
   window.tabs->setCurrentWidget(&tab);
   // Waits in an event loop, as the program does, until the results are
-  // shown, then paints the whole tab at once.
+  // shown and the table, the map and the curves have each painted after
+  // them: the plots replot from a queued event, and every widget paints in
+  // the window's next paint cycle.
   QElapsedTimer clock;
   qint64 shownAt = 0;
   QObject::connect(&tab, &DesignTab::SearchShown, &tab, [&] { shownAt = clock.nsecsElapsed(); });
-  const auto waitForResults = [&tab] {
+  PaintWatch paints({tab.designTable->viewport(), tab.marginMap, tab.curvesChart});
+  const auto waitForResults = [&tab, &paints] {
     if (tab.Searching()) {
       QEventLoop loop;
       QObject::connect(&tab, &DesignTab::SearchShown, &loop, &QEventLoop::quit);
       loop.exec();
     }
-    QApplication::processEvents();  // the queued replots
-    tab.repaint();                  // everything on the tab painted now
+    paints.Reset();
+    QElapsedTimer patience;
+    patience.start();
+    while (!paints.AllPainted() && patience.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    if (!paints.AllPainted()) std::fprintf(stderr, "design_tab_benchmark: a widget did not paint\n");
   };
   clock.start();
   waitForResults();

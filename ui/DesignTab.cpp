@@ -149,6 +149,7 @@ void DesignTab::CreateControls() {
   designTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
   designTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   designTable->setAlternatingRowColors(true);
+  designTable->setWordWrap(false);  // one line a cell: laid out faster, and the numbers never wrap
   designTable->verticalHeader()->hide();
   designTable->verticalHeader()->setDefaultSectionSize(designTable->fontMetrics().height() + 4);
   // Widths are fitted to the first rows shown, not at every search.
