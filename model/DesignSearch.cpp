@@ -167,7 +167,6 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   // meeting designs, next to each other, are compared among themselves first
   // (`group`); the ones left (`local`) are the cell's candidates for the front.
   std::vector<DesignCandidate> group, local;
-  ParetoScratch cellScratch;
   DesignCounts counts;
   bool missFound = false;
   double missChf = 0;
@@ -222,10 +221,6 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
       }
     }
     KeepUnbeaten(group, local);
-    // A design another of its cell beats is beaten in the whole space: only
-    // the cell's own front goes on, found here on this thread.
-    MarkParetoFront(local, cellScratch);
-    std::erase_if(local, [](const DesignCandidate& d) { return !d.Pareto; });
     const std::lock_guard<std::mutex> hold(front.lock);
     front.designs.insert(front.designs.end(), local.begin(), local.end());
     // Thinned now and then, the candidates for the front stay few.
