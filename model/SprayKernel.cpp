@@ -156,13 +156,17 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   return c;
 }
 
-void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
-                      const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
+void SprayKernel::Begin(const KernelCell& cell, int32_t diameterMicrons, size_t first, size_t end) {
   cell_ = &cell;
   diameter_ = diameterMicrons;
   first_ = first;
   size_ = end - first;
   padded_ = Padded(size_);
+}
+
+void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+                      const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
+  Begin(cell, diameterMicrons, first, end);
   const size_t nh = distances.size();
   const size_t dpFirst = first / nh, dpEnd = (end - 1) / nh + 1;
   const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
@@ -221,11 +225,7 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const Swe
 void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& distances,
                             size_t first, size_t end, const double* fluxAt1C, const double* chf,
                             const double* flowPerDrop, const double* powerPerDrop, const KernelDesignTest& design) {
-  cell_ = &cell;
-  diameter_ = diameterMicrons;
-  first_ = first;
-  size_ = end - first;
-  padded_ = Padded(size_);
+  Begin(cell, diameterMicrons, first, end);
   const size_t nh = distances.size();
   for (auto* v : {&FluxAt1C, &CriticalHeatFlux, &TargetArea, &VolumeFlow, &PumpPower, &OperatingSuperheat,
                   &ChfMargin, &HeatRemoved})

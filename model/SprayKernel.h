@@ -91,6 +91,9 @@ class SprayKernel {
   std::vector<uint8_t> DesignFlags;
 
  private:
+  // Sets what a run covers: the cell, the diameter, pairs [first, end).
+  void Begin(const KernelCell& cell, int32_t diameterMicrons, size_t first, size_t end);
+
   const KernelCell* cell_ = nullptr;
   int32_t diameter_ = 0;
   size_t first_ = 0, size_ = 0, padded_ = 0;
