@@ -14,24 +14,31 @@
 namespace {
 
 constexpr size_t HugePageBytes = size_t{2} << 20;
-// Every block starts with this header, which keeps the data 64-byte aligned.
-struct alignas(64) BlockHeader {
+// The data starts this far into a block, just after the block's header: at a
+// 64-byte boundary in a mapping, at malloc's alignment (16) otherwise.
+constexpr size_t DataOffset = 64;
+struct BlockHeader {
   void* start;       // what malloc returned, or the mapping's start
   size_t mapped;     // the mapping's length; 0 for a malloc block
   size_t dataBytes;  // the size asked for
 };
+static_assert(sizeof(BlockHeader) <= DataOffset && DataOffset % alignof(BlockHeader) == 0);
+
+BlockHeader* HeaderOf(void* data) {
+  return reinterpret_cast<BlockHeader*>(static_cast<char*>(data) - sizeof(BlockHeader));
+}
 
 void* Allocate(size_t size, bool zeroed) {
   if (size > SIZE_MAX - HugePageBytes * 2) return nullptr;
   void* start;
   size_t mapped = 0;
   if (size < HugePageBytes) {
-    start = zeroed ? std::calloc(1, sizeof(BlockHeader) + size) : std::malloc(sizeof(BlockHeader) + size);
+    start = zeroed ? std::calloc(1, DataOffset + size) : std::malloc(DataOffset + size);
     if (start == nullptr) return nullptr;
   } else {
     // Map a huge page more than needed, keep the aligned stretch, and give
     // back the ends. Anonymous memory reads as zeros.
-    mapped = (sizeof(BlockHeader) + size + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    mapped = (DataOffset + size + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
     const size_t length = mapped + HugePageBytes;
     void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return nullptr;
@@ -42,12 +49,10 @@ void* Allocate(size_t size, bool zeroed) {
     start = reinterpret_cast<void*>(aligned);
     madvise(start, mapped, MADV_HUGEPAGE);  // a hint; ordinary pages if refused
   }
-  auto* header = static_cast<BlockHeader*>(start);
-  *header = {start, mapped, size};
-  return header + 1;
+  char* data = static_cast<char*>(start) + DataOffset;
+  *HeaderOf(data) = {start, mapped, size};
+  return data;
 }
-
-BlockHeader* HeaderOf(void* data) { return static_cast<BlockHeader*>(data) - 1; }
 
 void Release(void* data) {
   if (data == nullptr) return;
