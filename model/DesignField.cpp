@@ -1,11 +1,12 @@
 #include "model/DesignField.h"
 
 #include <algorithm>
-#include <optional>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
+
+#include "model/SweepRunner.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
   power_.resize(blocks * drops);
 
   std::atomic<size_t> nextCell{0};
-  const auto work = [&] {
+  const auto work = [&](unsigned) {
     SprayKernel kernel;
     for (size_t c; (c = nextCell.fetch_add(1, std::memory_order_relaxed)) < cells_.size();) {
       if (cells_[c].Status != StatusOkay) continue;
@@ -64,15 +65,7 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
     }
   };
   if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
-  std::vector<std::jthread> helpers;
-  for (unsigned t = 1; t < threads && t < cells_.size(); ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the others share the work
-    }
-  }
-  work();
+  RunOnThreads(static_cast<unsigned>(std::min<size_t>(threads, cells_.size())), work);
 }
 
 bool DesignField::Covers(const SweepValues& space) const {

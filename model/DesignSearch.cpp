@@ -1,18 +1,17 @@
 #include "model/DesignSearch.h"
 
-#include "model/DesignField.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
+#include "model/DesignField.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
+#include "model/SweepRunner.h"
 
 namespace {
 
@@ -316,18 +315,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   SharedFront shared;
   shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
   std::atomic<size_t> nextCell{0};
-  {
-    std::vector<std::jthread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back(SearchCells, std::cref(space), std::cref(requirement), std::cref(options),
-                             std::ref(nextCell), std::ref(shared), std::ref(shares[t]));
-      } catch (const std::system_error&) {
-        break;  // no thread to be had: the others share the work
-      }
-    }
-    SearchCells(space, requirement, options, nextCell, shared, shares[0]);
-  }
+  RunOnThreads(threads, [&](unsigned t) { SearchCells(space, requirement, options, nextCell, shared, shares[t]); });
   if (options.Cancel && options.Cancel->load()) {
     result.Cancelled = true;
     return result;

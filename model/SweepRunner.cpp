@@ -7,6 +7,18 @@
 #include <thread>
 #include <vector>
 
+void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work) {
+  std::vector<std::jthread> helpers;
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the others share the work
+    }
+  }
+  work(0);
+}
+
 unsigned SweepThreadCount(const SweepRunOptions& options) {
   const unsigned threads = options.Threads != 0 ? options.Threads : std::thread::hardware_concurrency();
   return std::max(threads, 1u);

@@ -25,6 +25,12 @@ using SweepShareWork = std::function<void(unsigned share, Sweep& sweep, uint64_t
 // done, blocks in order; returning false stops the run.
 using SweepBlockDone = std::function<bool(uint64_t first, uint64_t end)>;
 
+// Runs work(0) on the calling thread and work(1) .. work(threads - 1) on
+// threads of their own, and returns when every one has ended. Where no
+// thread can be started, fewer run: work that takes its share from a common
+// counter is then done by the others.
+void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work);
+
 // The number of threads a run with `options` uses: at least 1.
 unsigned SweepThreadCount(const SweepRunOptions& options);
 
