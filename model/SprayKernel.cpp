@@ -248,28 +248,49 @@ void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, con
               PumpPower.data(), OperatingSuperheat.data(), ChfMargin.data(), HeatRemoved.data(), DesignFlags.data());
 }
 
+namespace {
+
+// The arrays every value of a row comes from: the row is finite when they are.
+using PairArray = std::vector<double> SprayKernel::*;
+constexpr PairArray RowArrays[] = {&SprayKernel::ExitVelocity,   &SprayKernel::VolumeFlow,  &SprayKernel::MassFlow,
+                                   &SprayKernel::ExitWeber,      &SprayKernel::ExitReynolds,
+                                   &SprayKernel::SauterDiameter, &SprayKernel::WeberFactor, &SprayKernel::VolumeFlux,
+                                   &SprayKernel::MassFlux,       &SprayKernel::CriticalHeatFlux,
+                                   &SprayKernel::BoilingScale,   &SprayKernel::FluxAt1C};
+
+// The results that are a pair's own value in the report's unit, in the order
+// of SweepRowResults (the reference flux, computed, comes after them): the
+// value times or divided by the report's scale factor (model/ReportUnits.h),
+// as the 80-bit rows scale it.
+struct PairResult {
+  PairArray values;
+  double factor;
+  bool divided;
+  double Of(double value) const { return divided ? value / factor : value * factor; }
+};
+constexpr PairResult PairResults[] = {{&SprayKernel::ExitVelocity, 1, false},
+                                      {&SprayKernel::ExitWeber, 1, false},
+                                      {&SprayKernel::ExitReynolds, 1, false},
+                                      {&SprayKernel::MassFlow, GramsPerKilogram, false},
+                                      {&SprayKernel::VolumeFlow, MillilitresPerCubicMetre, false},
+                                      {&SprayKernel::SauterDiameter, MicrometresPerMetre, false},
+                                      {&SprayKernel::MassFlux, 1, false},
+                                      {&SprayKernel::VolumeFlux, MillimetresPerMetre, false},
+                                      {&SprayKernel::CriticalHeatFlux, SquareCentimetresPerSquareMetre, true}};
+static_assert(std::size(PairResults) + 1 == std::size(SweepRowResults));
+
+}  // namespace
+
 bool SprayKernel::RowFinite(size_t i) const {
-  for (const std::vector<double>* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds,
-                                       &SauterDiameter, &WeberFactor, &VolumeFlux, &MassFlux, &CriticalHeatFlux,
-                                       &BoilingScale, &FluxAt1C})
-    if (!std::isfinite((*v)[i])) return false;
+  for (const PairArray values : RowArrays)
+    if (!std::isfinite((this->*values)[i])) return false;
   return true;
 }
 
 int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, CurveArray* fluxes) const {
-  // The report's scale factors (model/ReportUnits.h), as the 80-bit rows have them, in the order of
-  // SweepRowResults.
   const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
-  values[0] = ExitVelocity[i];
-  values[1] = ExitWeber[i];
-  values[2] = ExitReynolds[i];
-  values[3] = MassFlow[i] * GramsPerKilogram;
-  values[4] = VolumeFlow[i] * MillilitresPerCubicMetre;
-  values[5] = SauterDiameter[i] * MicrometresPerMetre;
-  values[6] = MassFlux[i];
-  values[7] = VolumeFlux[i] * MillimetresPerMetre;
-  values[8] = chf / SquareCentimetresPerSquareMetre;
-  values[9] = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
+  for (size_t k = 0; k < std::size(PairResults); ++k) values[k] = PairResults[k].Of((this->*PairResults[k].values)[i]);
+  values[std::size(PairResults)] = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
   // The curve as the model run builds it: doubling superheats until the flux
   // passes the CHF, at most CurveSlots points.
   int slot = 0;
@@ -287,44 +308,27 @@ int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, Curve
 void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, int32_t* curvePoints,
                                uint8_t* finite) const {
   const size_t n = to - from;
-  const double largest = DBL_MAX;
-  {
-    const double *u = ExitVelocity.data() + from, *we = ExitWeber.data() + from, *re = ExitReynolds.data() + from,
-                 *m = MassFlow.data() + from, *q = VolumeFlow.data() + from, *d = SauterDiameter.data() + from,
-                 *g = MassFlux.data() + from, *qf = VolumeFlux.data() + from, *wf = WeberFactor.data() + from,
-                 *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *q1 = FluxAt1C.data() + from;
-    for (size_t i = 0; i < n; ++i) {
-      // Bitwise, not short-circuit: no branches. The values of RowFinite.
-      finite[i] = static_cast<uint8_t>(
-          (std::fabs(u[i]) <= largest) & (std::fabs(q[i]) <= largest) & (std::fabs(m[i]) <= largest) &
-          (std::fabs(we[i]) <= largest) & (std::fabs(re[i]) <= largest) & (std::fabs(d[i]) <= largest) &
-          (std::fabs(wf[i]) <= largest) & (std::fabs(qf[i]) <= largest) & (std::fabs(g[i]) <= largest) &
-          (std::fabs(chf[i]) <= largest) & (std::fabs(bs[i]) <= largest) & (std::fabs(q1[i]) <= largest));
-    }
+  // RowFinite's test, array by array.
+  std::fill_n(finite, n, uint8_t{1});
+  for (const PairArray values : RowArrays) {
+    const double* v = (this->*values).data() + from;
+    for (size_t i = 0; i < n; ++i) finite[i] &= static_cast<uint8_t>(std::fabs(v[i]) <= DBL_MAX);
   }
   // Each column as Results computes its value, one column at a time.
-  const auto scaled = [n](const std::vector<double>& from_, size_t first, double factor, double* out) {
-    const double* in = from_.data() + first;
-    for (size_t i = 0; i < n; ++i) out[i] = in[i] * factor;
-  };
-  const auto copied = [n](const std::vector<double>& from_, size_t first, double* out) {
-    std::copy_n(from_.data() + first, n, out);
-  };
-  copied(ExitVelocity, from, results[0]);
-  copied(ExitWeber, from, results[1]);
-  copied(ExitReynolds, from, results[2]);
-  scaled(MassFlow, from, GramsPerKilogram, results[3]);
-  scaled(VolumeFlow, from, MillilitresPerCubicMetre, results[4]);
-  scaled(SauterDiameter, from, MicrometresPerMetre, results[5]);
-  copied(MassFlux, from, results[6]);
-  scaled(VolumeFlux, from, MillimetresPerMetre, results[7]);
-  const double *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *wf = WeberFactor.data() + from;
-  double *chfOut = results[8], *reference = results[9];
-  const double referenceJakob = cell_->ReferenceJakob;
-  for (size_t i = 0; i < n; ++i) {
-    chfOut[i] = chf[i] / SquareCentimetresPerSquareMetre;
-    reference[i] = NucleateFlux(bs[i], wf[i], referenceJakob) / SquareCentimetresPerSquareMetre;
+  for (size_t k = 0; k < std::size(PairResults); ++k) {
+    const PairResult& r = PairResults[k];
+    const double* in = (this->*r.values).data() + from;
+    double* out = results[k];
+    if (r.divided)
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] / r.factor;
+    else
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] * r.factor;
   }
+  const double *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *wf = WeberFactor.data() + from;
+  double* reference = results[std::size(PairResults)];
+  const double referenceJakob = cell_->ReferenceJakob;
+  for (size_t i = 0; i < n; ++i)
+    reference[i] = NucleateFlux(bs[i], wf[i], referenceJakob) / SquareCentimetresPerSquareMetre;
   // The curve's length as Results finds it: one point, then one more for each
   // point while every flux so far stays at or below the CHF, at most
   // CurveSlots in all.
