@@ -128,7 +128,19 @@ struct SearchSpace {
   uint64_t pairs = 0;    // pressure drops x distances
   uint64_t perCell = 0;  // diameters x pairs
   size_t cells = 0;      // fluids x temperatures
+  // The ranking holds every design that beats a design it holds, so the
+  // front among the ranked designs alone gives their Pareto flags: no
+  // search-wide front is gathered then.
+  bool frontFromRanking = false;
 };
+
+// True when every design that beats a ranked design is ranked too. In pump
+// power order a design that beats another ranks before it: its power is
+// lower, or equal with more margin, or equal power and margin with less
+// superheat. Every meeting design is ranked when Top is 0.
+bool RankingHoldsItsBeaters(const DesignSearchOptions& options) {
+  return !options.ParetoOnly && (options.Top == 0 || options.RankBy == DesignRank::PumpPower);
+}
 
 // Keeps `c` when it ranks among the best `top` so far (every one for top 0).
 void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_t top, DesignRank rank) {
@@ -142,6 +154,18 @@ void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_
     std::pop_heap(heap.begin(), heap.end(), before);
     heap.back() = c;
     std::push_heap(heap.begin(), heap.end(), before);
+  }
+}
+
+// Sorts `ranked` and keeps its first `top` (all for top 0).
+template <class Before>
+void KeepBest(std::vector<DesignCandidate>& ranked, uint64_t top, Before before) {
+  if (top != 0 && top < ranked.size()) {
+    const auto end = ranked.begin() + static_cast<ptrdiff_t>(top);
+    std::partial_sort(ranked.begin(), end, ranked.end(), before);
+    ranked.erase(end, ranked.end());
+  } else {
+    std::sort(ranked.begin(), ranked.end(), before);
   }
 }
 
@@ -205,6 +229,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
                                     kernel.OperatingSuperheat[i], kernel.ChfMargin[i], false};
             ++counts.Meeting;
             if (!options.ParetoOnly) Offer(share.top, m, options.Top, options.RankBy);
+            if (space.frontFromRanking) continue;
             if (!group.empty() && group.back().PumpPower != m.PumpPower) KeepUnbeaten(group, local);
             group.push_back(m);
             continue;
@@ -219,6 +244,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
         counts.Accepted += kernel.Size();
       }
     }
+    if (space.frontFromRanking) continue;
     KeepUnbeaten(group, local);
     const std::lock_guard<std::mutex> hold(front.lock);
     front.designs.insert(front.designs.end(), local.begin(), local.end());
@@ -308,6 +334,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   space.perCell = space.values.Diameters.size() * space.pairs;
   space.cells = space.values.Fluids.size() * space.values.Temperatures.size();
   if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
+  space.frontFromRanking = RankingHoldsItsBeaters(options);
 
   unsigned threads = options.Threads != 0 ? options.Threads : std::max(1U, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<size_t>(threads, space.cells));
@@ -341,6 +368,16 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     result.NearestMiss->SweepIndex = miss->missIndex;
   }
 
+  const auto before = [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
+    return RanksBefore(a, b, rank);
+  };
+  if (space.frontFromRanking) {
+    KeepBest(ranked, options.Top, before);
+    MarkParetoFront(ranked, shared.scratch);
+    result.Ranked = std::move(ranked);
+    return result;
+  }
+
   // The search-wide front among the cells' candidates.
   MarkParetoFront(front, shared.scratch);
   std::erase_if(front, [](const DesignCandidate& c) { return !c.Pareto; });
@@ -354,16 +391,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
           front.begin(), front.end(), c,
           [](const DesignCandidate& a, const DesignCandidate& b) { return a.SweepIndex < b.SweepIndex; });
   }
-  const auto before = [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
-    return RanksBefore(a, b, rank);
-  };
-  if (options.Top != 0 && options.Top < ranked.size()) {
-    const auto end = ranked.begin() + static_cast<ptrdiff_t>(options.Top);
-    std::partial_sort(ranked.begin(), end, ranked.end(), before);
-    ranked.erase(end, ranked.end());
-  } else {
-    std::sort(ranked.begin(), ranked.end(), before);
-  }
+  KeepBest(ranked, options.Top, before);
   result.Ranked = std::move(ranked);
   return result;
 }

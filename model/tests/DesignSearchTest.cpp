@@ -263,10 +263,10 @@ TEST(DesignSearch, AgreesWithTheDesignsOneByOne) {
   });
   for (const DesignRank rank : {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
                                 DesignRank::Margin}) {
-    for (const bool paretoOnly : {false, true}) {
+    for (const auto& [top, paretoOnly] : {std::pair<uint64_t, bool>{25, false}, {25, true}, {0, false}}) {
       DesignSearchOptions options;
       options.RankBy = rank;
-      options.Top = 25;
+      options.Top = top;
       options.ParetoOnly = paretoOnly;
       const DesignSearchResult result = SearchDesigns(space, requirement, options);
       EXPECT_EQ(result.Counts.Combinations, *CombinationCount(space));
@@ -278,7 +278,7 @@ TEST(DesignSearch, AgreesWithTheDesignsOneByOne) {
       if (paretoOnly) std::erase_if(expected, [](const DesignCandidate& c) { return !c.Pareto; });
       std::sort(expected.begin(), expected.end(),
                 [rank](const DesignCandidate& a, const DesignCandidate& b) { return RanksBefore(a, b, rank); });
-      expected.resize(std::min<size_t>(expected.size(), 25));
+      if (top != 0) expected.resize(std::min<size_t>(expected.size(), top));
       ASSERT_EQ(result.Ranked.size(), expected.size());
       for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.Ranked[i].SweepIndex, expected[i].SweepIndex) << "place " << i;
