@@ -30,6 +30,7 @@
 #include "report/DesignRows.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
+#include "ui/DesignTableDelegate.h"
 #include "ui/DesignTableModel.h"
 #include "ui/ErrorBox.h"
 #include "ui/TextBox.h"
@@ -143,6 +144,7 @@ void DesignTab::CreateControls() {
   sortedModel->setSortRole(DesignTableModel::SortRole);
   designTable = new QTableView;
   designTable->setModel(sortedModel);
+  designTable->setItemDelegate(new DesignTableDelegate(designTable));
   designTable->setSortingEnabled(true);
   designTable->sortByColumn(DesignTableModel::RankColumn, Qt::AscendingOrder);
   designTable->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -73,6 +74,7 @@ class DesignTabTest : public QObject {
   void initTestCase() { InstallFontSubstitutions(); }
   void defaultTableIsSprayEvalsSearch();
   void sortsOnAnyColumn();
+  void tableCellsLookAsStyledCells();
   void nothingMeetingShowsTheExplanation();
   void quickChangesEndWithTheLastRequirement();
   void mapHoldsTheMarginAndMarksTheSelection();
@@ -230,6 +232,36 @@ void DesignTabTest::quickChangesEndWithTheLastRequirement() {
   // waited for, and nothing arrives at the closed tab.
   tab.heatFluxField->setValue(400);
   QVERIFY(tab.Searching());
+}
+
+// The table paints its own cells, for speed; they look exactly as Qt's
+// styled cells: selected and plain rows, the current cell's focus frame,
+// right- and left-aligned text, and texts elided in narrow columns.
+void DesignTabTest::tableCellsLookAsStyledCells() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  QTableView& table = *tab.designTable;
+  table.setFocus();
+  table.selectRow(3);
+  table.selectionModel()->select(table.model()->index(1, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  table.setCurrentIndex(table.model()->index(3, DesignTableModel::ChfColumn));
+  // Too narrow for their texts: these are elided.
+  for (const int column : {int(DesignTableModel::FluidColumn), int(DesignTableModel::ChfColumn)}) {
+    table.setColumnWidth(column, 22);
+    const QString text = table.model()->index(0, column).data().toString();
+    QVERIFY(table.fontMetrics().horizontalAdvance(text) > 22);
+  }
+  const QImage own = table.viewport()->grab().toImage();
+  QStyledItemDelegate styled;
+  QAbstractItemDelegate* ownDelegate = table.itemDelegate();
+  table.setItemDelegate(&styled);
+  const QImage expected = table.viewport()->grab().toImage();
+  table.setItemDelegate(ownDelegate);
+  QCOMPARE(own.size(), expected.size());
+  QVERIFY(own == expected);
 }
 
 // The map's cell at the selected design is that design's margin (CHF over
