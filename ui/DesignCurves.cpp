@@ -18,6 +18,10 @@ const QColor DesignColours[DesignCurves::MaxDesigns] = {
 
 DesignCurves::DesignCurves(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
+  // A replot draws into the plot's buffers and leaves the painting to the
+  // window's next paint cycle, with the rest of the tab, instead of painting
+  // and flushing the window at once.
+  setPlottingHint(QCP::phImmediateRefresh, false);
   StyleBoilingAxes(*this);
 
   title_ = new QCPTextElement(this, QStringLiteral("Boiling curves of the selected designs"),

@@ -25,6 +25,10 @@ constexpr unsigned char DimmedAlpha = 60;  // cells that miss the requirement
 
 DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
+  // A replot draws into the plot's buffers and leaves the painting to the
+  // window's next paint cycle, with the rest of the tab, instead of painting
+  // and flushing the window at once.
+  setPlottingHint(QCP::phImmediateRefresh, false);
   const SweepAxis& diameters = NozzleField().Diameters;
   const SweepAxis& drops = NozzleField().PressureDrops;
 
