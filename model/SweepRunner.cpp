@@ -1,20 +1,73 @@
 #include "model/SweepRunner.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+namespace {
+
+// What a helper thread of RunOnThreads runs, and the processors it may use.
+struct Helper {
+  const std::function<void(unsigned thread)>* work;
+  unsigned thread;
+  bool away;          // started on other processors than its creator's
+  cpu_set_t allowed;  // the processors its creator may use
+};
+
+void* RunHelper(void* argument) {
+  const std::unique_ptr<Helper> helper(static_cast<Helper*>(argument));
+  // Started away from the caller's processor (see RunOnThreads); from now on
+  // it may run on any the caller may.
+  if (helper->away) pthread_setaffinity_np(pthread_self(), sizeof helper->allowed, &helper->allowed);
+  (*helper->work)(helper->thread);
+  return nullptr;
+}
+
+// Joins the helpers however the caller's own share ends.
+struct Joined {
+  std::vector<pthread_t> threads;
+  ~Joined() {
+    for (const pthread_t t : threads) pthread_join(t, nullptr);
+  }
+};
+
+}  // namespace
+
 void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work) {
-  std::vector<std::jthread> helpers;
+  Joined helpers;
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const bool known = threads > 1 && sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+  // A new thread is queued on its creator's processor and may wait there for
+  // milliseconds before the scheduler moves it to an idle one (seen on
+  // virtual machines, where an idle processor can look busy). The helpers
+  // therefore start on the other processors the caller may use.
+  cpu_set_t elsewhere;
+  CPU_ZERO(&elsewhere);
+  if (known) {
+    elsewhere = allowed;
+    const int here = sched_getcpu();
+    if (here >= 0) CPU_CLR(here, &elsewhere);
+  }
+  const bool away = known && CPU_COUNT(&elsewhere) > 0;
   for (unsigned t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the others share the work
-    }
+    auto helper = std::make_unique<Helper>(Helper{&work, t, away, allowed});
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) break;
+    if (away && pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) != 0) helper->away = false;
+    pthread_t id;
+    const int started = pthread_create(&id, &attributes, RunHelper, helper.get());
+    pthread_attr_destroy(&attributes);
+    if (started != 0) break;  // no thread to be had: the others share the work
+    helper.release();
+    helpers.threads.push_back(id);
   }
   work(0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
@@ -157,3 +160,32 @@ TEST(SweepRunner, AnErrorOfAShareReachesTheCallerAfterTheBlock) {
 }
 
 }  // namespace
+
+// Each share runs once, the helpers on threads of their own; once running, a
+// helper may use every processor its caller may (it is only started away
+// from the caller's), and the caller's own processors are left as they were.
+TEST(RunOnThreads, EachShareOnceWithTheCallersProcessors) {
+  cpu_set_t callers;
+  ASSERT_EQ(sched_getaffinity(0, sizeof callers, &callers), 0);
+  constexpr unsigned Threads = 4;
+  std::mutex lock;
+  std::vector<unsigned> shares;
+  std::vector<std::thread::id> ids;
+  std::vector<bool> sameProcessors;
+  RunOnThreads(Threads, [&](unsigned share) {
+    cpu_set_t mine;
+    const bool same = sched_getaffinity(0, sizeof mine, &mine) == 0 && CPU_EQUAL(&mine, &callers);
+    const std::lock_guard<std::mutex> hold(lock);
+    shares.push_back(share);
+    ids.push_back(std::this_thread::get_id());
+    sameProcessors.push_back(same);
+  });
+  std::sort(shares.begin(), shares.end());
+  EXPECT_EQ(shares, (std::vector<unsigned>{0, 1, 2, 3}));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+  EXPECT_EQ(std::count(sameProcessors.begin(), sameProcessors.end(), true), Threads);
+  cpu_set_t after;
+  ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+  EXPECT_TRUE(CPU_EQUAL(&after, &callers));
+}
