@@ -33,6 +33,7 @@
 #include "ui/DesignTableDelegate.h"
 #include "ui/DesignTableModel.h"
 #include "ui/ErrorBox.h"
+#include "ui/SteadyLabel.h"
 #include "ui/TextBox.h"
 
 namespace {
@@ -135,8 +136,8 @@ void DesignTab::CreateControls() {
   busyIndicator->setTextVisible(false);
   busyIndicator->setMaximumWidth(120);
   busyIndicator->hide();
-  summaryLabel = new QLabel;
-  summaryLabel->setWordWrap(true);
+  summaryLine = new SteadyLabel;
+  summaryLabel = summaryLine->Label();
 
   tableModel = new DesignTableModel(this);
   sortedModel = new QSortFilterProxyModel(this);
@@ -198,7 +199,7 @@ void DesignTab::LayOut() {
   grid->addLayout(fluids, 1, 0, 1, 10);
 
   auto* status = new QHBoxLayout;
-  status->addWidget(summaryLabel, 1);
+  status->addWidget(summaryLine, 1);
   status->addWidget(busyIndicator);
 
   auto* buttons = new QHBoxLayout;
@@ -365,13 +366,13 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   if (outcome.Problem.empty() && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
   tableModel->SetRows(std::move(rows));
   if (!outcome.Problem.empty()) {
-    summaryLabel->setText(QStringLiteral("The requirement cannot be searched."));
+    summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
     ShowExplanation(Sentence(outcome.Problem));
   } else if (outcome.Result.Counts.Meeting == 0) {
-    summaryLabel->setText(QStringLiteral("No design meets the requirement."));
+    summaryLine->SetText(QStringLiteral("No design meets the requirement."));
     ShowExplanation(Sentence(NothingMeetsText(outcome.Result)));
   } else {
-    summaryLabel->setText(Sentence(DesignSummaryLine(outcome.Result)));
+    summaryLine->SetText(Sentence(DesignSummaryLine(outcome.Result)));
     resultStack->setCurrentWidget(designTable);
     if (!columnsFitted_) {
       designTable->resizeColumnsToContents();

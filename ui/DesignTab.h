@@ -37,6 +37,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QTimer;
+class SteadyLabel;
 class TextBox;
 
 class DesignTab : public QWidget {
@@ -83,6 +84,7 @@ class DesignTab : public QWidget {
   QSpinBox* fromTemperatureField;
   QSpinBox* toTemperatureField;
   QProgressBar* busyIndicator;
+  SteadyLabel* summaryLine;  // holds summaryLabel
   QLabel* summaryLabel;
   QStackedWidget* resultStack;  // the table or the explanation
   QTableView* designTable;

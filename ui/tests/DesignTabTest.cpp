@@ -12,11 +12,13 @@
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "report/DesignRows.h"
@@ -75,6 +77,7 @@ class DesignTabTest : public QObject {
   void defaultTableIsSprayEvalsSearch();
   void sortsOnAnyColumn();
   void tableCellsLookAsStyledCells();
+  void newResultsRepaintOnlyWhatChanged();
   void nothingMeetingShowsTheExplanation();
   void quickChangesEndWithTheLastRequirement();
   void mapHoldsTheMarginAndMarksTheSelection();
@@ -232,6 +235,52 @@ void DesignTabTest::quickChangesEndWithTheLastRequirement() {
   // waited for, and nothing arrives at the closed tab.
   tab.heatFluxField->setValue(400);
   QVERIFY(tab.Searching());
+}
+
+// New results repaint the summary, the table and the plots, not the rest of
+// the window: the requirement's other controls and the tab bar stay as
+// painted. A summary that needs another line gets it.
+void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  QTest::qWait(50);  // the first results' paints are done
+
+  // Paint events, counted per watched widget.
+  struct PaintCount : QObject {
+    std::map<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints[watched];
+      return false;
+    }
+  } count;
+  QTabBar* tabBar = f.window->tabs->findChild<QTabBar*>();
+  const std::vector<QWidget*> still = {tab.fluidBoxes[0], tab.safetyFactorField, tab.useDesignButton, tabBar};
+  const std::vector<QWidget*> changed = {tab.summaryLabel, tab.designTable->viewport(), tab.marginMap,
+                                         tab.curvesChart};
+  for (QWidget* w : still) w->installEventFilter(&count);
+  for (QWidget* w : changed) w->installEventFilter(&count);
+  const QString before = tab.summaryLabel->text();
+  tab.heatFluxField->setValue(210);
+  WAIT_FOR_RESULTS(tab);
+  QTRY_VERIFY(std::all_of(changed.begin(), changed.end(), [&](QWidget* w) { return count.paints[w] > 0; }));
+  QTest::qWait(50);
+  QVERIFY(tab.summaryLabel->text() != before);
+  for (QWidget* w : still) QVERIFY2(count.paints[w] == 0, qPrintable(w->objectName()));
+
+  // A summary of fewer lines, then of more again: the label follows.
+  const auto lines = [&tab] { return tab.summaryLabel->height() / tab.summaryLabel->fontMetrics().lineSpacing(); };
+  const int twoLines = lines();
+  QCOMPARE(twoLines, 2);
+  tab.heatFluxField->setValue(90000);  // nothing meets
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.summaryLabel->text(), QStringLiteral("No design meets the requirement."));
+  QTRY_COMPARE(lines(), 1);
+  tab.heatFluxField->setValue(200);
+  WAIT_FOR_RESULTS(tab);
+  QTRY_COMPARE(lines(), twoLines);
+  QCOMPARE(tab.summaryLabel->height(), tab.summaryLabel->heightForWidth(tab.summaryLabel->width()));
 }
 
 // The table paints its own cells, for speed; they look exactly as Qt's
