@@ -2,8 +2,10 @@
 // field to the table, the map and the curves repainted with the new search's
 // results, the whole field (629,370 combinations) searched each time. Keys
 // alternate Up and Down (200 and 210 W/cm^2), so every key is a new search.
-// Prints the median and the worst of the keystrokes, the search alone for
-// comparison, and the resident memory with the tab open.
+// Prints the median and the worst of the keystrokes, the interface thread's
+// processor time and the window's paint cycles per keystroke, the search,
+// the map and the table alone for comparison, and the resident memory with
+// the tab open.
 //
 // Usage: design_tab_benchmark [KEYSTROKES]   (default 200; run through
 // bench/design_tab.sh, which chooses the platform)
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -66,6 +69,13 @@ double StatusMegabytes(const std::string& key) {
   return -1;
 }
 
+// The processor time of the calling thread so far.
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,15 +102,19 @@ int main(int argc, char** argv) {
   // the window's next paint cycle.
   QElapsedTimer clock;
   qint64 shownAt = 0;
-  QObject::connect(&tab, &DesignTab::SearchShown, &tab, [&] { shownAt = clock.nsecsElapsed(); });
   PaintWatch paints({tab.designTable->viewport(), tab.marginMap, tab.curvesChart});
+  // Only paints after the results are shown count; the loop that waits for
+  // them may run those paints before it returns.
+  QObject::connect(&tab, &DesignTab::SearchShown, &tab, [&] {
+    shownAt = clock.nsecsElapsed();
+    paints.Reset();
+  });
   const auto waitForResults = [&tab, &paints] {
     if (tab.Searching()) {
       QEventLoop loop;
       QObject::connect(&tab, &DesignTab::SearchShown, &loop, &QEventLoop::quit);
       loop.exec();
     }
-    paints.Reset();
     QElapsedTimer patience;
     patience.start();
     while (!paints.AllPainted() && patience.elapsed() < 5000)
@@ -112,8 +126,21 @@ int main(int argc, char** argv) {
   QLineEdit* edit = tab.heatFluxField->findChild<QLineEdit*>();
   tab.heatFluxField->setFocus(Qt::TabFocusReason);
 
-  std::vector<double> total, shown, search;
+  // The window's paint cycles, counted.
+  struct CycleCount : QObject {
+    int cycles = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      cycles += event->type() == QEvent::UpdateRequest;
+      return false;
+    }
+  } cycles;
+  window.installEventFilter(&cycles);
+
+  std::vector<double> total, shown, busy, search;
+  int cyclesBefore = 0;
   for (int i = 0; i < keystrokes + 5; ++i) {  // the first five warm up
+    if (i == 5) cyclesBefore = cycles.cycles;
+    const double cpuBefore = ThreadCpuMilliseconds();
     clock.start();
     QTest::keyClick(edit, i % 2 == 0 ? Qt::Key_Up : Qt::Key_Down);
     waitForResults();
@@ -121,8 +148,10 @@ int main(int argc, char** argv) {
     if (i >= 5) {
       total.push_back(static_cast<double>(painted) / 1e6);
       shown.push_back(static_cast<double>(shownAt) / 1e6);
+      busy.push_back(ThreadCpuMilliseconds() - cpuBefore);
     }
   }
+  const double cyclesPerKey = static_cast<double>(cycles.cycles - cyclesBefore) / keystrokes;
   // The search alone, as the tab runs it (the whole field's values kept), for comparison.
   const DesignField field(WholeFieldInputs());
   for (int i = 0; i < 20; ++i) {
@@ -145,13 +174,24 @@ int main(int argc, char** argv) {
     map.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
 
+  // The table's visible cells painted alone.
+  std::vector<double> table;
+  for (int i = 0; i < 50; ++i) {
+    clock.start();
+    (void)tab.designTable->viewport()->grab();
+    table.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  }
+
   std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown:\n",
               qPrintable(QGuiApplication::platformName()), keystrokes,
               static_cast<size_t>(tab.ShownResult().Ranked.size()));
   Print("key to table, map and curves repainted", Summarise(total), 40, 2);
   Print("key to results taken in (before painting)", Summarise(shown), 40, 2);
+  Print("interface thread's processor time", Summarise(busy), 40, 2);
+  std::printf("  window paint cycles per keystroke: %.2f\n", cyclesPerKey);
   Print("search and 200 rows alone", Summarise(search), 40, 2);
   Print("margin map evaluated and drawn alone", Summarise(map), 40, 2);
+  Print("table's visible cells painted alone", Summarise(table), 40, 2);
   std::printf("  resident memory with the tab open: %.1f MB now, %.1f MB at most\n", StatusMegabytes("VmRSS"),
               StatusMegabytes("VmHWM"));
   ModelShutDown(state);
