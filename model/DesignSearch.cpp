@@ -340,7 +340,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   threads = static_cast<unsigned>(std::min<size_t>(threads, space.cells));
   std::vector<SearchShare> shares(threads);
   SharedFront shared;
-  shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
+  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
   std::atomic<size_t> nextCell{0};
   RunOnThreads(threads, [&](unsigned t) { SearchCells(space, requirement, options, nextCell, shared, shares[t]); });
   if (options.Cancel && options.Cancel->load()) {

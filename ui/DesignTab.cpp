@@ -137,7 +137,6 @@ void DesignTab::CreateControls() {
   busyIndicator->setMaximumWidth(120);
   busyIndicator->hide();
   summaryLine = new SteadyLabel;
-  summaryLabel = summaryLine->Label();
 
   tableModel = new DesignTableModel(this);
   sortedModel = new QSortFilterProxyModel(this);
@@ -242,7 +241,7 @@ void DesignTab::NameControls() {
       {fromTemperatureField, "fromTemperatureField", "Lowest saturation temperature searched (C)"},
       {toTemperatureField, "toTemperatureField", "Highest saturation temperature searched (C)"},
       {busyIndicator, "busyIndicator", "Search running"},
-      {summaryLabel, "summaryLabel", "Search summary"},
+      {summaryLine->Label(), "summaryLabel", "Search summary"},
       {resultStack, "resultStack", "Search results"},
       {designTable, "designTable", "Designs that meet the requirement"},
       {explanationBox, "explanationBox", "Why no design meets the requirement"},

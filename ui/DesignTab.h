@@ -29,7 +29,6 @@ class DesignTableModel;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -84,8 +83,7 @@ class DesignTab : public QWidget {
   QSpinBox* fromTemperatureField;
   QSpinBox* toTemperatureField;
   QProgressBar* busyIndicator;
-  SteadyLabel* summaryLine;  // holds summaryLabel
-  QLabel* summaryLabel;
+  SteadyLabel* summaryLine;  // its Label() is named summaryLabel
   QStackedWidget* resultStack;  // the table or the explanation
   QTableView* designTable;
   TextBox* explanationBox;

@@ -23,10 +23,8 @@ int DesignTableDelegate::WidthBound(const QString& text, const QFontMetrics& met
 void DesignTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const QWidget* widget = option.widget;
   QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-  QStyleOptionViewItem cell = option;
-  cell.index = index;
   // The selection's background, as the style draws it for a styled cell.
-  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
 
   const QString text = index.data(Qt::DisplayRole).toString();
   if (!text.isEmpty()) {

@@ -27,6 +27,7 @@
 #include "ui/DesignTab.h"
 #include "ui/DesignTableModel.h"
 #include "ui/FontSetup.h"
+#include "ui/SteadyLabel.h"
 #include "ui/TextBox.h"
 #include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
@@ -257,30 +258,30 @@ void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
   } count;
   QTabBar* tabBar = f.window->tabs->findChild<QTabBar*>();
   const std::vector<QWidget*> still = {tab.fluidBoxes[0], tab.safetyFactorField, tab.useDesignButton, tabBar};
-  const std::vector<QWidget*> changed = {tab.summaryLabel, tab.designTable->viewport(), tab.marginMap,
+  const std::vector<QWidget*> changed = {tab.summaryLine->Label(), tab.designTable->viewport(), tab.marginMap,
                                          tab.curvesChart};
   for (QWidget* w : still) w->installEventFilter(&count);
   for (QWidget* w : changed) w->installEventFilter(&count);
-  const QString before = tab.summaryLabel->text();
+  const QString before = tab.summaryLine->Label()->text();
   tab.heatFluxField->setValue(210);
   WAIT_FOR_RESULTS(tab);
   QTRY_VERIFY(std::all_of(changed.begin(), changed.end(), [&](QWidget* w) { return count.paints[w] > 0; }));
   QTest::qWait(50);
-  QVERIFY(tab.summaryLabel->text() != before);
+  QVERIFY(tab.summaryLine->Label()->text() != before);
   for (QWidget* w : still) QVERIFY2(count.paints[w] == 0, qPrintable(w->objectName()));
 
   // A summary of fewer lines, then of more again: the label follows.
-  const auto lines = [&tab] { return tab.summaryLabel->height() / tab.summaryLabel->fontMetrics().lineSpacing(); };
+  const auto lines = [&tab] { return tab.summaryLine->Label()->height() / tab.summaryLine->Label()->fontMetrics().lineSpacing(); };
   const int twoLines = lines();
   QCOMPARE(twoLines, 2);
   tab.heatFluxField->setValue(90000);  // nothing meets
   WAIT_FOR_RESULTS(tab);
-  QCOMPARE(tab.summaryLabel->text(), QStringLiteral("No design meets the requirement."));
+  QCOMPARE(tab.summaryLine->Label()->text(), QStringLiteral("No design meets the requirement."));
   QTRY_COMPARE(lines(), 1);
   tab.heatFluxField->setValue(200);
   WAIT_FOR_RESULTS(tab);
   QTRY_COMPARE(lines(), twoLines);
-  QCOMPARE(tab.summaryLabel->height(), tab.summaryLabel->heightForWidth(tab.summaryLabel->width()));
+  QCOMPARE(tab.summaryLine->Label()->height(), tab.summaryLine->Label()->heightForWidth(tab.summaryLine->Label()->width()));
 }
 
 // The table paints its own cells, for speed; they look exactly as Qt's
