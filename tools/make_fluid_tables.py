@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates data/FluidPropertyValues.cpp, the saturated property tables of the
-nine working fluids at the eighteen temperature rows (-40 C to 130 C).
+nine working fluids at the eighteen temperature rows (-40 C to 130 C), and the
+fluid files of data/fluids/.
 
 Python 3 standard library only. The output is deterministic; the committed
 table file is exactly what this script writes, and a CTest step reruns it with
@@ -21,10 +22,19 @@ How every value comes about (docs/property-data.md has the full account):
   curve passes exactly through the anchor and keeps the shape of its source
   on both sides of it.
 
+It also writes the five fluids shipped as fluid files, data/fluids/*.csv
+(docs/fluid-files.md), from data/reference/reference-properties-more.tsv:
+each accepted row is the reference's saturated state rounded as the tables
+are, and each row's status follows from the reference by one rule (Plimit
+above 20 bar or at or above the critical point, Freeze below the triple point).
+
 Usage:
-  make_fluid_tables.py                   write data/FluidPropertyValues.cpp
-  make_fluid_tables.py --output FILE     write FILE instead
-  make_fluid_tables.py --check FILE      exit 1 unless FILE equals the output
+  make_fluid_tables.py                   write data/FluidPropertyValues.cpp and data/fluids/
+  make_fluid_tables.py --output FILE     write the table source to FILE instead
+  make_fluid_tables.py --check FILE      exit 1 unless FILE equals the table source
+  make_fluid_tables.py --fluids-dir DIR  write the fluid files into DIR instead
+  make_fluid_tables.py --check-fluids DIR
+                                         exit 1 unless DIR holds exactly the fluid files
   make_fluid_tables.py --report          print the cross-checks quoted in docs
 """
 
@@ -148,13 +158,13 @@ REFERENCE_COLUMNS = {
 }
 
 
-def load_reference(path=REFERENCE_FILE):
-    """{(file fluid name, property, 0-based row): value} of the cells whose
-    status is 'ok'. The others are left out: no value (below the triple point,
-    above the critical point, no model for the property), or Water's 0 C
-    stand-in evaluated at the triple point."""
+def read_reference_cells(path):
+    """[(file fluid name, property, 0-based row, value or None, status)] of a
+    reference file, one cell per line; a unit other than the table's or an
+    unknown status stops the generator. Only cells with status 'ok' carry a
+    value."""
     by_name = {name: prop for prop, (name, _) in REFERENCE_COLUMNS.items()}
-    values = {}
+    cells = []
     with open(path, encoding="utf-8") as f:
         lines = [line.rstrip("\n") for line in f if not line.startswith("#")]
     header = lines[0].split("\t")
@@ -164,12 +174,21 @@ def load_reference(path=REFERENCE_FILE):
         if cell["unit"] != REFERENCE_COLUMNS[prop][1]:
             raise SystemExit("reference %s %s: unit %s" % (cell["fluid"], cell["property"], cell["unit"]))
         row = TEMPS_C.index(int(cell["T_C"]))
-        if cell["status"] == "ok":
-            values[(cell["fluid"], prop, row)] = float(cell["value"])
-        elif cell["status"] not in ("proxy_at_Ttriple", "below_triple", "above_critical", "unavailable"):
+        if cell["status"] not in ("ok", "proxy_at_Ttriple", "below_triple", "above_critical", "unavailable"):
             raise SystemExit("reference %s %s %s C: status %s"
                              % (cell["fluid"], cell["property"], cell["T_C"], cell["status"]))
-    return values
+        value = float(cell["value"]) if cell["status"] == "ok" else None
+        cells.append((cell["fluid"], prop, row, value, cell["status"]))
+    return cells
+
+
+def load_reference(path=REFERENCE_FILE):
+    """{(file fluid name, property, 0-based row): value} of the cells whose
+    status is 'ok'. The others are left out: no value (below the triple point,
+    above the critical point, no model for the property), or Water's 0 C
+    stand-in evaluated at the triple point."""
+    return {(fluid, prop, row): value for fluid, prop, row, value, status in read_reference_cells(path)
+            if status == "ok"}
 
 
 REFERENCE = load_reference()
@@ -775,6 +794,198 @@ def render():
 
 
 # ---------------------------------------------------------------------------
+# Fluid files: five fluids shipped as data (docs/fluid-files.md), each row
+# the reference's saturated state rounded as the tables are
+# ---------------------------------------------------------------------------
+
+MORE_REFERENCE_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "reference",
+                                   "reference-properties-more.tsv")
+FLUIDS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "fluids")
+
+# A row whose saturation pressure exceeds this is refused with Plimit, as is
+# a row at or above the critical point; a row below the triple point with Freeze.
+PRESSURE_LIMIT_BAR = 20.0
+
+# The columns of a fluid file after Temperature, their units as the file
+# writes them, and the properties a file may mark unknown (the model reads
+# the other six).
+FLUID_FILE_UNITS = {
+    "LiquidDensity": "kg/m3", "VaporDensity": "kg/m3", "LiquidSpecificHeat": "kJ/(kg K)",
+    "VaporSpecificHeat": "kJ/(kg K)", "LiquidViscosity": "kg/(m s)", "VaporViscosity": "kg/(m s)",
+    "LiquidConductivity": "W/(m K)", "VaporConductivity": "W/(m K)", "SurfaceTension": "N/m",
+    "SaturationPressure": "bar", "LatentHeat": "kJ/kg",
+}
+REPORT_ONLY = {"VaporSpecificHeat", "VaporViscosity", "LiquidConductivity", "VaporConductivity",
+               "SaturationPressure"}
+
+COOLPROP = ("CoolProp 6.8.0 (I. H. Bell, J. Wronski, S. Quoilin, V. Lemort, Ind. Eng. Chem. Res. 53, 2498 (2014)), "
+            "HEOS backend: saturated liquid at quality 0, vapour at quality 1, h_fg = h(Q=1) - h(Q=0)")
+BELL_LAESECKE = ("Viscosity: I. H. Bell, A. Laesecke, residual-entropy scaling, 16th International Refrigeration "
+                 "and Air Conditioning Conference at Purdue (2016)")
+MULERO_2012 = "Surface tension: A. Mulero, I. Cachadina, M. I. Parra, J. Phys. Chem. Ref. Data 41, 043105 (2012)"
+PERKINS_HUBER = "Thermal conductivity: R. A. Perkins, M. L. Huber, J. Chem. Eng. Data 56, 4868 (2011)"
+
+# The shipped fluids in the order fluids are listed: the reference file's
+# fluid name, short and display names, the molar mass, triple and critical
+# points (C) and the sources, as the reference file's header gives them.
+# 'header' lists texts the header must hold, so that a changed reference
+# file cannot go unnoticed under an old citation.
+SHIPPED_FLUIDS = [
+    dict(reference="R1234yf", short="R1234yf", display="R1234yf (MW=114)", molar_mass="114.042",
+         triple="-53.15", critical="94.70",
+         sources=["Equation of state: M. Richter, M. O. McLinden, E. W. Lemmon, J. Chem. Eng. Data 56, 3254 (2011)",
+                  BELL_LAESECKE, PERKINS_HUBER, MULERO_2012],
+         header=["Richter et al. 2011 (R1234yf)", "Perkins & Huber 2011 (R1234yf, R1234ze(E))",
+                 "Mulero et al. 2012 (R1234yf, R245fa, methanol)"]),
+    dict(reference="R1234ze(E)", short="R1234ze", display="R1234ze(E) (MW=114)", molar_mass="114.042",
+         triple="-104.53", critical="109.37",
+         sources=["Equation of state: M. Thol, E. W. Lemmon, Int. J. Thermophys. 37 (2016), "
+                  "doi:10.1007/s10765-016-2040-6",
+                  BELL_LAESECKE, PERKINS_HUBER,
+                  "Surface tension: A. Mulero, I. Cachadina, J. Phys. Chem. Ref. Data 43, 023104 (2014)"],
+         header=["Thol & Lemmon 2016 (R1234ze(E))", "Perkins & Huber 2011 (R1234yf, R1234ze(E))",
+                 "Mulero & Cachadina 2014 (R1234ze(E))"]),
+    dict(reference="R245fa", short="R245fa", display="R245fa (MW=134)", molar_mass="134.048",
+         triple="-102.10", critical="153.86",
+         sources=["Equation of state: R. Akasaka, Y. Zhou, E. W. Lemmon, J. Phys. Chem. Ref. Data 44, 013104 (2015)",
+                  BELL_LAESECKE,
+                  "Thermal conductivity: extended corresponding states, M. L. Huber, A. Laesecke, R. A. Perkins, "
+                  "Ind. Eng. Chem. Res. 42, 3163 (2003)",
+                  MULERO_2012],
+         header=["Akasaka et al. 2015 (R245fa)", "Huber et al. 2003, ECS (R245fa)",
+                 "Mulero et al. 2012 (R1234yf, R245fa, methanol)"]),
+    dict(reference="R1233zd(E)", short="R1233zd", display="R1233zd(E) (MW=130)", molar_mass="130.494",
+         triple="-78.00", critical="166.45",
+         sources=["Equation of state: M. E. Mondejar, M. O. McLinden, E. W. Lemmon, J. Chem. Eng. Data 60, 2477 (2015)",
+                  BELL_LAESECKE,
+                  "Thermal conductivity: no model in CoolProp 6.8.0 for this fluid; both conductivities are unknown",
+                  "Surface tension: C. Kondou, R. Nagata, N. Nii, S. Koyama, Y. Higashi, Int. J. Refrig. 53, 80 (2015)"],
+         header=["Mondejar et al. 2015 (R1233zd(E))", "none (R1233zd(E))", "Kondou et al. 2015 (R1233zd(E))"]),
+    dict(reference="Methanol", short="Methanol", display="Methanol (MW=32)", molar_mass="32.0422",
+         triple="-97.54", critical="239.35",
+         sources=["Equation of state: L. Piazza, R. Span, Fluid Phase Equilib. 349, 12 (2013)",
+                  "Viscosity: H. W. Xiang, A. Laesecke, M. L. Huber, J. Phys. Chem. Ref. Data 35, 1597 (2006)",
+                  "Thermal conductivity: E. A. Sykioti, M. J. Assael, M. L. Huber, R. A. Perkins, "
+                  "J. Phys. Chem. Ref. Data 42, 043101 (2013)",
+                  MULERO_2012],
+         header=["Piazza & Span 2013 (methanol)", "Xiang et al. 2006 (methanol)", "Sykioti et al. 2013 (methanol)",
+                 "Mulero et al. 2012 (R1234yf, R245fa, methanol)"]),
+]
+SHARED_HEADER = ["CoolProp 6.8.0", "Bell & Laesecke 2016, residual-entropy scaling (R1234yf, R1234ze(E), R245fa, R1233zd(E))",
+                 "Molar masses (g/mol): " + ", ".join(f["molar_mass"] for f in SHIPPED_FLUIDS) + "."]
+
+
+def reference_header(path):
+    """The reference file's '#' header as one line of text."""
+    with open(path, encoding="utf-8") as f:
+        return " ".join(line[1:].strip() for line in f if line.startswith("#"))
+
+
+def check_shipped_sources(path=MORE_REFERENCE_FILE):
+    """Stops unless the reference file's header names what SHIPPED_FLUIDS cites."""
+    header = reference_header(path)
+    for f in SHIPPED_FLUIDS:
+        points = "%s %s / %s" % (f["reference"], f["triple"], f["critical"])
+        for text in f["header"] + [points]:
+            if text not in header:
+                raise SystemExit("%s: the header does not name '%s'" % (path, text))
+        if f["display"] != "%s (MW=%d)" % (f["display"].split(" (")[0], round(float(f["molar_mass"]))):
+            raise SystemExit("%s: display name and molar mass %s differ" % (f["display"], f["molar_mass"]))
+    for text in SHARED_HEADER:
+        if text not in header:
+            raise SystemExit("%s: the header does not name '%s'" % (path, text))
+
+
+def shipped_status(fluid, row, cells):
+    """The status of one row by the rule: Freeze below the triple point,
+    Plimit at or above the critical point or above the pressure limit,
+    otherwise Okay. The reference's own statuses must agree with the points."""
+    t = TEMPS_C[row]
+    above_critical = t >= float(fluid["critical"])
+    for prop in PROPERTIES:
+        value, status = cells[(fluid["reference"], prop, row)]
+        if (status == "above_critical") != above_critical or status == "below_triple":
+            raise SystemExit("%s %d C %s: reference status %s" % (fluid["reference"], t, prop, status))
+    if t < float(fluid["triple"]):
+        return "Freeze"
+    if above_critical or cells[(fluid["reference"], "SaturationPressure", row)][0] > PRESSURE_LIMIT_BAR:
+        return "Plimit"
+    return "Okay"
+
+
+def csv_field(text):
+    """One field of a comma-separated line, quoted where it holds a comma or a quote."""
+    if "," in text or '"' in text or text != text.strip():
+        return '"' + text.replace('"', '""') + '"'
+    return text
+
+
+def fluid_file_text(fluid, cells):
+    """The whole text of one shipped fluid file."""
+    name = fluid["reference"]
+    lines = [
+        "# %s: saturated properties at the program's table temperatures, -40 to 130 C by 10 K." % fluid["display"],
+        "# Written by tools/make_fluid_tables.py from data/reference/reference-properties-more.tsv;",
+        "# do not edit by hand. The format: docs/fluid-files.md.",
+        "# Values are the reference's rounded to six significant digits. A row above %g bar or at or above"
+        % PRESSURE_LIMIT_BAR,
+        "# the critical point (%s C) is Plimit, one below the triple point (%s C) Freeze."
+        % (fluid["critical"], fluid["triple"]),
+        "name," + csv_field(fluid["display"]),
+        "short name," + csv_field(fluid["short"]),
+        "source," + csv_field(COOLPROP),
+    ]
+    lines += ["source," + csv_field(text) for text in fluid["sources"]]
+    lines.append(",".join(["Temperature"] + PROPERTIES))
+    lines.append(",".join(["C"] + [FLUID_FILE_UNITS[p] for p in PROPERTIES]))
+    for row in range(ROWS):
+        status = shipped_status(fluid, row, cells)
+        if status != "Okay":
+            lines.append("%d,%s" % (TEMPS_C[row], status))
+            continue
+        fields = [str(TEMPS_C[row])]
+        for prop in PROPERTIES:
+            value, reference_status = cells[(name, prop, row)]
+            if value is None:
+                if prop not in REPORT_ONLY or reference_status != "unavailable":
+                    raise SystemExit("%s %d C: no %s for an accepted row" % (name, TEMPS_C[row], prop))
+                fields.append("unknown")
+            elif not math.isfinite(value) or value <= 0:
+                raise SystemExit("%s %d C %s: no positive value (%r)" % (name, TEMPS_C[row], prop, value))
+            else:
+                fields.append(format_value(value, prop))
+        lines.append(",".join(fields))
+    return "\n".join(lines) + "\n"
+
+
+def fluid_files():
+    """{file name: text} of the shipped fluid files."""
+    check_shipped_sources()
+    cells = {(fluid, prop, row): (value, status)
+             for fluid, prop, row, value, status in read_reference_cells(MORE_REFERENCE_FILE)}
+    return {f["short"] + ".csv": fluid_file_text(f, cells) for f in SHIPPED_FLUIDS}
+
+
+def check_fluid_files(folder):
+    """Differences between the fluid files in folder and the generated ones, as lines; none when equal."""
+    wanted = fluid_files()
+    present = sorted(n for n in os.listdir(folder) if n.endswith(".csv"))
+    problems = ["%s: not written by the generator" % n for n in present if n not in wanted]
+    for name, text in wanted.items():
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            problems.append("%s: missing" % path)
+            continue
+        with open(path, encoding="utf-8", newline="") as f:
+            current = f.read()
+        if current != text:
+            import difflib
+            diff = difflib.unified_diff(current.splitlines(True), text.splitlines(True), path, "generated", n=1)
+            problems.extend(line.rstrip("\n") for line in list(diff)[:40])
+    return problems
+
+
+# ---------------------------------------------------------------------------
 # Cross-checks for the documentation (--report)
 # ---------------------------------------------------------------------------
 
@@ -846,16 +1057,37 @@ def report():
                                         lee_kesler_pressure(T, 476.0, 1.63e6, C7F16_OMEGA) / 1e5))
 
 
+def write_fluid_files(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, text in fluid_files().items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--output", help="write the table source to this file")
     group.add_argument("--check", help="compare this file with the generated text")
+    group.add_argument("--fluids-dir", help="write the shipped fluid files into this folder")
+    group.add_argument("--check-fluids", metavar="DIR", help="compare the fluid files in DIR with the generated ones")
     group.add_argument("--report", action="store_true", help="print the cross-checks")
     args = parser.parse_args()
 
     if args.report:
         report()
+        return 0
+    if args.check_fluids:
+        problems = check_fluid_files(args.check_fluids)
+        if problems:
+            print("\n".join(problems))
+            print("\nThe fluid files in %s differ from the output of %s; run the generator."
+                  % (args.check_fluids, sys.argv[0]))
+            return 1
+        print("%s matches the generator" % args.check_fluids)
+        return 0
+    if args.fluids_dir:
+        write_fluid_files(args.fluids_dir)
         return 0
     text = render()
     if args.check:
@@ -870,10 +1102,14 @@ def main():
             return 1
         print("%s matches the generator" % args.check)
         return 0
-    path = args.output or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
-                                       "FluidPropertyValues.cpp")
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
+    if args.output:
+        with open(args.output, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        return 0
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "FluidPropertyValues.cpp"),
+              "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
+    write_fluid_files(FLUIDS_DIR)
     return 0
 
 
