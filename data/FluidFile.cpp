@@ -4,12 +4,14 @@
 #include "data/FluidFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <locale>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -421,6 +423,9 @@ void FluidFileParser::TableRow(const TextLine& line) {
     }
   }
 
+  RequireNoMoreFields(line, ColumnCount,
+                      "a row gives its temperature and eleven values (a decimal comma splits a number in two: "
+                      "numbers take a decimal point)");
   SaturatedProperties values = result.Properties;
   uint16_t known = 0;
   for (int k = 0; k < FluidPropertyCount; ++k) {
@@ -454,7 +459,6 @@ void FluidFileParser::TableRow(const TextLine& line) {
     known = static_cast<uint16_t>(known | (1u << k));
     rowTexts_[row][k] = field.Text;
   }
-  RequireNoMoreFields(line, ColumnCount, "a row gives its temperature and eleven values");
   result.Status = StatusOkay;
   result.Properties = values;
   result.Known = known;
@@ -617,9 +621,14 @@ FluidFileLoad ParseFluidFile(std::string_view text, std::string_view path,
 FluidFileLoad LoadFluidFile(const std::filesystem::path& path, std::span<const std::string> loadedShortNames) {
   const std::string name = path.string();
   std::error_code error;
+  if (!std::filesystem::exists(path, error)) throw FluidFileError(name, 0, 0, "no such file");
   if (std::filesystem::is_directory(path, error)) throw FluidFileError(name, 0, 0, "is a folder, not a fluid file");
+  errno = 0;
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw FluidFileError(name, 0, 0, "cannot be opened for reading");
+  if (!file)
+    throw FluidFileError(
+        name, 0, 0,
+        "cannot be opened for reading" + (errno ? ": " + std::generic_category().message(errno) : std::string()));
   // One byte past the limit tells a file that is too large, whatever its
   // kind (a pipe or a device has no size to ask for).
   std::string text(FluidFileSizeLimit + 1, '\0');

@@ -285,6 +285,8 @@ TEST(FluidFile, RefusesABrokenFileWholeWithItsLineAndColumn) {
       // Columns.
       {"a missing column", WithLine(14, tenValues), 14, EndColumn(tenValues), "missing column LatentHeat"},
       {"an extra column", WithLine(14, row30 + ",1"), 14, EndColumn(row30) + 1, "extra column '1'"},
+      {"an unquoted decimal comma", WithLine(14, Edited(14, "0.0712", "0,0712")), 14, Column(14, "2430.24"),
+       "extra column '2430.24': a row gives its temperature and eleven values (a decimal comma splits"},
       {"an empty cell", WithLine(14, Edited(14, ",0.615,", ",,")), 14, Column(14, "0.615"),
        "no value for LiquidConductivity"},
       {"a temperature alone", WithLine(14, "30"), 14, 3, "missing column LiquidDensity"},
