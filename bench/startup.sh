@@ -2,8 +2,9 @@
 # Start-up benchmark of the desktop program: the time from starting spraycool
 # to its window painted, against a bare Qt Widgets window started and quit
 # the same way (hyperfine), under Xvfb and on the offscreen platform; then
-# spraycool's resident memory after its first model run (/usr/bin/time -v).
-# Goals: start-up at most 1.5 times the bare window's; memory at most 80 MB.
+# spraycool's resident memory after its first model run, with the Design tab
+# not yet opened (/usr/bin/time -v).
+# Goals: start-up at most 1.5 times the bare window's; memory at most 50 MB.
 # On a busy machine wall times scatter; the minimums and the processes' cpu
 # times (user + system) are printed beside the medians.
 #
@@ -42,8 +43,8 @@ print(f"  ratio of medians {ratio:.2f} (goal <= 1.50: {'met' if ratio <= 1.5 els
 PY
 done
 
-echo "== resident memory after the first model run (Xvfb)"
+echo "== resident memory after the first model run, Design not opened (Xvfb)"
 QT_QPA_PLATFORM=xcb /usr/bin/time -v "$probe" --run-once 2>"$work/time.txt" || true
 grep -E "^(VmRSS|VmHWM):" "$work/time.txt" | sed 's/^/  /'
 kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-echo "  peak resident set $((kb / 1024)) MB ($kb kB)  (goal <= 80 MB: $([ "$kb" -le 81920 ] && echo met || echo NOT met))"
+echo "  peak resident set $((kb / 1024)) MB ($kb kB)  (goal <= 50 MB: $([ "$kb" -le 51200 ] && echo met || echo NOT met))"
