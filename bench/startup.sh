@@ -24,11 +24,15 @@ start_virtual_display
 trap stop_virtual_display EXIT
 cd "$work"
 
-for platform in xcb offscreen; do
-  echo "== start-up to window painted, QT_QPA_PLATFORM=$platform, $runs runs"
+# The offscreen platform's screen as large as the virtual display's, so that
+# the window opens at its full size there too (on a smaller screen it shrinks).
+printf '{"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 900}]}\n' >"$work/screen.json"
+
+for platform in xcb "offscreen:configfile=$work/screen.json"; do
+  echo "== start-up to window painted, QT_QPA_PLATFORM=${platform%%:*}, $runs runs"
   QT_QPA_PLATFORM=$platform hyperfine -N --style basic --warmup 3 --runs "$runs" \
-    --export-json "$work/$platform.json" -n spraycool "$probe" -n "bare window" "$bare" >/dev/null
-  python3 - "$work/$platform.json" <<'PY'
+    --export-json "$work/${platform%%:*}.json" -n spraycool "$probe" -n "bare window" "$bare" >/dev/null
+  python3 - "$work/${platform%%:*}.json" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 s, b = r["spraycool"], r["bare window"]

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,9 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSortFilterProxyModel>
-#include <QFocusEvent>
 #include <QShowEvent>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -443,7 +443,8 @@ void DesignTab::SetCurrentCellAside() {
 std::vector<const DesignRow*> DesignTab::SelectedDesigns() const {
   std::vector<const DesignRow*> designs;
   if (tableModel->rowCount() == 0) return designs;
-  const QModelIndex current = designTable->currentIndex().isValid() ? designTable->currentIndex() : QModelIndex(asideCurrent_);
+  const QModelIndex current =
+      designTable->currentIndex().isValid() ? designTable->currentIndex() : QModelIndex(asideCurrent_);
   if (current.isValid()) designs.push_back(&tableModel->Row(sortedModel->mapToSource(current).row()));
   QModelIndexList selected = designTable->selectionModel()->selectedRows();
   std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
