@@ -2,14 +2,14 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
-#include <QScreen>
 #include <QComboBox>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -267,8 +267,8 @@ NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, con
 // descendant, which left the tab bar in a chain of its own without the pages'
 // controls.
 void MainWindow::SetTabOrder() {
-  QWidget* const chain[] = {tabs->tabBar(), exitButton,    fluidList,        temperatureField,    pressureDropField,
-                            diameterField, distanceField, printGraphButton, appendResultsButton, reportBox};
+  QWidget* const chain[] = {tabs->tabBar(),   exitButton,    fluidList,        temperatureField,    pressureDropField,
+                            diameterField,    distanceField, printGraphButton, appendResultsButton, reportBox};
   for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
