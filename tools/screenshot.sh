@@ -43,7 +43,7 @@ if $tabs; then
   # The tabs are 80 x 25 pixels each, from the window's top-left corner.
   for tab in 1:details 2:about 3:schematic 4:design; do
     click $((${tab%%:*} * 80 + 40)) 12
-    # The design search started with the program; give it time to end.
+    # The design search starts when the tab is first shown; give it time to end.
     [ "${tab#*:}" = design ] && sleep 3
     import -window "$window" "$out/spraycool-${tab#*:}.png"
   done

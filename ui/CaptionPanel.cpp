@@ -1,5 +1,6 @@
 #include "ui/CaptionPanel.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -23,6 +24,9 @@ void CaptionPanel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   update();
+  // The caption is part of the panel's accessible name.
+  QAccessibleEvent renamed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
 }
 
 int CaptionPanel::FontPoints() const { return font().pointSize(); }

@@ -1,7 +1,8 @@
 // A raised panel in a colour of its own with a caption drawn centred in it,
 // beneath the controls it holds. Its font is carried to those controls that
 // have no font of their own; its text colour (caption and labels), black or
-// white, is chosen to contrast with the panel's colour.
+// white, is chosen to contrast with the panel's colour. Assistive tools read
+// the caption with the panel's name, and hear of every new caption.
 #pragma once
 
 #include <QColor>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 class CaptionPanel : public QWidget {
+  Q_OBJECT
+
  public:
   explicit CaptionPanel(QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -101,6 +103,18 @@ DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
   busyTimer_ = new QTimer(this);
   busyTimer_->setSingleShot(true);
   busyTimer_->setInterval(BusyDelayMs);
+}
+
+// The window starts without the tab's controls, plots and search (the
+// search's threads and the whole field's values, 11.5 MB), until the tab is
+// first shown.
+void DesignTab::showEvent(QShowEvent* event) {
+  Build();
+  QWidget::showEvent(event);
+}
+
+void DesignTab::Build() {
+  if (Built()) return;
   CreateControls();
   LayOut();
   NameControls();
@@ -157,6 +171,7 @@ void DesignTab::CreateControls() {
   // Widths are fitted to the first rows shown, not at every search.
   designTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   designTable->setTabKeyNavigation(false);  // Tab moves on to the next control
+  designTable->installEventFilter(this);    // its current cell is kept only while it has the focus
   explanationBox = new TextBox;
   explanationBox->setReadOnly(true);
   explanationBox->setTabChangesFocus(true);
@@ -241,7 +256,6 @@ void DesignTab::NameControls() {
       {fromTemperatureField, "fromTemperatureField", "Lowest saturation temperature searched (C)"},
       {toTemperatureField, "toTemperatureField", "Highest saturation temperature searched (C)"},
       {busyIndicator, "busyIndicator", "Search running"},
-      {summaryLine->Label(), "summaryLabel", "Search summary"},
       {resultStack, "resultStack", "Search results"},
       {designTable, "designTable", "Designs that meet the requirement"},
       {explanationBox, "explanationBox", "Why no design meets the requirement"},
@@ -251,6 +265,9 @@ void DesignTab::NameControls() {
       {marginMap, "marginMap", "CHF margin over nozzle diameter and pressure drop"},
       {curvesChart, "curvesChart", "Boiling curves of the selected designs"},
   };
+  // The summary is read by its sentence, a new one announced as a new name.
+  summaryLine->Label()->setObjectName(QStringLiteral("summaryLabel"));
+  summaryLine->Label()->setAccessibleDescription(QStringLiteral("Search summary"));
   for (const Named& n : named) {
     n.control->setObjectName(QString::fromLatin1(n.name));
     n.control->setAccessibleName(QString::fromLatin1(n.accessible));
@@ -382,6 +399,7 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
     selecting_ = true;
     designTable->setCurrentIndex(sortedModel->index(0, 0));
     designTable->selectRow(0);
+    if (!designTable->hasFocus()) SetCurrentCellAside();
     selecting_ = false;
   }
   SelectionChanged();
@@ -393,10 +411,40 @@ void DesignTab::ShowExplanation(const QString& text) {
   resultStack->setCurrentWidget(explanationBox);
 }
 
+// Qt's accessible table reports its current cell as focused whether or not
+// the table has the focus, so while the focus is elsewhere the current cell
+// is kept aside and the table has none; it is restored as the focus returns.
+bool DesignTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == designTable && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)) {
+    selecting_ = true;  // the selected designs stay the same: no new map or curves
+    if (event->type() == QEvent::FocusOut) {
+      SetCurrentCellAside();
+    } else if (asideCurrent_.isValid()) {
+      // A click brings the focus: the view must not scroll away from the cell clicked.
+      const bool scroll = static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason;
+      const bool autoScroll = designTable->hasAutoScroll();
+      designTable->setAutoScroll(autoScroll && scroll);
+      designTable->selectionModel()->setCurrentIndex(asideCurrent_, QItemSelectionModel::NoUpdate);
+      designTable->setAutoScroll(autoScroll);
+      asideCurrent_ = QPersistentModelIndex();
+    }
+    selecting_ = false;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DesignTab::SetCurrentCellAside() {
+  const QModelIndex current = designTable->currentIndex();
+  if (!current.isValid()) return;
+  asideCurrent_ = current;
+  designTable->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 std::vector<const DesignRow*> DesignTab::SelectedDesigns() const {
   std::vector<const DesignRow*> designs;
   if (tableModel->rowCount() == 0) return designs;
-  const QModelIndex current = designTable->currentIndex();
+  const QModelIndex current =
+      designTable->currentIndex().isValid() ? designTable->currentIndex() : QModelIndex(asideCurrent_);
   if (current.isValid()) designs.push_back(&tableModel->Row(sortedModel->mapToSource(current).row()));
   QModelIndexList selected = designTable->selectionModel()->selectedRows();
   std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });

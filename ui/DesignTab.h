@@ -9,6 +9,7 @@
 // hands the combination to whoever listens.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QThreadPool>
 #include <QWidget>
 #include <array>
@@ -50,8 +51,13 @@ class DesignTab : public QWidget {
   // Designs drawn together in the curves chart.
   static constexpr int MaxCurveDesigns = 5;
 
+  // The tab starts empty: its controls are built, and its first search
+  // started, when it is first shown (or by Build).
   explicit DesignTab(QWidget* parent = nullptr);
   ~DesignTab() override;
+
+  bool Built() const { return heatFluxField != nullptr; }
+  void Build();
 
   // The requirement and the space to search, as the controls hold them.
   DesignRequirement Requirement() const;
@@ -74,26 +80,27 @@ class DesignTab : public QWidget {
   // search), whole or not at all; throws std::runtime_error.
   void SaveTable(const QString& path) const;
 
-  // The controls, owned through Qt's parent chain.
-  QDoubleSpinBox* heatFluxField;
-  QComboBox* wallLimitList;  // maximum superheat or maximum wall temperature
-  QDoubleSpinBox* wallLimitField;
-  QDoubleSpinBox* safetyFactorField;
-  std::array<QCheckBox*, FluidCount> fluidBoxes;  // by FluidIndex - 1
-  QSpinBox* fromTemperatureField;
-  QSpinBox* toTemperatureField;
-  QProgressBar* busyIndicator;
-  SteadyLabel* summaryLine;  // its Label() is named summaryLabel
-  QStackedWidget* resultStack;  // the table or the explanation
-  QTableView* designTable;
-  TextBox* explanationBox;
-  QPushButton* useDesignButton;
-  QPushButton* copyTableButton;
-  QPushButton* saveTableButton;
-  DesignMap* marginMap;
-  DesignCurves* curvesChart;
-  DesignTableModel* tableModel;
-  QSortFilterProxyModel* sortedModel;
+  // The controls, owned through Qt's parent chain; null until the tab is
+  // first shown (Build).
+  QDoubleSpinBox* heatFluxField = nullptr;
+  QComboBox* wallLimitList = nullptr;  // maximum superheat or maximum wall temperature
+  QDoubleSpinBox* wallLimitField = nullptr;
+  QDoubleSpinBox* safetyFactorField = nullptr;
+  std::array<QCheckBox*, FluidCount> fluidBoxes{};  // by FluidIndex - 1
+  QSpinBox* fromTemperatureField = nullptr;
+  QSpinBox* toTemperatureField = nullptr;
+  QProgressBar* busyIndicator = nullptr;
+  SteadyLabel* summaryLine = nullptr;  // its Label() is named summaryLabel
+  QStackedWidget* resultStack = nullptr;  // the table or the explanation
+  QTableView* designTable = nullptr;
+  TextBox* explanationBox = nullptr;
+  QPushButton* useDesignButton = nullptr;
+  QPushButton* copyTableButton = nullptr;
+  QPushButton* saveTableButton = nullptr;
+  DesignMap* marginMap = nullptr;
+  DesignCurves* curvesChart = nullptr;
+  DesignTableModel* tableModel = nullptr;
+  QSortFilterProxyModel* sortedModel = nullptr;
 
  signals:
   // "Use this design" or a double-click on a row.
@@ -104,6 +111,10 @@ class DesignTab : public QWidget {
  public slots:
   // Reruns the search for the controls' requirement.
   void StartSearch();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Outcome;
@@ -117,6 +128,8 @@ class DesignTab : public QWidget {
   // The designs selected in the table, in the view's order; the current one first.
   std::vector<const DesignRow*> SelectedDesigns() const;
   void SelectionChanged();
+  // The table's current cell, kept aside while the table has no focus.
+  void SetCurrentCellAside();
   void UseCurrentDesign();
   void CopyTable();
   void SaveTableAs();
@@ -129,5 +142,6 @@ class DesignTab : public QWidget {
   bool searching_ = false;
   bool columnsFitted_ = false;
   bool selecting_ = false;  // ShowOutcome is setting the selection
+  QPersistentModelIndex asideCurrent_;
   DesignSearchResult shown_;
 };

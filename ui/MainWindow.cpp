@@ -1,12 +1,15 @@
 #include "ui/MainWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -15,6 +18,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "report/ResultsFile.h"
+#include "ui/AccessibleControls.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
 #include "ui/DesignTab.h"
@@ -24,6 +28,7 @@
 #include "ui/NumericField.h"
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
+#include "ui/ScrolledPage.h"
 #include "ui/SprayChart.h"
 #include "ui/TextBox.h"
 
@@ -52,17 +57,27 @@ void FitHeight(QWidget* control, const QRect& place) {
   control->setGeometry(place.x(), place.y(), place.width(), std::max(place.height(), control->sizeHint().height()));
 }
 
+// A text kept beside the pictures, such as a picture's description.
+QString ResourceText(const QString& resource) {
+  QFile file(resource);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(SprayState& state, const RegionalSettings& settings, QWidget* parent)
     : QWidget(parent), state_(state), settings_(settings) {
   Q_INIT_RESOURCE(pictures);
+  InstallAccessibleControls();
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("SprayForm"));
   setWindowIcon(QIcon(QStringLiteral(":/pictures/spraycool.png")));
   setFont(QFont(QString::fromLatin1(L::WindowFontFamily), L::WindowFontPoints));
-  move(L::WindowPosition);
-  resize(L::WindowClientSize);
+  const QScreen* screen = QGuiApplication::screenAt(L::WindowPosition);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect outer = PlaceWithin(screen != nullptr ? screen->availableGeometry() : QRect());
+  move(outer.topLeft());
+  resize(outer.width() - L::FrameWidth, outer.height() - L::FrameHeight);
 
   tabs = new PageControl(L::TabSize, this);
   auto* fill = new QVBoxLayout(this);
@@ -112,22 +127,52 @@ void MainWindow::SetAccessibleNames() {
                                                       {diameterField, diameterLabel},
                                                       {pressureDropField, pressureDropLabel},
                                                       {distanceField, distanceLabel}};
+  // A field and its label are described by the field's range; without a
+  // description of their own, those on the status panel would take its
+  // tooltip, which is about the fluid.
   for (const auto& [field, label] : fields) {
     field->SetAccessibleNames(label->text());
+    const NumericFieldRange& range = field->Range();
+    const QString description = QStringLiteral("From %1 to %2 in steps of %3")
+                                    .arg(QString::number(range.Minimum).replace(QLatin1Char('-'), QChar(0x2212)))
+                                    .arg(range.Maximum)
+                                    .arg(range.Increment);
+    field->setAccessibleDescription(description);
+    label->setAccessibleDescription(description);
     label->setBuddy(field);
   }
   statusPanel->setAccessibleName(QStringLiteral("Condition status"));
+  nozzlePanel->setAccessibleName(QStringLiteral("Nozzle"));
+  bannerPicture->setAccessibleName(QStringLiteral("Banner"));
+  bannerPicture->setAccessibleDescription(ResourceText(QStringLiteral(":/pictures/banner.txt")));
+  aboutPicture->setAccessibleName(QStringLiteral("About the program"));
+  aboutPicture->setAccessibleDescription(ResourceText(QStringLiteral(":/pictures/about.txt")));
+  schematicPicture->setAccessibleName(QStringLiteral("Schematic diagram of the spray system"));
+  schematicPicture->setAccessibleDescription(ResourceText(QStringLiteral(":/pictures/schematic.txt")));
   chart->setAccessibleName(QStringLiteral("Boiling curve chart"));
   reportBox->setAccessibleName(QStringLiteral("Results report"));
 }
 
+// The layout's outer place and size where the available area holds them;
+// otherwise moved into the area, and shrunk where it is smaller.
+QRect MainWindow::PlaceWithin(const QRect& available) {
+  QRect outer(L::WindowPosition, L::WindowOuterSize);
+  if (available.isEmpty() || available.contains(outer)) return outer;
+  outer.setSize(outer.size().boundedTo(available.size()));
+  outer.moveLeft(std::clamp(outer.left(), available.left(), available.right() + 1 - outer.width()));
+  outer.moveTop(std::clamp(outer.top(), available.top(), available.bottom() + 1 - outer.height()));
+  return outer;
+}
+
 void MainWindow::CreateUserInputTab() {
-  inputTab = new QWidget;
+  auto* scrolled = new ScrolledPage;
+  inputTab = scrolled;
   tabs->addTab(inputTab, QStringLiteral("User Input"));
+  QWidget* page = scrolled->Page();
 
-  exitButton = CreateButton("Exit", L::ExitButton, inputTab);
+  exitButton = CreateButton("Exit", L::ExitButton, page);
 
-  statusPanel = new CaptionPanel(inputTab);
+  statusPanel = new CaptionPanel(page);
   statusPanel->setGeometry(L::StatusPanel);
   statusPanel->SetColour(L::StatusPanelStartColour);
   statusPanel->SetFontPoints(L::StatusPanelAcceptedPoints);
@@ -143,9 +188,9 @@ void MainWindow::CreateUserInputTab() {
     w->setToolTip(fluidTip);
   FitStatusPanelControls();
 
-  CreateChart();
+  CreateChart(page);
 
-  nozzlePanel = new CaptionPanel(inputTab);
+  nozzlePanel = new CaptionPanel(page);
   nozzlePanel->setGeometry(L::NozzlePanel);
   nozzlePanel->SetColour(L::NozzlePanelColour);
   diameterLabel = CreateLabel("Choose Nozzle Diameter (micro-m)", L::DiameterLabel, nozzlePanel);
@@ -155,32 +200,35 @@ void MainWindow::CreateUserInputTab() {
   distanceLabel = CreateLabel("Nozzle-to-Target Distance (mm)", L::DistanceLabel, nozzlePanel);
   distanceField = CreateNumericField(DistanceField, L::DistanceField, nozzlePanel);
 
-  printGraphButton = CreateButton("Print Graph", L::PrintGraphButton, inputTab);
+  printGraphButton = CreateButton("Print Graph", L::PrintGraphButton, page);
 
-  bannerPicture = new PictureBox(QStringLiteral(":/pictures/banner.jpg"), PictureBox::Placement::TopLeft, inputTab);
+  bannerPicture = new PictureBox(QStringLiteral(":/pictures/banner.jpg"), PictureBox::Placement::TopLeft, page);
   bannerPicture->setGeometry(L::BannerPicture);
+  scrolled->FitToControls(L::ScrolledPageMargin);
 }
 
 // The chart on "User Input": hidden until the first accepted run and no tab
 // stop. Its context menu's failures show in the same error box as the handlers'.
-void MainWindow::CreateChart() {
-  chart = new SprayChart(inputTab);
+void MainWindow::CreateChart(QWidget* page) {
+  chart = new SprayChart(page);
   chart->setGeometry(L::Chart);
   chart->hide();
 }
 
 void MainWindow::CreateDetailsTab() {
-  detailsTab = new QWidget;
+  auto* scrolled = new ScrolledPage;
+  detailsTab = scrolled;
   tabs->addTab(detailsTab, QStringLiteral("Details"));
-  appendResultsButton = CreateButton("Append Results to file", L::AppendResultsButton, detailsTab);
+  appendResultsButton = CreateButton("Append Results to file", L::AppendResultsButton, scrolled->Page());
 
-  reportBox = new TextBox(detailsTab);
+  reportBox = new TextBox(scrolled->Page());
   reportBox->setGeometry(L::ReportBox);
   reportBox->setFont(QFont(QString::fromLatin1(L::ReportBoxFontFamily), L::ReportBoxFontPoints));
   reportBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   reportBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   reportBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   reportBox->setTabChangesFocus(true);
+  scrolled->FitToControls(L::ScrolledPageMargin);
 }
 
 void MainWindow::CreatePictureTabs() {
@@ -214,9 +262,13 @@ NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, con
 // Tab order within each parent: on "User Input" Exit, then the status panel
 // (list, temperature), then the select panel (pressure drop, diameter,
 // distance), then "Print Graph"; on "Details" the button, then the report.
+// The chain starts at the tab bar, not at the tab control: for a control
+// with a focus proxy Qt inserts the next one after the control's last
+// descendant, which left the tab bar in a chain of its own without the pages'
+// controls.
 void MainWindow::SetTabOrder() {
-  QWidget* const chain[] = {tabs,        exitButton,    fluidList,        temperatureField,    pressureDropField,
-                            diameterField, distanceField, printGraphButton, appendResultsButton, reportBox};
+  QWidget* const chain[] = {tabs->tabBar(),   exitButton,    fluidList,        temperatureField,    pressureDropField,
+                            diameterField,    distanceField, printGraphButton, appendResultsButton, reportBox};
   for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -293,8 +345,20 @@ void MainWindow::UseDesign(const SweepCombination& combination) {
     pressureDropField->SetText(QString::fromStdString(fields.PressureDropText));
     distanceField->SetText(QString::fromStdString(fields.DistanceText));
   }
-  tabs->setCurrentWidget(inputTab);
+  BringInputTabForward();
   RunHandler(&MainWindow::InputChange, fluidList);
+}
+
+// A tab change of the program's own ("Use this design", a run that shows
+// the chart) leaves the focus on the fluid list. Left to the tab control,
+// the focus would go to the tab's first control, "Exit", where the next
+// Space or Enter would end the program.
+void MainWindow::BringInputTabForward() {
+  if (tabs->currentWidget() == inputTab) return;
+  // Focus that stays on the page being hidden would be handed to "Exit" first.
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
+  tabs->setCurrentWidget(inputTab);
+  fluidList->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::ClearChartSeries() { chart->ClearSeries(); }
@@ -309,7 +373,14 @@ void MainWindow::ShowConditionStatus(ConditionStatus status) {
     statusPanel->SetColour(L::StatusPanelRefusedColour);
     statusPanel->SetFontPoints(L::StatusPanelRefusedPoints);
   }
-  statusPanel->SetCaption(FromUtf8(ConditionStatusText(status)));
+  const QString caption = FromUtf8(ConditionStatusText(status));
+  const bool newCaption = caption != statusPanel->Caption();
+  statusPanel->SetCaption(caption);  // a new caption renames the panel for assistive tools
+  if (newCaption && status != StatusOkay) {
+    // Where the platform has alerts, a refusal is one (on Linux the new name carries it).
+    QAccessibleEvent alert(statusPanel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  }
   FitStatusPanelControls();
 }
 
@@ -324,7 +395,7 @@ void MainWindow::FitStatusPanelControls() {
 void MainWindow::PlotBoilingCurve(const SprayState& state) {
   chart->AddRun(state);
   chart->show();
-  tabs->setCurrentWidget(inputTab);
+  BringInputTabForward();
   chart->repaint();
 }
 

@@ -45,6 +45,10 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   // comes to the front.
   void UseDesign(const SweepCombination& combination);
 
+  // The window's outer place and size on a screen whose available area
+  // (without panels and docks) is `available`.
+  static QRect PlaceWithin(const QRect& available);
+
   // WindowOperations
   void ClearChartSeries() override;
   void ClearReportBox() override;  // also ReportBox's
@@ -59,7 +63,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
 
   // The controls, owned by the window through Qt's parent chain.
   PageControl* tabs;
-  QWidget* inputTab;  // "User Input"
+  QWidget* inputTab;  // "User Input", a page that scrolls where the window is smaller than its layout
   QPushButton* exitButton;
   CaptionPanel* statusPanel;
   QComboBox* fluidList;
@@ -75,7 +79,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   NumericField* distanceField;
   QPushButton* printGraphButton;
   PictureBox* bannerPicture;
-  QWidget* detailsTab;  // "Details"
+  QWidget* detailsTab;  // "Details", scrolling as "User Input"
   QPushButton* appendResultsButton;
   QPlainTextEdit* reportBox;
   QWidget* aboutTab;  // "About"
@@ -86,7 +90,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
 
  private:
   void CreateUserInputTab();
-  void CreateChart();
+  void CreateChart(QWidget* page);
   void CreateDetailsTab();
   void CreatePictureTabs();
   void CreateDesignTab();
@@ -94,6 +98,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void SetAccessibleNames();
   void SetTabOrder();
   void ConnectHandlers();
+  void BringInputTabForward();
   NumericField* CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent);
   // The list and the temperature field grow with the status panel's font
   // where their boxes no longer hold it.

@@ -18,11 +18,16 @@ inline constexpr QPoint WindowPosition{253, 195};
 inline constexpr QSize WindowOuterSize{945, 732};
 inline constexpr int FrameBorder = 4;
 inline constexpr int FrameCaption = 19;
-inline constexpr QSize WindowClientSize{WindowOuterSize.width() - 2 * FrameBorder,
-                                        WindowOuterSize.height() - 2 * FrameBorder - FrameCaption};
+inline constexpr int FrameWidth = 2 * FrameBorder;
+inline constexpr int FrameHeight = 2 * FrameBorder + FrameCaption;
+inline constexpr QSize WindowClientSize{WindowOuterSize.width() - FrameWidth, WindowOuterSize.height() - FrameHeight};
 
 // PageControl1: fills the client area; every tab has this size.
 inline constexpr QSize TabSize{80, 25};
+
+// "User Input" and "Details" scroll where the tab is smaller than their
+// controls' extent and this margin to the right and below.
+inline constexpr int ScrolledPageMargin = 8;
 
 // On "User Input".
 inline constexpr QRect ExitButton{104, 501, 97, 41};

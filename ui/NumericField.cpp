@@ -1,5 +1,6 @@
 #include "ui/NumericField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -43,6 +44,10 @@ NumericField::NumericField(const NumericFieldRange& range, const QString& decima
   setFocusPolicy(edit_->focusPolicy());
 
   connect(edit_, &QLineEdit::textChanged, this, &NumericField::Changed);
+  connect(edit_, &QLineEdit::textChanged, this, [this] {
+    QAccessibleValueChangeEvent changed(this, Value());  // for assistive tools, which read it as a spin button
+    QAccessible::updateAccessibility(&changed);
+  });
   // Stepping on `pressed`: auto-repeat emits it once at the press and again
   // at every repeat, but not on release.
   connect(up_, &QToolButton::pressed, this, [this] {

@@ -2,6 +2,7 @@
 // right end. Its text is what the user sees; its value is read from the text
 // whenever it is asked for and is not limited to the range while the user
 // types. Leaving the field puts an out-of-range value back into the range.
+// Assistive tools read it as a spin button with its value and range.
 #pragma once
 
 #include <QString>

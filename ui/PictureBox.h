@@ -3,7 +3,8 @@
 // enlarged. Drawn from the box's top-left corner or centred in it. The
 // picture is decoded when it is first painted, directly at the size shown,
 // so hidden tabs cost nothing at start-up and a large picture is never held
-// at full size.
+// at full size. Assistive tools read its name and description (set by its
+// owner) as those of a picture.
 #pragma once
 
 #include <QPixmap>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 class PictureBox : public QWidget {
+  Q_OBJECT
+
  public:
   enum class Placement { TopLeft, Centre };
 

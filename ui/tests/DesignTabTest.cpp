@@ -101,6 +101,11 @@ void DesignTabTest::defaultTableIsSprayEvalsSearch() {
   QCOMPARE(f.window->tabs->count(), 5);
   QCOMPARE(f.window->tabs->tabText(4), QStringLiteral("Design"));
   QCOMPARE(f.window->tabs->currentWidget(), f.window->inputTab);
+  // The tab is built, and its search started, when it is first shown.
+  QVERIFY(!tab.Built());
+  QVERIFY(!tab.Searching());
+  f.window->tabs->setCurrentWidget(&tab);
+  QVERIFY(tab.Built());
   WAIT_FOR_RESULTS(tab);
   const QByteArray expected = DesignCsv(QStringLiteral("200"));
   QVERIFY(!expected.isEmpty());

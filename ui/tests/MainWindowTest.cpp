@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -20,6 +21,7 @@
 #include "data/FluidPropertyTables.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
+#include "ui/DesignTab.h"
 #include "ui/ErrorBox.h"
 #include "ui/FontSetup.h"
 #include "ui/PageControl.h"
@@ -98,6 +100,10 @@ class MainWindowTest : public QObject {
   void applicationTitle();
   void endingTheProgram_data();
   void endingTheProgram();
+  void placeOnTheScreen_data();
+  void placeOnTheScreen();
+  void focusAfterTheProgramChangesTab_data();
+  void focusAfterTheProgramChangesTab();
 };
 
 void MainWindowTest::initTestCase() { InstallFontSubstitutions(); }
@@ -561,6 +567,89 @@ void MainWindowTest::endingTheProgram() {
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(!w.isVisible());
   QVERIFY(f.messages.boxes.empty());
+}
+
+void MainWindowTest::placeOnTheScreen_data() {
+  QTest::addColumn<QRect>("available");
+  QTest::addColumn<QRect>("outer");
+  // The layout: 945 x 732 at 253, 195, so it needs the area up to 1197, 926.
+  const QRect layout(253, 195, 945, 732);
+  QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << layout;
+  QTest::newRow("just holds it") << QRect(253, 195, 945, 732) << layout;
+  QTest::newRow("a panel on the left") << QRect(64, 0, 1216, 1024) << layout;
+  // 927 - 900 = 27 pixels too low: moved up, same size.
+  QTest::newRow("1280 x 900") << QRect(0, 0, 1280, 900) << QRect(253, 168, 945, 732);
+  QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QRect(79, 36, 945, 732);
+  // Smaller than the layout: the whole area.
+  QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+  QTest::newRow("800 x 600 below a 30-pixel panel") << QRect(0, 30, 800, 570) << QRect(0, 30, 800, 570);
+  // 1400 x 1000 at a display scale of 1.5: 933 x 667 device-independent pixels.
+  QTest::newRow("1400 x 1000 at 1.5") << QRect(0, 0, 933, 667) << QRect(0, 0, 933, 667);
+  // Wide enough, too low: the full width, moved and shrunk to the height.
+  QTest::newRow("1920 x 600") << QRect(0, 0, 1920, 600) << QRect(253, 0, 945, 600);
+  // A second screen to the right of a first one.
+  QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QRect(1920, 36, 945, 732);
+}
+
+void MainWindowTest::placeOnTheScreen() {
+  QFETCH(QRect, available);
+  QFETCH(QRect, outer);
+  QCOMPARE(MainWindow::PlaceWithin(available), outer);
+}
+
+void MainWindowTest::focusAfterTheProgramChangesTab_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Use this design clicked") << "click";
+  QTest::newRow("Use this design by Space") << "space";
+  QTest::newRow("row double-clicked") << "double-click";
+  QTest::newRow("an accepted run from Details") << "run";
+}
+
+// When the program brings "User Input" to the front, the focus goes to the
+// fluid list, never to "Exit": the next Space leaves the program running.
+void MainWindowTest::focusAfterTheProgramChangesTab() {
+  QFETCH(QString, how);
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  DesignTab& tab = *w.designTab;
+  if (how == QStringLiteral("run")) {
+    w.tabs->setCurrentWidget(w.detailsTab);
+    w.appendResultsButton->setFocus(Qt::TabFocusReason);
+  } else {
+    w.tabs->setCurrentWidget(&tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.Searching(), 60000);
+    tab.designTable->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tab.designTable, Qt::Key_Down);  // the second row, selected with the keys
+  }
+  const size_t runsBefore = w.runs.size();
+  int code = -1;
+  QWidget* focus = nullptr;
+  QTimer::singleShot(0, &w, [&] {
+    if (how == QStringLiteral("click")) {
+      QTest::mouseClick(tab.useDesignButton, Qt::LeftButton);
+    } else if (how == QStringLiteral("space")) {
+      tab.useDesignButton->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(tab.useDesignButton, Qt::Key_Space);
+    } else if (how == QStringLiteral("double-click")) {
+      // As a window system delivers it: a click, then the second press as a double-click.
+      const QRect cell = tab.designTable->visualRect(tab.designTable->currentIndex());
+      QTest::mouseClick(tab.designTable->viewport(), Qt::LeftButton, {}, cell.center());
+      QTest::mouseDClick(tab.designTable->viewport(), Qt::LeftButton, {}, cell.center());
+    } else {
+      w.InputChange(w.fluidList);
+    }
+    focus = QApplication::focusWidget();
+    if (focus != nullptr) QTest::keyClick(focus, Qt::Key_Space);
+    // Space drops the fluid list down; Escape closes it again.
+    if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    QTimer::singleShot(100, &w, [] { QApplication::exit(7); });  // still running
+  });
+  code = QApplication::exec();
+  QCOMPARE(code, 7);
+  QVERIFY(w.isVisible());
+  QCOMPARE(w.tabs->currentWidget(), w.inputTab);
+  QCOMPARE(w.runs.size(), runsBefore + 1);
+  QCOMPARE(focus, w.fluidList);
 }
 
 QTEST_MAIN(MainWindowTest)
