@@ -19,6 +19,7 @@
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
+#include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
@@ -181,7 +182,7 @@ std::vector<std::string> ParserArguments(const std::vector<std::string_view>& ar
       const std::string_view name = arg.substr(0, eq);
       for (const char* flag : Flags)
         if (name == flag)
-          throw UsageProblem{std::string(name) + " takes no value ('" + std::string(arg) + "')"};
+          throw UsageProblem{std::string(name) + " takes no value (" + QuotedText(arg) + ")"};
       if (eq + 1 == arg.size()) {
         out.emplace_back(name);
         out.emplace_back();
@@ -231,14 +232,14 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     else if (text == "table")
       format = OutputFormat::Table;
     else
-      throw UsageProblem{"--format '" + text + "' is none of report, csv, jsonl, table"};
+      throw UsageProblem{"--format " + QuotedText(text) + " is none of report, csv, jsonl, table"};
   } else if (name == "--form") {
     if (text == "file")
       o.form = ReportForm::File;
     else if (text == "memo")
       o.form = ReportForm::Memo;
     else
-      throw UsageProblem{"--form '" + text + "' is neither file nor memo"};
+      throw UsageProblem{"--form " + QuotedText(text) + " is neither file nor memo"};
     formGiven = true;
   } else if (name == "--append") {
     o.append = true;
@@ -274,7 +275,7 @@ Options Parse(const std::vector<std::string_view>& args) {
     throw UsageProblem{error.what()};
   }
   if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty())
-    throw UsageProblem{"unknown option '" + unknown.front() + "'"};
+    throw UsageProblem{"unknown option " + QuotedText(unknown.front())};
 
   Options o;
   std::optional<OutputFormat> format;

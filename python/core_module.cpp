@@ -20,6 +20,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/CheckedReal.h"
 #include "model/DesignSearch.h"
+#include "model/QuotedText.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
@@ -128,7 +129,7 @@ std::string EvaluationReportText(const Evaluation& e, const std::string& form) {
   else if (form == "memo")
     reportForm = ReportForm::Memo;
   else
-    throw py::value_error("form '" + form + "' is neither file nor memo");
+    throw py::value_error("form " + QuotedText(form) + " is neither file nor memo");
   if (!e.Okay()) throw py::value_error(std::string(ConditionStatusText(e.Row.Status)));
   return ReportText(e.State, SystemRegionalSettings(), reportForm);
 }

@@ -3,12 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/QuotedText.h"
 #include "model/WholeNumber.h"
 
 namespace {
 
 [[noreturn]] void Refuse(std::string_view text, const char* what) {
-  throw SweepValueError("'" + std::string(text) + "' " + what);
+  throw SweepValueError(QuotedText(text) + " " + what);
 }
 
 double NumberOrRefuse(std::string_view text, bool (*accepts)(double), const char* what) {

@@ -313,10 +313,21 @@ BAD_INPUTS = [
     ("fluid", "ammonia", "ammonia"),
     ("fluid", ["water", ""], "water,"),
     ("fluid", 10, "10"),
+    # A long list with one value out of range: both quote the list shortened.
+    ("distance_mm", [20] * 20000 + [99], ",".join(["20"] * 20000 + ["99"])),
+    ("diameter_um", "4" * 100_000, "4" * 100_000),
+    ("fluid", "w\u00e4ter\t'x'", "w\u00e4ter\t'x'"),
 ]
 
 
-@pytest.mark.parametrize("keyword, value, text", BAD_INPUTS)
+def short_id(value):
+    """A test's name for a value: long ones cut (pytest puts the name into
+    the environment, where a long one stops any program from starting)."""
+    text = repr(value) if not isinstance(value, str) else value
+    return text if len(text) <= 24 else text[:20] + "..."
+
+
+@pytest.mark.parametrize("keyword, value, text", BAD_INPUTS, ids=short_id)
 def test_bad_inputs_raise_value_error_with_spray_evals_message(keyword, value, text):
     out = spray_eval(OPTIONS[keyword], text, "--format", "csv")
     assert out.returncode == 2
@@ -327,6 +338,43 @@ def test_bad_inputs_raise_value_error_with_spray_evals_message(keyword, value, t
         with pytest.raises(ValueError) as caught:
             function(**{keyword: value})
         assert str(caught.value) == f"{keyword} {message}"
+
+
+# (value, how the message quotes it): short ones as repr() does, with their
+# quotes, escapes and non-ASCII letters; long ones cut in the middle to 60
+# characters, "..." between their start and their end.
+QUOTED = [
+    ("4\x00", repr("4\x00")),  # refused whole, not cut at the NUL
+    ("4\x00" + "0" * 10, repr("4\x00" + "0" * 10)),
+    ("it's", repr("it's")),
+    ("it's \"4\"", repr("it's \"4\"")),
+    ("back\\slash", repr("back\\slash")),
+    ("line\nend\r\x7f\x1b", repr("line\nend\r\x7f\x1b")),
+    ("\u00e9t\u00e9 \u00b5m \U0001f600", repr("\u00e9t\u00e9 \u00b5m \U0001f600")),
+    ("nbsp\xa0zw\u200bls\u2028c1\x85", repr("nbsp\xa0zw\u200bls\u2028c1\x85")),
+    ("1" * 58, repr("1" * 58)),
+    ("1" * 59, "'" + "1" * 28 + "..." + "1" * 27 + "'"),
+    ("a" * 1_000_000 + "z", "'" + "a" * 28 + "..." + "a" * 26 + "z'"),
+    ("\t" * 100, "'" + "\\t" * 14 + "..." + "\\t" * 13 + "'"),
+    ("\u00e9" * 100, "'" + "\u00e9" * 28 + "..." + "\u00e9" * 27 + "'"),
+]
+
+
+@pytest.mark.parametrize("value, quoted", QUOTED, ids=short_id)
+def test_values_in_messages_are_quoted_and_shortened(value, quoted):
+    assert len(quoted) <= 60
+    with pytest.raises(ValueError) as caught:
+        spraycool.sweep(diameter_um=value)
+    assert str(caught.value) == f"diameter_um {quoted} is not a whole number in 200..2000 (micrometres)"
+    with pytest.raises(ValueError) as caught:
+        spraycool.design(200, rank_by=value)
+    assert str(caught.value) == f"rank_by {quoted} is none of power, flow, superheat, margin"
+    # The command line quotes a value as the module does (an argument holds
+    # no NUL, and at most 128 KiB).
+    if "\x00" not in value and len(value) < 100_000:
+        out = spray_eval("--diameter", value)
+        assert out.stderr.decode().splitlines()[0] == (
+            f"spray-eval: --diameter {quoted} is not a whole number in 200..2000 (micrometres)")
 
 
 def test_evaluate_takes_one_value_of_each_input():
