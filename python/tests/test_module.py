@@ -501,6 +501,9 @@ def test_nothing_meets_gives_no_rows_the_counts_and_the_nearest_miss():
 # (keyword, value, spray-eval's option and the text it is given for the same value)
 BAD_DESIGN_SETTINGS = [
     ("heat_flux_W_per_cm2", 0, "--heat-flux", "0"),
+    ("heat_flux_W_per_cm2", "+-200", "--heat-flux", "+-200"),
+    ("max_wall_temperature_C", "+-5", "--max-wall-temperature", "+-5"),
+    ("safety_factor", "-+2", "--safety-factor", "-+2"),
     ("heat_flux_W_per_cm2", -5.5, "--heat-flux", "-5.5"),
     ("heat_flux_W_per_cm2", float("nan"), "--heat-flux", "nan"),
     ("heat_flux_W_per_cm2", "lots", "--heat-flux", "lots"),
