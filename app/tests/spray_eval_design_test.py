@@ -99,6 +99,11 @@ def test_usage_errors():
         # The largest count of combinations, 2^64 - 1, and one past it.
         (design + ["--top", "18446744073709551616"],
          "--top '18446744073709551616' is too large: at most 18446744073709551615"),
+        # Lists whose combinations pass 2^64 - 1: 18000 x 17100 x 18010 x 15000 x 15500.
+        (design + ["--fluid", ",".join(["all"] * 2000), "--temperature", ",".join(["-40:130:1"] * 100),
+                   "--diameter", ",".join(["200:2000:1"] * 10), "--pressure-drop", ",".join(["1:15:1"] * 1000),
+                   "--distance", ",".join(["20:50:1"] * 500)],
+         "the options give more than 18446744073709551615 combinations"),
     ]
     for args, message in cases:
         result = run(args)
