@@ -9,6 +9,7 @@ import io
 import math
 import os
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -535,3 +536,64 @@ def test_design_refuses_two_wall_limits_and_a_bad_search_space():
         spraycool.design(200, max_superheat_C=20, max_wall_temperature_C=60)
     with pytest.raises(ValueError, match=r"^diameter_um '5000' is not a whole number"):
         spraycool.design(200, diameter_um=5000)
+
+
+# --- Ctrl+C -------------------------------------------------------------------
+
+# A design search of 9 x 171 x 1801 x 150 x 31 = 1.29e10 combinations: minutes
+# on any machine (the whole field's 629,370 take tens of milliseconds).
+LONG_SEARCH = ('spraycool.design(200, temperature_C="-40:130:1", diameter_um="200:2000:1", '
+               'pressure_drop_bar=",".join(["1:15:1"] * 10), distance_mm="20:50:1")')
+# A generous bound: it guards against a search that does not stop (it would
+# end after minutes), and is no speed target (bench/interrupt_benchmark.py
+# measures the stop).
+HANG = 120
+
+
+def test_ctrl_c_stops_a_long_design_search():
+    program = f"""
+import sys, spraycool
+print("searching", flush=True)
+try:
+    {LONG_SEARCH}
+except KeyboardInterrupt:
+    print("KeyboardInterrupt", flush=True)
+    sys.exit(0)
+print("the search ended by itself", flush=True)
+"""
+    child = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "searching\n"
+        time.sleep(1)  # well into the search
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=HANG)
+    finally:
+        child.kill()
+        child.wait()
+    assert (child.returncode, out) == (0, "KeyboardInterrupt\n")
+
+
+def test_a_jupyter_kernels_interrupt_stops_a_long_design_search(tmp_path):
+    # The kernel as a notebook's front end runs it: its interrupt is a SIGINT
+    # to the kernel, which runs the code on its main thread.
+    from jupyter_client.manager import start_new_kernel
+
+    manager, client = start_new_kernel(kernel_name="python3", cwd=str(tmp_path))
+    try:
+        reply = client.execute_interactive("import spraycool", timeout=HANG)
+        assert reply["content"]["status"] == "ok"
+        request = client.execute(LONG_SEARCH, stop_on_error=False)  # the next request is not dropped
+        while True:  # the kernel has taken the request
+            message = client.get_iopub_msg(timeout=HANG)
+            if message["parent_header"].get("msg_id") == request and message["msg_type"] == "execute_input":
+                break
+        time.sleep(1)
+        manager.interrupt_kernel()
+        reply = client.get_shell_msg(timeout=HANG)
+        assert reply["parent_header"]["msg_id"] == request
+        assert (reply["content"]["status"], reply["content"]["ename"]) == ("error", "KeyboardInterrupt")
+        # The kernel lives on and runs the next request.
+        assert client.execute_interactive("print(spraycool.evaluate().status)", timeout=HANG)["content"]["status"] == "ok"
+    finally:
+        client.stop_channels()
+        manager.shutdown_kernel(now=True)
