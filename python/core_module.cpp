@@ -131,7 +131,9 @@ Evaluation Evaluate(std::string_view fluid, std::string_view temperature, std::s
 
 // The report as spray-eval writes it: the file form with CR LF line ends (its
 // last line the form feed), the memo form with LF.
-std::string EvaluationReportText(const Evaluation& e, const std::string& form) {
+std::string EvaluationReportText(const Evaluation& e, const py::str& formText) {
+  // A str only: bytes would pass as text otherwise.
+  const std::string form = formText;
   ReportForm reportForm;
   if (form == "file")
     reportForm = ReportForm::File;

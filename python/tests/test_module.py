@@ -378,6 +378,110 @@ def test_values_in_messages_are_quoted_and_shortened(value, quoted):
             f"spray-eval: --diameter {quoted} is not a whole number in 200..2000 (micrometres)")
 
 
+# (call, the same call with plain values): 0-d arrays are scalars everywhere.
+ZERO_D = [
+    (lambda: spraycool.evaluate(np.array("nh3"), np.array(-10), np.array(800), np.array(7.0), np.array(40)),
+     lambda: spraycool.evaluate("nh3", -10, 800, 7, 40)),
+    (lambda: spraycool.sweep(fluid=np.array(9), diameter_um=np.array(400), temperature_C=np.int64(-10)),
+     lambda: spraycool.sweep(fluid=9, diameter_um=400, temperature_C=-10)),
+    (lambda: spraycool.properties(np.array("R113"), np.array(50)), lambda: spraycool.properties("R113", 50)),
+    (lambda: spraycool.design(np.array(150.0), max_superheat_C=np.array(15), safety_factor=np.array(1.5),
+                              rank_by=np.array("flow"), top=np.array(7), pareto_only=np.array(True),
+                              as_frame=np.array(False), fluid=np.array("water"), temperature_C=np.array(90),
+                              diameter_um=np.array([400, 800]), distance_mm=np.array(20)),
+     lambda: spraycool.design(150, max_superheat_C=15, safety_factor=1.5, rank_by="flow", top=7, pareto_only=True,
+                              fluid="water", temperature_C=90, diameter_um=[400, 800], distance_mm=20)),
+]
+
+
+def same(a, b):
+    if isinstance(a, dict):
+        return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, tuple):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, np.ndarray):
+        return a.dtype == b.dtype and np.array_equal(a, b, equal_nan=a.dtype.kind == "f")
+    if isinstance(a, spraycool.Result):
+        names = [name for name in spraycool.COLUMNS if name != "fault"]
+        return all(same(getattr(a, name), getattr(b, name)) for name in names)
+    return a == b
+
+
+@pytest.mark.parametrize("call, plain", ZERO_D)
+def test_zero_dimensional_arrays_are_scalars(call, plain):
+    got, expected = call(), plain()
+    assert same(got, expected)
+    if isinstance(got, spraycool.Designs):
+        assert len(got.rows["rank"]) > 0
+
+
+# (call, the TypeError's message): bytes are never read as text or numbers.
+BYTES = [
+    (lambda: spraycool.evaluate(diameter_um=b"400"), "diameter_um takes numbers or text (str), not bytes"),
+    (lambda: spraycool.sweep(fluid=b"water"), "fluid takes numbers or text (str), not bytes"),
+    (lambda: spraycool.sweep(fluid=[b"water", "nh3"]), "fluid takes numbers or text (str), not bytes"),
+    (lambda: spraycool.sweep(pressure_drop_bar=bytearray(b"3")), "pressure_drop_bar takes numbers or text (str), not bytearray"),
+    (lambda: spraycool.sweep(distance_mm=memoryview(b"30")), "distance_mm takes numbers or text (str), not memoryview"),
+    (lambda: spraycool.sweep(diameter_um=np.array([b"400"])), "diameter_um takes numbers or text (str), not ndarray"),
+    (lambda: spraycool.properties("water", np.array(b"30")), "temperature_C takes numbers or text (str), not bytes"),
+    (lambda: spraycool.design(b"200"), "heat_flux_W_per_cm2 takes numbers or text (str), not bytes"),
+    (lambda: spraycool.design(200, rank_by=b"power"), "rank_by takes numbers or text (str), not bytes"),
+    (lambda: spraycool.evaluate().report(form=b"memo"), None),
+]
+
+
+@pytest.mark.parametrize("call, message", BYTES)
+def test_bytes_are_refused(call, message):
+    with pytest.raises(TypeError) as caught:
+        call()
+    if message:
+        assert str(caught.value) == message
+
+
+@pytest.mark.parametrize("keyword", ["pareto_only", "as_frame"])
+@pytest.mark.parametrize("value, kind", [("no", "str"), ("False", "str"), (0, "int"), (1, "int"), (None, "NoneType"),
+                                         (np.array([True]), "ndarray"), (b"", "bytes")])
+def test_yes_or_no_keywords_take_only_booleans(keyword, value, kind):
+    with pytest.raises(TypeError) as caught:
+        spraycool.design(200, fluid="water", temperature_C=90, **{keyword: value})
+    assert str(caught.value) == f"{keyword} takes True or False, not {kind}"
+    if keyword == "as_frame":
+        with pytest.raises(TypeError):
+            spraycool.sweep(as_frame=value)
+
+
+def test_yes_or_no_keywords_take_numpys_booleans():
+    plain = spraycool.design(200, fluid="water", temperature_C=90, pareto_only=True)
+    numpys = spraycool.design(200, fluid="water", temperature_C=90, pareto_only=np.True_, as_frame=np.False_)
+    assert same(numpys.rows, plain.rows) and numpys.rows["pareto"].all()
+
+
+@pytest.mark.parametrize("keyword", ["fluid", "temperature_C", "diameter_um", "pressure_drop_bar", "distance_mm"])
+@pytest.mark.parametrize("empty", [[], (), range(0), np.array([], dtype=np.int64), np.array([], dtype=object)])
+def test_empty_lists_say_they_are_empty(keyword, empty):
+    for call in (lambda: spraycool.sweep(**{keyword: empty}), lambda: spraycool.evaluate(**{keyword: empty}),
+                 lambda: spraycool.design(200, **{keyword: empty})):
+        with pytest.raises(ValueError) as caught:
+            call()
+        assert str(caught.value) == f"{keyword} is empty; give at least one value"
+
+
+def test_top_past_the_largest_count_is_too_large():
+    # The largest count of combinations is 2^64 - 1; top may be as large,
+    # and then keeps every meeting design, as 0 does.
+    every = spraycool.design(200, fluid="water", temperature_C=90, top=0).rows
+    for top in (2**63, 2**64 - 1):
+        assert same(spraycool.design(200, fluid="water", temperature_C=90, top=top).rows, every)
+    for top in (2**64, 10**30):
+        with pytest.raises(ValueError) as caught:
+            spraycool.design(200, top=top)
+        assert str(caught.value) == f"top '{top}' is too large: at most 18446744073709551615, the largest count of combinations"
+    out = spray_eval("--design", "--heat-flux", "200", "--top", str(2**64))
+    assert out.returncode == 2
+    assert out.stderr.decode().splitlines()[0] == (f"spray-eval: --top '{2**64}' is too large: at most "
+                                                  "18446744073709551615, the largest count of combinations")
+
+
 def test_evaluate_takes_one_value_of_each_input():
     with pytest.raises(ValueError, match="diameter_um takes one value here, not 2; sweep"):
         spraycool.evaluate(diameter_um=[400, 800])
@@ -390,7 +494,7 @@ SWEEP_TEXTS = ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")
 
 @pytest.mark.parametrize("call", [
     # a sweep of about 50,000 rows
-    lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in SWEEP_TEXTS]),
+    lambda: spraycool._core.sweep(*SWEEP_TEXTS),
     # a design search of the whole field, every meeting design's row made
     lambda: spraycool._core.design("200", None, None, "1", "power", "0", False, None, None, None, None, None),
 ], ids=["sweep", "design"])
