@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,6 +21,7 @@
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
+#include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
@@ -181,7 +184,7 @@ std::vector<std::string> ParserArguments(const std::vector<std::string_view>& ar
       const std::string_view name = arg.substr(0, eq);
       for (const char* flag : Flags)
         if (name == flag)
-          throw UsageProblem{std::string(name) + " takes no value ('" + std::string(arg) + "')"};
+          throw UsageProblem{std::string(name) + " takes no value (" + QuotedText(arg) + ")"};
       if (eq + 1 == arg.size()) {
         out.emplace_back(name);
         out.emplace_back();
@@ -231,14 +234,14 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     else if (text == "table")
       format = OutputFormat::Table;
     else
-      throw UsageProblem{"--format '" + text + "' is none of report, csv, jsonl, table"};
+      throw UsageProblem{"--format " + QuotedText(text) + " is none of report, csv, jsonl, table"};
   } else if (name == "--form") {
     if (text == "file")
       o.form = ReportForm::File;
     else if (text == "memo")
       o.form = ReportForm::Memo;
     else
-      throw UsageProblem{"--form '" + text + "' is neither file nor memo"};
+      throw UsageProblem{"--form " + QuotedText(text) + " is neither file nor memo"};
     formGiven = true;
   } else if (name == "--append") {
     o.append = true;
@@ -274,7 +277,7 @@ Options Parse(const std::vector<std::string_view>& args) {
     throw UsageProblem{error.what()};
   }
   if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty())
-    throw UsageProblem{"unknown option '" + unknown.front() + "'"};
+    throw UsageProblem{"unknown option " + QuotedText(unknown.front())};
 
   Options o;
   std::optional<OutputFormat> format;
@@ -299,10 +302,10 @@ Options Parse(const std::vector<std::string_view>& args) {
     if (formGiven) throw UsageProblem{"--form applies to --format report only"};
     if (o.append) throw UsageProblem{"--append applies to --format report only"};
     o.format = format.value_or(OutputFormat::Table);
-    return o;
   }
   if (!CombinationCount(o.inputs))
     throw UsageProblem{"the options give more than 18446744073709551615 combinations"};
+  if (o.design.on) return o;
   const bool sweep = IsSweep(o.inputs);
   o.format = format.value_or(sweep ? OutputFormat::Csv : OutputFormat::Report);
   if (o.format == OutputFormat::Report && sweep)
@@ -451,18 +454,42 @@ int RunDesign(const Options& options) {
   return WriteOut(text) && FlushOut() ? Accepted : Fault;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  FailWritesPastFileSizeLimit();
-  Options options;
-  try {
-    options = Parse(std::vector<std::string_view>(argv + 1, argv + argc));
-  } catch (const UsageProblem& problem) {
-    std::fprintf(stderr, "spray-eval: %s\nTry 'spray-eval --help'.\n", problem.text.c_str());
-    return UsageError;
-  }
+int Run(int argc, char** argv) {
+  Options options = Parse(std::vector<std::string_view>(argv + 1, argv + argc));
   if (options.help) return WriteOut(Usage) && FlushOut() ? Accepted : Fault;
   if (options.design.on) return RunDesign(options);
   return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(std::move(options));
+}
+
+int UsageErrorExit(const std::string& text) {
+  std::fprintf(stderr, "spray-eval: %s\nTry 'spray-eval --help'.\n", text.c_str());
+  return UsageError;
+}
+
+}  // namespace
+
+// Every exception that leaves a run ends it with its text on standard error:
+// inputs the core refuses (their values, a requirement it cannot search, too
+// many combinations) as a usage error, anything else (no memory, say) as a
+// fault.
+int main(int argc, char** argv) {
+  FailWritesPastFileSizeLimit();
+  try {
+    return Run(argc, argv);
+  } catch (const UsageProblem& problem) {
+    return UsageErrorExit(problem.text);
+  } catch (const std::invalid_argument& error) {  // SweepValueError among them
+    return UsageErrorExit(error.what());
+  } catch (const std::overflow_error& error) {
+    return UsageErrorExit(error.what());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "spray-eval: out of memory\n");
+    return Fault;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "spray-eval: %s\n", error.what());
+    return Fault;
+  } catch (...) {
+    std::fprintf(stderr, "spray-eval: unknown fault\n");
+    return Fault;
+  }
 }

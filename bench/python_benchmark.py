@@ -80,7 +80,7 @@ def main():
     columns = spraycool.sweep(**FIELD)
     assert len(columns["status"]) == ROWS
     both, both_cpu = best_time(lambda: spraycool.sweep(**FIELD))
-    one, one_cpu = best_time(lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in FIELD.values()], threads=1))
+    one, one_cpu = best_time(lambda: spraycool._core.sweep(*FIELD.values(), threads=1))
     spray_eval = os.path.join(BUILD, "app", "spray-eval")
     args = [a for key, value in FIELD.items() for a in (OPTIONS[key], value)]
     with open(os.devnull, "wb") as null:

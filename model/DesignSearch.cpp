@@ -205,9 +205,11 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     const uint64_t cellBase = c * space.perCell;
     local.clear();
     for (size_t di = 0; di < v.Diameters.size(); ++di) {
-      if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
       const DesignField::Block kept = space.field ? space.field->At(cell, v.Diameters[di]) : DesignField::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
+        // Checked for every kernel block, so that a search stops within
+        // microseconds however long its lists are.
+        if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
         const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
         if (space.field)
           kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.fluxAt1C + first, kept.chf + first,

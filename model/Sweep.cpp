@@ -6,13 +6,15 @@
 #include <utility>
 
 #include "model/CheckedReal.h"
+#include "model/QuotedText.h"
 #include "model/ReportUnits.h"
 #include "model/SprayKernel.h"
 #include "model/WholeNumber.h"
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// A value in a message, quoted and shortened (model/QuotedText.h).
+std::string Quoted(std::string_view text) { return QuotedText(text); }
 
 // "'ITEM'" alone when the item is the whole text, else "'ITEM' in 'TEXT'".
 std::string Naming(std::string_view item, std::string_view text) {

@@ -13,12 +13,14 @@
 
 namespace {
 
-// What a helper thread of RunOnThreads runs, and the processors it may use.
+// What a helper thread of RunOnThreads runs, the processors it may use, and
+// where it leaves an exception that ends its work.
 struct Helper {
   const std::function<void(unsigned thread)>* work;
   unsigned thread;
   bool away;          // started on other processors than its creator's
   cpu_set_t allowed;  // the processors its creator may use
+  std::exception_ptr* failure;
 };
 
 void* RunHelper(void* argument) {
@@ -26,7 +28,13 @@ void* RunHelper(void* argument) {
   // Started away from the caller's processor (see RunOnThreads); from now on
   // it may run on any the caller may.
   if (helper->away) pthread_setaffinity_np(pthread_self(), sizeof helper->allowed, &helper->allowed);
-  (*helper->work)(helper->thread);
+  // An exception may not leave a thread's start routine (that ends the
+  // process): it is kept for the caller, who rethrows it after the join.
+  try {
+    (*helper->work)(helper->thread);
+  } catch (...) {
+    *helper->failure = std::current_exception();
+  }
   return nullptr;
 }
 
@@ -38,10 +46,10 @@ struct Joined {
   }
 };
 
-}  // namespace
-
-void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work) {
-  Joined helpers;
+// Starts work(1) .. work(threads - 1) on helper threads, each leaving an
+// exception in its slot of `failures`.
+void StartHelpers(unsigned threads, const std::function<void(unsigned thread)>& work,
+                  std::vector<std::exception_ptr>& failures, Joined& helpers) {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   const bool known = threads > 1 && sched_getaffinity(0, sizeof allowed, &allowed) == 0;
@@ -58,7 +66,7 @@ void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& 
   }
   const bool away = known && CPU_COUNT(&elsewhere) > 0;
   for (unsigned t = 1; t < threads; ++t) {
-    auto helper = std::make_unique<Helper>(Helper{&work, t, away, allowed});
+    auto helper = std::make_unique<Helper>(Helper{&work, t, away, allowed, &failures[t]});
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) break;
     if (away && pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) != 0) helper->away = false;
@@ -69,7 +77,24 @@ void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& 
     helper.release();
     helpers.threads.push_back(id);
   }
-  work(0);
+}
+
+}  // namespace
+
+void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work) {
+  // One slot per thread, written only by its thread and read after the join.
+  std::vector<std::exception_ptr> failures(std::max(threads, 1u));
+  {
+    Joined helpers;
+    StartHelpers(threads, work, failures, helpers);
+    try {
+      work(0);
+    } catch (...) {
+      failures[0] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 unsigned SweepThreadCount(const SweepRunOptions& options) {

@@ -28,7 +28,9 @@ using SweepBlockDone = std::function<bool(uint64_t first, uint64_t end)>;
 // Runs work(0) on the calling thread and work(1) .. work(threads - 1) on
 // threads of their own, and returns when every one has ended. Where no
 // thread can be started, fewer run: work that takes its share from a common
-// counter is then done by the others.
+// counter is then done by the others. An exception that ends the work of any
+// thread reaches the caller once every thread has ended (the calling
+// thread's first, else the lowest-numbered helper's).
 void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work);
 
 // The number of threads a run with `options` uses: at least 1.

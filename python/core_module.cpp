@@ -7,19 +7,29 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
 #include "model/CheckedReal.h"
 #include "model/DesignSearch.h"
+#include "model/QuotedText.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
@@ -121,14 +131,16 @@ Evaluation Evaluate(std::string_view fluid, std::string_view temperature, std::s
 
 // The report as spray-eval writes it: the file form with CR LF line ends (its
 // last line the form feed), the memo form with LF.
-std::string EvaluationReportText(const Evaluation& e, const std::string& form) {
+std::string EvaluationReportText(const Evaluation& e, const py::str& formText) {
+  // A str only: bytes would pass as text otherwise.
+  const std::string form = formText;
   ReportForm reportForm;
   if (form == "file")
     reportForm = ReportForm::File;
   else if (form == "memo")
     reportForm = ReportForm::Memo;
   else
-    throw py::value_error("form '" + form + "' is neither file nor memo");
+    throw py::value_error("form " + QuotedText(form) + " is neither file nor memo");
   if (!e.Okay()) throw py::value_error(std::string(ConditionStatusText(e.Row.Status)));
   return ReportText(e.State, SystemRegionalSettings(), reportForm);
 }
@@ -209,6 +221,54 @@ py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::st
   return out;
 }
 
+// Runs `work` without the GIL on a thread of its own, while the calling
+// thread checks for Python's signals every few milliseconds: Python runs its
+// signal handlers (Ctrl+C's KeyboardInterrupt, a Jupyter kernel's interrupt)
+// only on the main thread, and only when the thread checks. A signal's
+// exception sets `cancel`, which `work` polls, and is raised once `work` has
+// returned; else an exception of `work` is rethrown here.
+void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work) {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::exception_ptr failure;
+  const auto run = [&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    done = true;
+    ended.notify_one();
+  };
+  bool interrupted = false;
+  {
+    py::gil_scoped_release release;
+    std::thread worker;
+    try {
+      worker = std::thread(run);
+    } catch (const std::system_error&) {  // no thread to be had: run here, without the checks
+      run();
+    }
+    std::unique_lock<std::mutex> hold(lock);
+    while (!ended.wait_for(hold, std::chrono::milliseconds(10), [&] { return done; })) {
+      if (interrupted) continue;
+      hold.unlock();
+      {
+        py::gil_scoped_acquire acquire;
+        interrupted = PyErr_CheckSignals() != 0;
+      }
+      if (interrupted) cancel.store(true);
+      hold.lock();
+    }
+    hold.unlock();
+    if (worker.joinable()) worker.join();
+  }
+  if (interrupted) throw py::error_already_set();
+  if (failure) std::rethrow_exception(failure);
+}
+
 // Every combination, one row each, into arrays named as the CSV columns. The
 // rows are made without the GIL by the core's sweep runner, one thread per
 // core, straight into the arrays; text columns are filled afterwards from
@@ -245,32 +305,32 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   // Fault texts are rare: each share keeps its own, merged after the run.
   std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepThreadCount({.Threads = threads}));
 
-  {
-    py::gil_scoped_release release;
+  // A Ctrl-C in Python stops a long sweep within a few thousand rows.
+  std::atomic<bool> cancel{false};
+  constexpr uint64_t RowsBetweenChecks = 4096;
+  RunInterruptibly(cancel, [&] {
     RunSweepInBlocks(
         sweep,
         [&](unsigned share, Sweep& s, uint64_t first, uint64_t end) {
-          const size_t i = static_cast<size_t>(first);
-          SweepColumns columns;
-          columns.Fluid = fluidOf.data() + i;
-          columns.Temperature = inputData[0] + i;
-          columns.Diameter = inputData[1] + i;
-          columns.PressureDrop = inputData[2] + i;
-          columns.Distance = inputData[3] + i;
-          columns.Status = statusOf.data() + i;
-          for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
-          columns.CurvePoints = pointData + i;
-          columns.Faults = &faults[share];
-          s.RunColumns(first, end, columns);
+          for (uint64_t from = first; from < end && !cancel.load(std::memory_order_relaxed);
+               from += RowsBetweenChecks) {
+            const size_t i = static_cast<size_t>(from);
+            SweepColumns columns;
+            columns.Fluid = fluidOf.data() + i;
+            columns.Temperature = inputData[0] + i;
+            columns.Diameter = inputData[1] + i;
+            columns.PressureDrop = inputData[2] + i;
+            columns.Distance = inputData[3] + i;
+            columns.Status = statusOf.data() + i;
+            for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
+            columns.CurvePoints = pointData + i;
+            columns.Faults = &faults[share];
+            s.RunColumns(from, std::min(end, from + RowsBetweenChecks), columns);
+          }
         },
-        [](uint64_t, uint64_t) {
-          // A Ctrl-C in Python stops a long sweep between blocks.
-          py::gil_scoped_acquire acquire;
-          return PyErr_CheckSignals() == 0;
-        },
+        [&](uint64_t, uint64_t) { return !cancel.load(); },
         {.BlockRows = 65536, .SmallestShare = 64, .Threads = threads});
-  }
-  if (PyErr_Occurred()) throw py::error_already_set();
+  });
 
   std::vector<py::str> fluidNames, statusNames;
   for (int32_t f = 1; f <= FluidCount; ++f) fluidNames.emplace_back(std::string(TrimmedFluidShortName(f)));
@@ -386,12 +446,14 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
 
   DesignSearchResult result;
   std::vector<DesignRow> rows;
-  {
-    py::gil_scoped_release release;
+  std::atomic<bool> cancel{false};
+  options.Cancel = &cancel;
+  RunInterruptibly(cancel, [&] {
     result = SearchDesigns(space, requirement, options);
     rows.reserve(result.Ranked.size());
-    for (size_t place = 0; place < result.Ranked.size(); ++place) rows.push_back(RankedRow(result, place));
-  }
+    for (size_t place = 0; place < result.Ranked.size() && !cancel.load(std::memory_order_relaxed); ++place)
+      rows.push_back(RankedRow(result, place));
+  });
   py::dict counts;
   counts["combinations"] = result.Counts.Combinations;
   counts["accepted"] = result.Counts.Accepted;

@@ -70,6 +70,12 @@ const char* RankName(DesignRank rank) {
 
 std::string Count(uint64_t n) { return std::to_string(n); }
 
+// Said only when some combination faulted, so that other searches read as before.
+std::string FaultedText(const DesignCounts& counts, const char* before) {
+  if (counts.Faulted == 0) return {};
+  return before + Count(counts.Faulted) + " faulted (results that are not finite numbers)";
+}
+
 }  // namespace
 
 std::string DesignHeader(SweepFormat format) {
@@ -147,7 +153,8 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
 
 std::string DesignSummaryLine(const DesignSearchResult& r) {
   std::string line = RequirementText(r.Requirement) + ": " + Count(r.Counts.Meeting) + " of " +
-                     Count(r.Counts.Accepted) + " accepted combinations meet it";
+                     Count(r.Counts.Accepted) + " accepted combinations meet it" +
+                     FaultedText(r.Counts, ", and ");
   line += "; the first " + Count(r.Ranked.size()) + (r.Options.ParetoOnly ? " of the Pareto front" : "") +
           " by " + RankName(r.Options.RankBy);
   return line + ":\n";
@@ -157,7 +164,7 @@ std::string NothingMeetsText(const DesignSearchResult& r) {
   std::string text = "no design meets " + RequirementText(r.Requirement) + ".\n";
   text += "Searched " + Count(r.Counts.Accepted) + " accepted combinations (of " + Count(r.Counts.Combinations) +
           "): " + Count(r.Counts.FailedMargin) + " failed the CHF margin, " + Count(r.Counts.FailedWall) +
-          " the wall limit.\n";
+          " the wall limit" + FaultedText(r.Counts, "; ") + ".\n";
   if (r.NearestMiss) {
     const DesignRow& m = *r.NearestMiss;
     const SweepCombination& c = m.Row.Inputs;

@@ -21,14 +21,15 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
                      std::string_view decimalSeparator = ".");
 
 // The table's first line: the requirement and how many of the accepted
-// combinations meet it, e.g. "200 W/cm^2 at a wall superheat of at most 20 C,
+// combinations meet it (and how many faulted, when some did), e.g. "200 W/cm^2 at a wall superheat of at most 20 C,
 // CHF safety factor 1: 39741 of 540015 accepted combinations meet it; the
 // first 20 by pump power, least first:".
 std::string DesignSummaryLine(const DesignSearchResult& result);
 
 // Why nothing meets the requirement, for standard error: the requirement, the
-// combinations searched, how many failed the margin and the wall limit, and
-// the nearest miss (the highest CHF) with its inputs. Several lines, each
+// combinations searched, how many failed the margin and the wall limit (and
+// how many faulted, when some did: their results are not finite), and the
+// nearest miss (the highest CHF) with its inputs. Several lines, each
 // ending in a line feed.
 std::string NothingMeetsText(const DesignSearchResult& result);
 

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/WholeNumber.h"
+#include "model/QuotedText.h"
 
 namespace {
 
 [[noreturn]] void Refuse(std::string_view text, const char* what) {
-  throw SweepValueError("'" + std::string(text) + "' " + what);
+  throw SweepValueError(QuotedText(text) + " " + what);
 }
 
 double NumberOrRefuse(std::string_view text, bool (*accepts)(double), const char* what) {
@@ -20,8 +20,12 @@ double NumberOrRefuse(std::string_view text, bool (*accepts)(double), const char
 }  // namespace
 
 std::optional<double> ParseDecimalNumber(std::string_view text) {
+  // At most one sign: from_chars takes a minus but no plus, so a plus is
+  // skipped here, and a sign after it ("+-5") refused.
+  const bool plus = !text.empty() && text[0] == '+';
+  if (plus && text.size() > 1 && (text[1] == '-' || text[1] == '+')) return std::nullopt;
   double value = 0;
-  const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  const char* first = text.data() + (plus ? 1 : 0);
   const char* last = text.data() + text.size();
   const auto [end, error] = std::from_chars(first, last, value);
   if (text.empty() || error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
@@ -53,7 +57,17 @@ DesignRank ParseRankSetting(std::string_view text) {
 }
 
 uint64_t ParseTopSetting(std::string_view text) {
-  const std::optional<int32_t> top = ParseWholeNumber(text);
-  if (!top || *top < 0) Refuse(text, "is not a whole number of 0 or more");
-  return static_cast<uint64_t>(*top);
+  // A whole number as ParseWholeNumber takes it (one sign at most, digits),
+  // up to the largest count of combinations a search can have.
+  const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
+  const std::string_view digits = text.substr(sign ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    Refuse(text, "is not a whole number of 0 or more");
+  uint64_t top = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), top);
+  const bool negative = text[0] == '-';
+  if (error == std::errc::result_out_of_range && !negative)
+    Refuse(text, "is too large: at most 18446744073709551615, the largest count of combinations");
+  if (error != std::errc() || (negative && top != 0)) Refuse(text, "is not a whole number of 0 or more");
+  return top;
 }

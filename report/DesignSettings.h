@@ -12,8 +12,9 @@
 #include "model/DesignSearch.h"
 #include "model/Sweep.h"
 
-// A decimal number as C reads it ("2.5", "1e3"), whatever the locale;
-// nullopt for anything else, infinities and NaN included.
+// A decimal number as C reads it ("2.5", "1e3"), with at most one sign,
+// whatever the locale; nullopt for anything else, infinities and NaN
+// included.
 std::optional<double> ParseDecimalNumber(std::string_view text);
 
 // Each throws SweepValueError for a text it does not take.
@@ -22,4 +23,4 @@ double ParseMaxSuperheatSetting(std::string_view text);        // C, > 0
 double ParseMaxWallTemperatureSetting(std::string_view text);  // C, any number
 double ParseSafetyFactorSetting(std::string_view text);        // >= 1
 DesignRank ParseRankSetting(std::string_view text);            // power, flow, superheat, margin
-uint64_t ParseTopSetting(std::string_view text);               // whole number >= 0
+uint64_t ParseTopSetting(std::string_view text);               // whole number, 0 to 2^64 - 1

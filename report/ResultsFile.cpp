@@ -1,6 +1,7 @@
 // The results file with POSIX calls. One append: create the file when it is
 // absent (and sync its directory), open it for appending under an exclusive
-// lock, write the block through a buffer, flush, sync and close. A failure
+// lock (waiting a bounded time for another appender to release it), write the
+// block through a buffer, flush, sync and close. A failure
 // after the open cuts the file back to the size it had before the append and
 // syncs it, so the file only ever holds whole blocks; where that cannot be
 // done (the cut-back fails, or a writer that ignores the lock appended after
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 std::string ResultsFileErrorText(int code) {
   switch (code) {
@@ -96,13 +98,44 @@ struct OpenedFile {
   off_t size;
 };
 
+std::string DurationText(std::chrono::milliseconds wait) {
+  const auto ms = wait.count();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// Takes the lock within `wait`, or returns the errno that stopped it. Another
+// appender holds the lock for one block's write and sync, so the lock is
+// tried again at short intervals (growing from 1 to 10 ms) until the wait is
+// over; a blocking flock could not be given up at the end of the wait.
+int LockWithin(int fd, std::chrono::milliseconds wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + wait;
+  std::chrono::milliseconds pause{1};
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return EWOULDBLOCK;
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(2 * pause, std::chrono::milliseconds{10});
+  }
+}
+
 // The lock keeps a second appender (another process) from interleaving its
-// block with ours; it waits for nobody and fails with EWOULDBLOCK instead.
-OpenedFile OpenForAppend(const std::string& path) {
+// block with ours. It waits up to `lockWait` for the other to finish, then
+// gives up: "Results file busy", with nothing written.
+OpenedFile OpenForAppend(const std::string& path, std::chrono::milliseconds lockWait) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) Raise(errno);
+  if (const int code = LockWithin(fd, lockWait); code != 0) {
+    ::close(fd);
+    if (code == EWOULDBLOCK)
+      throw ResultsFileError(code, "Results file busy: another program held it for " + DurationText(lockWait));
+    Raise(code);
+  }
   struct stat info {};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0) {
+  if (::fstat(fd, &info) != 0) {
     const int code = errno;
     ::close(fd);
     Raise(code);
@@ -207,9 +240,10 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
   return text;
 }
 
-void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
+void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines,
+                       std::chrono::milliseconds lockWait) {
   if (!IsPresent(path)) CreateEmpty(path);
-  BlockWriter writer(OpenForAppend(path));
+  BlockWriter writer(OpenForAppend(path, lockWait));
   writer.Put(JoinLines(lines));
   writer.Finish();
 }

@@ -4,6 +4,7 @@
 // the error box shows.
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,11 +32,19 @@ class ResultsFileError : public std::runtime_error {
 // denied" or "I/O error <code>".
 std::string ResultsFileErrorText(int code);
 
+// How long an append waits for another writer to release the file's lock.
+// A writer holds it for the milliseconds one block takes, so appenders that
+// run side by side take turns; a file held for longer is reported busy.
+inline constexpr std::chrono::milliseconds ResultsFileLockWait{10000};
+
 // Appends `lines`, each followed by CR LF, to the file at `path`, creating it
-// empty first when no such file exists. A failure after the open cuts the file
-// back to its earlier size; should that fail too, the error's text says the
-// file may now end in a partial block.
-void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines);
+// empty first when no such file exists. The append waits up to `lockWait` for
+// another appender to finish; after that it fails with "Results file busy"
+// and writes nothing. A failure after the open cuts the file back to its
+// earlier size; should that fail too, the error's text says the file may now
+// end in a partial block.
+void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines,
+                       std::chrono::milliseconds lockWait = ResultsFileLockWait);
 
 // Makes a write past the file-size limit (ulimit -f) fail with EFBIG instead
 // of killing the process with SIGXFSZ in the middle of a block, so that the

@@ -12,8 +12,9 @@ packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-de
 packages="$packages pybind11-dev python3-dev python3-numpy"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux strace"
-  # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check).
-  packages="$packages dpkg-dev desktop-file-utils"
+  # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check, a
+  # parser of the machine-readable copyright file).
+  packages="$packages dpkg-dev desktop-file-utils python3-debian"
   # bench/startup.sh and tools/screenshot.sh: a virtual display, timing,
   # window driving and capture.
   packages="$packages xvfb xauth xdotool imagemagick hyperfine time"

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "model/DesignField.h"
@@ -96,6 +97,7 @@ struct DesignTab::Outcome {
   DesignSearchResult Result;
   std::vector<DesignRow> Rows;  // the ranked rows in full
   std::string Problem;          // a requirement that cannot be searched
+  std::string Fault;            // what ended the search (a helper thread's exception, say)
 };
 
 DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
@@ -362,8 +364,14 @@ void DesignTab::StartSearch() {
         for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)
           outcome->Rows.push_back(RankedRow(outcome->Result, place));
       }
-    } catch (const std::exception& e) {
+    } catch (const std::invalid_argument& e) {  // the inputs' problem (SweepValueError among them)
       outcome->Problem = e.what();
+    } catch (const std::bad_alloc&) {
+      outcome->Fault = "Not enough memory for the design search";
+    } catch (const std::exception& e) {
+      outcome->Fault = e.what();
+    } catch (...) {
+      outcome->Fault = "The design search failed";
     }
     if (cancel->load()) return;
     QMetaObject::invokeMethod(
@@ -379,9 +387,12 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   busyIndicator->hide();
   shown_ = outcome.Result;
   std::vector<DesignRow> rows;
-  if (outcome.Problem.empty() && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
+  if (outcome.Problem.empty() && outcome.Fault.empty() && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
   tableModel->SetRows(std::move(rows));
-  if (!outcome.Problem.empty()) {
+  if (!outcome.Fault.empty()) {
+    summaryLine->SetText(QStringLiteral("The search failed."));
+    ShowExplanation(Sentence(outcome.Fault));
+  } else if (!outcome.Problem.empty()) {
     summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
     ShowExplanation(Sentence(outcome.Problem));
   } else if (outcome.Result.Counts.Meeting == 0) {
@@ -404,6 +415,9 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   }
   SelectionChanged();
   emit SearchShown();
+  // A fault is the window's error box as a handler's is; the tab goes on
+  // searching at the next change.
+  if (!outcome.Fault.empty()) ErrorBox(FromUtf8(outcome.Fault), window()).exec();
 }
 
 void DesignTab::ShowExplanation(const QString& text) {

@@ -34,6 +34,29 @@ for file in ./usr/bin/spraycool ./usr/bin/spray-eval ./usr/share/applications/sp
 done
 
 dpkg-deb -x "$deb" "$work/unpacked"
+
+# The licence: the package's copyright file is machine-readable (Debian's
+# parser takes it strictly), grants GPL-3.0-or-later for every file and
+# points at the licence's text on the system, which is the repository's
+# LICENSE.
+copyright=$work/unpacked/usr/share/doc/spraycool/copyright
+if [ ! -f "$copyright" ]; then
+  fail "the package lacks /usr/share/doc/spraycool/copyright"
+else
+  licence=$(/usr/bin/python3 - "$copyright" <<'EOF_PY' 2>&1
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1]) as f:
+    c = Copyright(f, strict=True)
+files = list(c.all_files_paragraphs())
+texts = {p.license.synopsis: p.license.text for p in c.all_license_paragraphs()}
+print(" ".join(sorted({p.license.synopsis for p in files})), "/usr/share/common-licenses/GPL-3" in texts.get("GPL-3+", ""),
+      files[0].files == ("*",))
+EOF_PY
+  )
+  [ "$licence" = "GPL-3+ True True" ] || fail "the copyright file: $licence"
+fi
+cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL version 3 text"
 cd "$work" || exit 1
 "$work/unpacked/usr/bin/spray-eval" --form memo | grep -q "Critical heat flux" || fail "spray-eval from the package"
 

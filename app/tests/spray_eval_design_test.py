@@ -91,12 +91,32 @@ def test_usage_errors():
         (design + ["--append"], "--append applies to --format report only"),
         (design + ["--diameter", "100"], "--diameter '100' is not a whole number in 200..2000"),
         (["--design=yes", "--heat-flux", "20"], "--design takes no value"),
+        # One sign at most, as for whole numbers.
+        (design + ["--max-wall-temperature", "+-5"], "--max-wall-temperature '+-5' is not a number (C)"),
+        (design + ["--max-wall-temperature", "-+5"], "--max-wall-temperature '-+5' is not a number (C)"),
+        (["--design", "--heat-flux", "+-200"], "--heat-flux '+-200' is not a number greater than 0"),
+        (design + ["--safety-factor", "++2"], "--safety-factor '++2' is not a number of at least 1"),
+        # The largest count of combinations, 2^64 - 1, and one past it.
+        (design + ["--top", "18446744073709551616"],
+         "--top '18446744073709551616' is too large: at most 18446744073709551615"),
+        # Lists whose combinations pass 2^64 - 1: 18000 x 17100 x 18010 x 15000 x 15500.
+        (design + ["--fluid", ",".join(["all"] * 2000), "--temperature", ",".join(["-40:130:1"] * 100),
+                   "--diameter", ",".join(["200:2000:1"] * 10), "--pressure-drop", ",".join(["1:15:1"] * 1000),
+                   "--distance", ",".join(["20:50:1"] * 500)],
+         "the options give more than 18446744073709551615 combinations"),
     ]
     for args, message in cases:
         result = run(args)
-        check(result.returncode == 2, f"{args}: exit {result.returncode}, expected 2")
-        check(message in result.stderr, f"{args}: stderr lacks {message!r}: {result.stderr!r}")
-        check(result.stdout == "", f"{args}: usage error wrote to standard output")
+        shown = [a if len(a) < 60 else a[:20] + "..." for a in args]
+        check(result.returncode == 2, f"{shown}: exit {result.returncode}, expected 2")
+        check(message in result.stderr, f"{shown}: stderr lacks {message!r}: {result.stderr!r}")
+        check(result.stdout == "", f"{shown}: usage error wrote to standard output")
+    # One sign is taken, a plus as well as a minus.
+    for text, shown in (("+35", "35"), ("-5", "-5")):
+        result = run(design + ["--max-wall-temperature", text] + START)
+        said = result.stdout + result.stderr
+        check(result.returncode in (0, 1) and f"wall temperature of at most {shown} C" in said,
+              f"--max-wall-temperature {text}: exit {result.returncode}: {said[:200]!r}")
 
 
 def test_ranking_and_pareto():
@@ -165,6 +185,33 @@ def test_nothing_meets():
         check(text in result.stderr, f"nothing meets: stderr lacks {text!r}: {result.stderr!r}")
 
 
+def test_faulted_combinations_are_counted():
+    """A heat flux so small that CHF / Q passes the largest double (about
+    1.8e308) faults those combinations: their margin is not a finite number.
+    For 1e-320 W/cm^2 that is every one of 37 x 15 x 7 = 3885 (Water at
+    30 C); for 5e-306 W/cm^2 those of ammonia at 30 C whose CHF exceeds
+    5e-306 x 1.8e308 = 900 W/cm^2, counted here from a sweep's CHF column.
+    The message and the table's first line say how many faulted."""
+    result = run(["--design", "--heat-flux", "1e-320", "--fluid", "water", "--temperature", "30"])
+    check(result.returncode == 1 and result.stdout == "", f"1e-320: exit {result.returncode}")
+    expected = ("Searched 0 accepted combinations (of 3885): 0 failed the CHF margin, 0 the wall limit; "
+                "3885 faulted (results that are not finite numbers).\n")
+    check(expected in result.stderr, f"1e-320: {result.stderr!r}")
+
+    space = ["--fluid", "nh3", "--temperature", "30"]
+    sweep = run(space + ["--diameter", "200:2000:50", "--pressure-drop", "1:15:1", "--distance", "20:50:5",
+                         "--format", "csv"])
+    rows = [r for r in csv.DictReader(io.StringIO(sweep.stdout)) if r["status"] == "Okay"]
+    faulted = sum(float(r["chf_W_per_cm2"]) / 5e-306 == float("inf") for r in rows)
+    check(0 < faulted < len(rows), f"5e-306: {faulted} of {len(rows)} fault")
+    table = run(["--design", "--heat-flux", "5e-306", "--top", "3"] + space)
+    first = table.stdout.splitlines()[0] if table.stdout else ""
+    expected = (f"5e-306 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1: {len(rows) - faulted} "
+                f"of {len(rows) - faulted} accepted combinations meet it, and {faulted} faulted (results that are "
+                "not finite numbers); the first 3 by pump power, least first:")
+    check(table.returncode == 0 and first == expected, f"5e-306: {first!r}")
+
+
 def test_formats_under_a_german_locale():
     args = ["--fluid", "r134a,nh3", "--heat-flux", "300", "--safety-factor", "1.5", "--top", "30"]
     for fmt in ("csv", "jsonl"):
@@ -185,7 +232,7 @@ def test_full_output():
 
 
 TESTS = (test_check_figures, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
-         test_formats_under_a_german_locale, test_full_output)
+         test_faulted_combinations_are_counted, test_formats_under_a_german_locale, test_full_output)
 failed_tests = 0
 for test in TESTS:
     before = len(failures)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Random command lines for spray-eval from a fixed seed: good, bad and
-hostile options and values. Every run must end by itself with an exit status
-of 0 to 3 (no signal); every nonzero exit must say why on standard error and
-leave standard output empty. A well-formed command line must end with the
-status its options call for (see expected_codes), and the whole run must have
-met each of the four statuses.
+hostile options and values, the design search's among them. Every run must
+end by itself with an exit status of 0 to 3 (no signal); every nonzero exit
+must say why on standard error and leave standard output empty. A
+well-formed command line must end with the status its options call for (see
+expected_codes and design_command_line), input lists whose combinations pass
+2^64 - 1 are a usage error with or without --design, and the whole run must
+have met each of the four statuses.
 
 Usage: spray_eval_fuzz_test.py PATH-TO-spray-eval [SEED [COUNT]]
 """
@@ -19,7 +21,14 @@ SEED = int(sys.argv[2]) if len(sys.argv) > 2 else 20050418
 COUNT = int(sys.argv[3]) if len(sys.argv) > 3 else 300
 
 OPTIONS = ["--fluid", "--temperature", "--diameter", "--pressure-drop", "--distance", "--format", "--form",
-           "--append", "--help"]
+           "--append", "--help", "--design", "--heat-flux", "--max-superheat", "--max-wall-temperature",
+           "--safety-factor", "--rank-by", "--top", "--pareto-only"]
+FLAGS = ("--append", "--help", "--design", "--pareto-only")
+DESIGN_SETTINGS = ("--heat-flux", "--max-superheat", "--max-wall-temperature", "--safety-factor", "--top")
+SETTING_VALUES = ["200", "5", "1e3", "0.5", "+150", "1e-320", "5000", "1e400", "-5", "+-5", "-+5", "++5", "0",
+                  "-0", "nan", "inf", "-inf", "2,5", "1.5", ".5", "5.", "1e", "0x10", "", " 20", "20 ", "20C",
+                  "99999999999999999999", "18446744073709551615", "-1", "3"]
+RANKS = ["power", "flow", "superheat", "margin", "cost", "", "POWER"]
 STRANGE_OPTIONS = ["--colour", "-x", "-", "--", "---fluid", "--Fluid", "--flu", "-h", "--pressure_drop",
                    "-40", "--=", "--fluid=water=nh3", "--form=", "--append=true", "--help="]
 NUMBERS = ["0", "1", "3", "15", "16", "20", "30", "50", "51", "-40", "-41", "130", "131", "200", "400",
@@ -66,7 +75,11 @@ def value_for(rng, option):
         return rng.choice(FORMATS)
     if option in FIELDS:
         return numeric_value(rng, option)
-    return rng.choice(NUMBERS + FLUIDS + FORMATS)
+    if option in DESIGN_SETTINGS:
+        return rng.choice(SETTING_VALUES)
+    if option == "--rank-by":
+        return rng.choice(RANKS)
+    return rng.choice(NUMBERS + FLUIDS + FORMATS + SETTING_VALUES)
 
 
 def well_formed(rng):
@@ -133,9 +146,60 @@ def expected_codes(args, blocked):
     return {1, 3} if append and blocked else {0, 1}
 
 
-def command_line(rng):
+def design_command_line(rng):
+    """A design search over a space narrowed to one fluid and at most three
+    temperatures (so that each search stays small), with settings of the
+    right form in any order, and the statuses it may end with: 0 or 1 (some
+    design meets the requirement, or none does: 1e-320 W/cm^2 faults
+    everywhere, 5000 W/cm^2 lies above every CHF), or 2 for an option that
+    does not go with --design."""
+    groups = [["--design"], ["--heat-flux", rng.choice(["50", "200", "1e3", "0.5", "+150", "1e-320", "5000"])],
+              ["--fluid", rng.choice(["water", "nh3", "r134a", "7", "fc-72"])],
+              ["--temperature", rng.choice(["30", "-10,50", "0:60:30"])]]
+    for option in rng.sample(["--diameter", "--pressure-drop", "--distance"], rng.randint(0, 3)):
+        low, high = FIELDS[option]
+        groups.append([option, rng.choice([str(rng.randint(low, high)), f"{low}:{high}:{(high - low) // 2}"])])
     if rng.random() < 0.5:
-        return well_formed(rng), True
+        groups.append(rng.choice([["--max-superheat", rng.choice(["10", "20.5", "1e2"])],
+                                  ["--max-wall-temperature", rng.choice(["60", "-5", "130.5"])]]))
+    for option, values in (("--safety-factor", ["1", "1.5", "+2"]), ("--rank-by", RANKS[:4]),
+                           ("--top", ["0", "5", "20", "-0", "18446744073709551615"])):
+        if rng.random() < 0.4:
+            groups.append([option, rng.choice(values)])
+    if rng.random() < 0.3:
+        groups.append(["--pareto-only"])
+    usage = rng.random() < 0.15
+    if usage:
+        groups.append(rng.choice([["--format", "report"], ["--append"], ["--form", "memo"]]))
+    elif rng.random() < 0.5:
+        groups.append(["--format", rng.choice(["table", "csv", "jsonl"])])
+    rng.shuffle(groups)
+    return [a for group in groups for a in group], {2} if usage else {0, 1}
+
+
+def huge_command_line(rng):
+    """Input lists whose combinations pass 2^64 - 1 (about 1.3e21), with or
+    without --design: a usage error that says so."""
+    args = ["--fluid", ",".join(["all"] * 2000), "--temperature", ",".join(["-40:130:1"] * 100),
+            "--diameter", ",".join(["200:2000:1"] * 10), "--pressure-drop", ",".join(["1:15:1"] * 1000),
+            "--distance", ",".join(["20:50:1"] * 500)]
+    if rng.random() < 0.7:
+        args += ["--design", "--heat-flux", rng.choice(["200", "1e-320"])]
+    return args, {2}
+
+
+def command_line(rng):
+    """Arguments, and the statuses they may end with (None: any of 0..3)."""
+    kind = rng.random()
+    if kind < 0.4:
+        args = well_formed(rng)
+        return args, lambda blocked: expected_codes(args, blocked)
+    if kind < 0.55:
+        args, codes = design_command_line(rng)
+        return args, lambda blocked: codes
+    if kind < 0.58:
+        args, codes = huge_command_line(rng)
+        return args, lambda blocked: codes
     args = []
     for _ in range(rng.randint(0, 6)):
         kind = rng.random()
@@ -147,7 +211,7 @@ def command_line(rng):
             continue
         option = rng.choice(OPTIONS)
         form = rng.random()
-        if option in ("--append", "--help") and form < 0.8:
+        if option in FLAGS and form < 0.8:
             args.append(option)
         elif form < 0.15:
             args.append(option)  # perhaps missing its value
@@ -155,7 +219,7 @@ def command_line(rng):
             args.append(f"{option}={value_for(rng, option)}")
         else:
             args += [option, value_for(rng, option)]
-    return args, False
+    return args, None
 
 
 def main():
@@ -168,8 +232,9 @@ def main():
         blocked = os.path.join(work, "blocked")
         os.makedirs(os.path.join(blocked, "SprayResults.txt"))
         for number in range(COUNT):
-            args, checked = command_line(rng)
+            args, expected = command_line(rng)
             folder = blocked if rng.random() < 0.5 else work
+            codes = expected(folder == blocked) if expected else None
             try:
                 result = subprocess.run([EVAL] + args, cwd=folder, capture_output=True, timeout=120,
                                         env=dict(os.environ, LC_ALL="C"), check=False)
@@ -184,15 +249,16 @@ def main():
                 problems.append(f"killed by signal {-code}")
             elif code > 3:
                 problems.append(f"exit {code}")
-            if checked and code >= 0 and code not in expected_codes(args, folder == blocked):
-                problems.append(f"exit {code}, not {' or '.join(map(str, sorted(expected_codes(args, folder == blocked))))}")
+            if codes and code >= 0 and code not in codes:
+                problems.append(f"exit {code}, not {' or '.join(map(str, sorted(codes)))}")
             if code != 0 and not result.stderr.strip():
                 problems.append("nothing on standard error")
             if code != 0 and result.stdout:
                 problems.append(f"{len(result.stdout)} bytes on standard output")
             if problems:
                 failures += 1
-                print(f"FAIL #{number}: {args!r} in {folder}: {', '.join(problems)}; "
+                shown = [a if len(a) <= 60 else a[:40] + f"...({len(a)} characters)" for a in args]
+                print(f"FAIL #{number}: {shown!r} in {folder}: {', '.join(problems)}; "
                       f"stderr {result.stderr[:200]!r}")
     print("exit statuses seen:", ", ".join(f"{code} ({n} times)" for code, n in sorted(seen_codes.items())))
     for code in range(4):

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -188,4 +191,43 @@ TEST(RunOnThreads, EachShareOnceWithTheCallersProcessors) {
   cpu_set_t after;
   ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
   EXPECT_TRUE(CPU_EQUAL(&after, &callers));
+}
+
+// An exception that ends a thread's work (a helper's or the caller's) reaches
+// the caller, and only once every thread has ended: the others' work is done
+// by then. Several failures: the caller's comes first, then the lowest helper's.
+TEST(RunOnThreads, AnExceptionInAnyThreadReachesTheCallerAfterTheJoin) {
+  constexpr unsigned Threads = 4;
+  struct Case {
+    const char* name;
+    std::vector<unsigned> throwing;  // threads whose work throws, each its own number
+    unsigned reported;               // the thread whose exception reaches the caller
+  };
+  const Case cases[] = {
+      {"a helper", {2}, 2},
+      {"the caller", {0}, 0},
+      {"two helpers", {3, 1}, 1},
+      {"the caller and a helper", {1, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    std::atomic<unsigned> ended{0};
+    unsigned reported = Threads;
+    try {
+      RunOnThreads(Threads, [&](unsigned thread) {
+        if (std::find(c.throwing.begin(), c.throwing.end(), thread) != c.throwing.end()) {
+          if (thread == 2) throw std::bad_alloc();
+          throw std::runtime_error(std::to_string(thread));
+        }
+        // The others are still at work when the exception is thrown.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++ended;
+      });
+    } catch (const std::bad_alloc&) {
+      reported = 2;
+    } catch (const std::runtime_error& error) {
+      reported = static_cast<unsigned>(std::stoul(error.what()));
+    }
+    EXPECT_EQ(reported, c.reported) << c.name;
+    EXPECT_EQ(ended.load(), Threads - c.throwing.size()) << c.name;
+  }
 }

@@ -19,7 +19,9 @@ those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
 Functions: fluids(), properties(), evaluate(), sweep() and design(). A value outside its
 range raises ValueError with spray-eval's message; a refused condition (freeze
 or pressure limit) is a status, not an exception; a floating-point fault of
-the model raises ModelFaultError.
+the model raises ModelFaultError. A 0-d numpy array stands for the value it
+holds; bytes raise TypeError. Ctrl+C stops sweep() and design() at once with
+KeyboardInterrupt.
 """
 
 from __future__ import annotations
@@ -67,9 +69,26 @@ class Fluid(NamedTuple):
     display_name: str  #: the window's list entry, e.g. "R134a (MW=102)"
 
 
-def _item_text(value: Any) -> str:
+def _scalar(value: Any) -> Any:
+    """A 0-d numpy array as the scalar it holds; anything else as it is."""
+    if isinstance(value, np.ndarray) and value.ndim == 0:
+        return value.item()
+    return value
+
+
+def _refuse_bytes(keyword: str, value: Any) -> None:
+    # bytes iterate as small numbers (b"3" as 51): never taken as text or values.
+    if isinstance(value, (bytes, bytearray, memoryview)) or (
+        isinstance(value, (np.ndarray, np.generic)) and value.dtype.kind in "SV"
+    ):
+        raise TypeError(f"{keyword} takes numbers or text (str), not {type(value).__name__}")
+
+
+def _item_text(keyword: str, value: Any) -> str:
     """One value as spray-eval's text: whole numbers (also whole floats) as
     digits, anything else as it prints, for the core to accept or refuse."""
+    value = _scalar(value)
+    _refuse_bytes(keyword, value)
     if isinstance(value, (bool, np.bool_)):
         return str(value)
     if isinstance(value, (int, np.integer)):
@@ -79,17 +98,31 @@ def _item_text(value: Any) -> str:
     return str(value)
 
 
-def _values_text(value: Any) -> str:
+def _values_text(keyword: str, value: Any) -> str:
     """An input in any accepted form as one spray-eval option value."""
+    value = _scalar(value)
+    _refuse_bytes(keyword, value)
     if isinstance(value, str):
         return value
     if isinstance(value, np.ndarray):
         if value.ndim > 1:
             raise ValueError(f"an array of inputs has one dimension, not {value.ndim}")
-        return ",".join(_item_text(v) for v in value.tolist())
-    if isinstance(value, Iterable):
-        return ",".join(_item_text(v) for v in value)
-    return _item_text(value)
+        items = value.tolist()
+    elif isinstance(value, Iterable):
+        items = list(value)
+    else:
+        return _item_text(keyword, value)
+    if not items:
+        raise ValueError(f"{keyword} is empty; give at least one value")
+    return ",".join(_item_text(keyword, v) for v in items)
+
+
+def _flag(keyword: str, value: Any) -> bool:
+    """A yes-or-no keyword: True or False (numpy's too), nothing else."""
+    value = _scalar(value)
+    if not isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{keyword} takes True or False, not {type(value).__name__}")
+    return bool(value)
 
 
 def fluids() -> list[Fluid]:
@@ -120,7 +153,7 @@ def properties(fluid: int | str = "Water", temperature_C: int = 30) -> dict[str,
 
     Raises ValueError for an unknown fluid or a temperature outside -40..130 C.
     """
-    return _core.properties(_values_text(fluid), _values_text(temperature_C))
+    return _core.properties(_values_text("fluid", fluid), _values_text("temperature_C", temperature_C))
 
 
 def evaluate(
@@ -152,15 +185,16 @@ def evaluate(
     ``report(form="memo"|"file")``, the report text as spray-eval writes it.
 
     Raises ValueError for a value outside its range (spray-eval's message) or
-    more than one value per input, and ModelFaultError when the model faults.
+    more than one value per input, TypeError for bytes, and ModelFaultError
+    when the model faults.
     The computation runs without holding the GIL.
     """
     return _core.evaluate(
-        _values_text(fluid),
-        _values_text(temperature_C),
-        _values_text(diameter_um),
-        _values_text(pressure_drop_bar),
-        _values_text(distance_mm),
+        _values_text("fluid", fluid),
+        _values_text("temperature_C", temperature_C),
+        _values_text("diameter_um", diameter_um),
+        _values_text("pressure_drop_bar", pressure_drop_bar),
+        _values_text("distance_mm", distance_mm),
     )
 
 
@@ -194,16 +228,19 @@ def sweep(
 
     With ``as_frame=True`` the columns come as a pandas.DataFrame (pandas
     must be installed). The rows are computed without the GIL on one thread
-    per core.
+    per core; Ctrl+C stops them within milliseconds (KeyboardInterrupt).
 
-    Raises ValueError for a value outside its range, with spray-eval's message.
+    Raises ValueError for a value outside its range, with spray-eval's
+    message, or an empty sequence; TypeError for bytes, or an ``as_frame``
+    other than True or False.
     """
+    as_frame = _flag("as_frame", as_frame)
     columns = _core.sweep(
-        _values_text(fluid),
-        _values_text(temperature_C),
-        _values_text(diameter_um),
-        _values_text(pressure_drop_bar),
-        _values_text(distance_mm),
+        _values_text("fluid", fluid),
+        _values_text("temperature_C", temperature_C),
+        _values_text("diameter_um", diameter_um),
+        _values_text("pressure_drop_bar", pressure_drop_bar),
+        _values_text("distance_mm", distance_mm),
     )
     if not as_frame:
         return columns
@@ -243,8 +280,8 @@ class Designs(NamedTuple):
     nearest_miss: dict[str, Any] | None
 
 
-def _optional_text(value: Any) -> str | None:
-    return None if value is None else _values_text(value)
+def _optional_text(keyword: str, value: Any) -> str | None:
+    return None if value is None else _values_text(keyword, value)
 
 
 def design(
@@ -276,8 +313,9 @@ def design(
     Ranking: ``rank_by`` "power" (pump power, least first), "flow" (volume
     flow, least first), "superheat" (operating superheat, least first) or
     "margin" (CHF margin, largest first); ``top`` rows kept, best first (0
-    keeps every meeting design); ``pareto_only`` keeps only the designs on
-    the Pareto front of pump power, operating superheat and CHF margin.
+    keeps every meeting design; at most 2^64 - 1); ``pareto_only`` (True or
+    False) keeps only the designs on the Pareto front of pump power,
+    operating superheat and CHF margin.
 
     Search space: fluid, temperature_C (C), diameter_um (micrometres),
     pressure_drop_bar (bar), distance_mm (mm), each in every form sweep()
@@ -294,22 +332,26 @@ def design(
     and ``nearest_miss`` names the combination with the highest CHF: no
     exception.
 
-    Raises ValueError for a bad value, with spray-eval's message. The search
-    runs without the GIL on one thread per core.
+    Raises ValueError for a bad value, with spray-eval's message, or an
+    empty sequence; TypeError for bytes, or a ``pareto_only`` or
+    ``as_frame`` other than True or False. The search runs without the GIL
+    on one thread per core; Ctrl+C stops it within milliseconds
+    (KeyboardInterrupt).
     """
+    as_frame = _flag("as_frame", as_frame)
     out = _core.design(
-        _item_text(heat_flux_W_per_cm2),
-        _optional_text(max_superheat_C),
-        _optional_text(max_wall_temperature_C),
-        _item_text(safety_factor),
-        str(rank_by),
-        _item_text(top),
-        bool(pareto_only),
-        _optional_text(fluid),
-        _optional_text(temperature_C),
-        _optional_text(diameter_um),
-        _optional_text(pressure_drop_bar),
-        _optional_text(distance_mm),
+        _item_text("heat_flux_W_per_cm2", heat_flux_W_per_cm2),
+        None if max_superheat_C is None else _item_text("max_superheat_C", max_superheat_C),
+        None if max_wall_temperature_C is None else _item_text("max_wall_temperature_C", max_wall_temperature_C),
+        _item_text("safety_factor", safety_factor),
+        _item_text("rank_by", rank_by),
+        _item_text("top", top),
+        _flag("pareto_only", pareto_only),
+        _optional_text("fluid", fluid),
+        _optional_text("temperature_C", temperature_C),
+        _optional_text("diameter_um", diameter_um),
+        _optional_text("pressure_drop_bar", pressure_drop_bar),
+        _optional_text("distance_mm", distance_mm),
     )
     rows: Any = out["columns"]
     if as_frame:

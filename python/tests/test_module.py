@@ -9,6 +9,7 @@ import io
 import math
 import os
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -313,10 +314,21 @@ BAD_INPUTS = [
     ("fluid", "ammonia", "ammonia"),
     ("fluid", ["water", ""], "water,"),
     ("fluid", 10, "10"),
+    # A long list with one value out of range: both quote the list shortened.
+    ("distance_mm", [20] * 20000 + [99], ",".join(["20"] * 20000 + ["99"])),
+    ("diameter_um", "4" * 100_000, "4" * 100_000),
+    ("fluid", "w\u00e4ter\t'x'", "w\u00e4ter\t'x'"),
 ]
 
 
-@pytest.mark.parametrize("keyword, value, text", BAD_INPUTS)
+def short_id(value):
+    """A test's name for a value: long ones cut (pytest puts the name into
+    the environment, where a long one stops any program from starting)."""
+    text = repr(value) if not isinstance(value, str) else value
+    return text if len(text) <= 24 else text[:20] + "..."
+
+
+@pytest.mark.parametrize("keyword, value, text", BAD_INPUTS, ids=short_id)
 def test_bad_inputs_raise_value_error_with_spray_evals_message(keyword, value, text):
     out = spray_eval(OPTIONS[keyword], text, "--format", "csv")
     assert out.returncode == 2
@@ -327,6 +339,147 @@ def test_bad_inputs_raise_value_error_with_spray_evals_message(keyword, value, t
         with pytest.raises(ValueError) as caught:
             function(**{keyword: value})
         assert str(caught.value) == f"{keyword} {message}"
+
+
+# (value, how the message quotes it): short ones as repr() does, with their
+# quotes, escapes and non-ASCII letters; long ones cut in the middle to 60
+# characters, "..." between their start and their end.
+QUOTED = [
+    ("4\x00", repr("4\x00")),  # refused whole, not cut at the NUL
+    ("4\x00" + "0" * 10, repr("4\x00" + "0" * 10)),
+    ("it's", repr("it's")),
+    ("it's \"4\"", repr("it's \"4\"")),
+    ("back\\slash", repr("back\\slash")),
+    ("line\nend\r\x7f\x1b", repr("line\nend\r\x7f\x1b")),
+    ("\u00e9t\u00e9 \u00b5m \U0001f600", repr("\u00e9t\u00e9 \u00b5m \U0001f600")),
+    ("nbsp\xa0zw\u200bls\u2028c1\x85", repr("nbsp\xa0zw\u200bls\u2028c1\x85")),
+    ("1" * 58, repr("1" * 58)),
+    ("1" * 59, "'" + "1" * 28 + "..." + "1" * 27 + "'"),
+    ("a" * 1_000_000 + "z", "'" + "a" * 28 + "..." + "a" * 26 + "z'"),
+    ("\t" * 100, "'" + "\\t" * 14 + "..." + "\\t" * 13 + "'"),
+    ("\u00e9" * 100, "'" + "\u00e9" * 28 + "..." + "\u00e9" * 27 + "'"),
+]
+
+
+@pytest.mark.parametrize("value, quoted", QUOTED, ids=short_id)
+def test_values_in_messages_are_quoted_and_shortened(value, quoted):
+    assert len(quoted) <= 60
+    with pytest.raises(ValueError) as caught:
+        spraycool.sweep(diameter_um=value)
+    assert str(caught.value) == f"diameter_um {quoted} is not a whole number in 200..2000 (micrometres)"
+    with pytest.raises(ValueError) as caught:
+        spraycool.design(200, rank_by=value)
+    assert str(caught.value) == f"rank_by {quoted} is none of power, flow, superheat, margin"
+    # The command line quotes a value as the module does (an argument holds
+    # no NUL, and at most 128 KiB).
+    if "\x00" not in value and len(value) < 100_000:
+        out = spray_eval("--diameter", value)
+        assert out.stderr.decode().splitlines()[0] == (
+            f"spray-eval: --diameter {quoted} is not a whole number in 200..2000 (micrometres)")
+
+
+# (call, the same call with plain values): 0-d arrays are scalars everywhere.
+ZERO_D = [
+    (lambda: spraycool.evaluate(np.array("nh3"), np.array(-10), np.array(800), np.array(7.0), np.array(40)),
+     lambda: spraycool.evaluate("nh3", -10, 800, 7, 40)),
+    (lambda: spraycool.sweep(fluid=np.array(9), diameter_um=np.array(400), temperature_C=np.int64(-10)),
+     lambda: spraycool.sweep(fluid=9, diameter_um=400, temperature_C=-10)),
+    (lambda: spraycool.properties(np.array("R113"), np.array(50)), lambda: spraycool.properties("R113", 50)),
+    (lambda: spraycool.design(np.array(150.0), max_superheat_C=np.array(15), safety_factor=np.array(1.5),
+                              rank_by=np.array("flow"), top=np.array(7), pareto_only=np.array(True),
+                              as_frame=np.array(False), fluid=np.array("water"), temperature_C=np.array(90),
+                              diameter_um=np.array([400, 800]), distance_mm=np.array(20)),
+     lambda: spraycool.design(150, max_superheat_C=15, safety_factor=1.5, rank_by="flow", top=7, pareto_only=True,
+                              fluid="water", temperature_C=90, diameter_um=[400, 800], distance_mm=20)),
+]
+
+
+def same(a, b):
+    if isinstance(a, dict):
+        return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, tuple):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, np.ndarray):
+        return a.dtype == b.dtype and np.array_equal(a, b, equal_nan=a.dtype.kind == "f")
+    if isinstance(a, spraycool.Result):
+        names = [name for name in spraycool.COLUMNS if name != "fault"]
+        return all(same(getattr(a, name), getattr(b, name)) for name in names)
+    return a == b
+
+
+@pytest.mark.parametrize("call, plain", ZERO_D)
+def test_zero_dimensional_arrays_are_scalars(call, plain):
+    got, expected = call(), plain()
+    assert same(got, expected)
+    if isinstance(got, spraycool.Designs):
+        assert len(got.rows["rank"]) > 0
+
+
+# (call, the TypeError's message): bytes are never read as text or numbers.
+BYTES = [
+    (lambda: spraycool.evaluate(diameter_um=b"400"), "diameter_um takes numbers or text (str), not bytes"),
+    (lambda: spraycool.sweep(fluid=b"water"), "fluid takes numbers or text (str), not bytes"),
+    (lambda: spraycool.sweep(fluid=[b"water", "nh3"]), "fluid takes numbers or text (str), not bytes"),
+    (lambda: spraycool.sweep(pressure_drop_bar=bytearray(b"3")), "pressure_drop_bar takes numbers or text (str), not bytearray"),
+    (lambda: spraycool.sweep(distance_mm=memoryview(b"30")), "distance_mm takes numbers or text (str), not memoryview"),
+    (lambda: spraycool.sweep(diameter_um=np.array([b"400"])), "diameter_um takes numbers or text (str), not ndarray"),
+    (lambda: spraycool.properties("water", np.array(b"30")), "temperature_C takes numbers or text (str), not bytes"),
+    (lambda: spraycool.design(b"200"), "heat_flux_W_per_cm2 takes numbers or text (str), not bytes"),
+    (lambda: spraycool.design(200, rank_by=b"power"), "rank_by takes numbers or text (str), not bytes"),
+    (lambda: spraycool.evaluate().report(form=b"memo"), None),
+]
+
+
+@pytest.mark.parametrize("call, message", BYTES)
+def test_bytes_are_refused(call, message):
+    with pytest.raises(TypeError) as caught:
+        call()
+    if message:
+        assert str(caught.value) == message
+
+
+@pytest.mark.parametrize("keyword", ["pareto_only", "as_frame"])
+@pytest.mark.parametrize("value, kind", [("no", "str"), ("False", "str"), (0, "int"), (1, "int"), (None, "NoneType"),
+                                         (np.array([True]), "ndarray"), (b"", "bytes")])
+def test_yes_or_no_keywords_take_only_booleans(keyword, value, kind):
+    with pytest.raises(TypeError) as caught:
+        spraycool.design(200, fluid="water", temperature_C=90, **{keyword: value})
+    assert str(caught.value) == f"{keyword} takes True or False, not {kind}"
+    if keyword == "as_frame":
+        with pytest.raises(TypeError):
+            spraycool.sweep(as_frame=value)
+
+
+def test_yes_or_no_keywords_take_numpys_booleans():
+    plain = spraycool.design(200, fluid="water", temperature_C=90, pareto_only=True)
+    numpys = spraycool.design(200, fluid="water", temperature_C=90, pareto_only=np.True_, as_frame=np.False_)
+    assert same(numpys.rows, plain.rows) and numpys.rows["pareto"].all()
+
+
+@pytest.mark.parametrize("keyword", ["fluid", "temperature_C", "diameter_um", "pressure_drop_bar", "distance_mm"])
+@pytest.mark.parametrize("empty", [[], (), range(0), np.array([], dtype=np.int64), np.array([], dtype=object)])
+def test_empty_lists_say_they_are_empty(keyword, empty):
+    for call in (lambda: spraycool.sweep(**{keyword: empty}), lambda: spraycool.evaluate(**{keyword: empty}),
+                 lambda: spraycool.design(200, **{keyword: empty})):
+        with pytest.raises(ValueError) as caught:
+            call()
+        assert str(caught.value) == f"{keyword} is empty; give at least one value"
+
+
+def test_top_past_the_largest_count_is_too_large():
+    # The largest count of combinations is 2^64 - 1; top may be as large,
+    # and then keeps every meeting design, as 0 does.
+    every = spraycool.design(200, fluid="water", temperature_C=90, top=0).rows
+    for top in (2**63, 2**64 - 1):
+        assert same(spraycool.design(200, fluid="water", temperature_C=90, top=top).rows, every)
+    for top in (2**64, 10**30):
+        with pytest.raises(ValueError) as caught:
+            spraycool.design(200, top=top)
+        assert str(caught.value) == f"top '{top}' is too large: at most 18446744073709551615, the largest count of combinations"
+    out = spray_eval("--design", "--heat-flux", "200", "--top", str(2**64))
+    assert out.returncode == 2
+    assert out.stderr.decode().splitlines()[0] == (f"spray-eval: --top '{2**64}' is too large: at most "
+                                                  "18446744073709551615, the largest count of combinations")
 
 
 def test_evaluate_takes_one_value_of_each_input():
@@ -341,7 +494,7 @@ SWEEP_TEXTS = ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")
 
 @pytest.mark.parametrize("call", [
     # a sweep of about 50,000 rows
-    lambda: spraycool._core.sweep(*[spraycool._values_text(v) for v in SWEEP_TEXTS]),
+    lambda: spraycool._core.sweep(*SWEEP_TEXTS),
     # a design search of the whole field, every meeting design's row made
     lambda: spraycool._core.design("200", None, None, "1", "power", "0", False, None, None, None, None, None),
 ], ids=["sweep", "design"])
@@ -453,6 +606,9 @@ def test_nothing_meets_gives_no_rows_the_counts_and_the_nearest_miss():
 # (keyword, value, spray-eval's option and the text it is given for the same value)
 BAD_DESIGN_SETTINGS = [
     ("heat_flux_W_per_cm2", 0, "--heat-flux", "0"),
+    ("heat_flux_W_per_cm2", "+-200", "--heat-flux", "+-200"),
+    ("max_wall_temperature_C", "+-5", "--max-wall-temperature", "+-5"),
+    ("safety_factor", "-+2", "--safety-factor", "-+2"),
     ("heat_flux_W_per_cm2", -5.5, "--heat-flux", "-5.5"),
     ("heat_flux_W_per_cm2", float("nan"), "--heat-flux", "nan"),
     ("heat_flux_W_per_cm2", "lots", "--heat-flux", "lots"),
@@ -484,3 +640,64 @@ def test_design_refuses_two_wall_limits_and_a_bad_search_space():
         spraycool.design(200, max_superheat_C=20, max_wall_temperature_C=60)
     with pytest.raises(ValueError, match=r"^diameter_um '5000' is not a whole number"):
         spraycool.design(200, diameter_um=5000)
+
+
+# --- Ctrl+C -------------------------------------------------------------------
+
+# A design search of 9 x 171 x 1801 x 150 x 31 = 1.29e10 combinations: minutes
+# on any machine (the whole field's 629,370 take tens of milliseconds).
+LONG_SEARCH = ('spraycool.design(200, temperature_C="-40:130:1", diameter_um="200:2000:1", '
+               'pressure_drop_bar=",".join(["1:15:1"] * 10), distance_mm="20:50:1")')
+# A generous bound: it guards against a search that does not stop (it would
+# end after minutes), and is no speed target (bench/interrupt_benchmark.py
+# measures the stop).
+HANG = 120
+
+
+def test_ctrl_c_stops_a_long_design_search():
+    program = f"""
+import sys, spraycool
+print("searching", flush=True)
+try:
+    {LONG_SEARCH}
+except KeyboardInterrupt:
+    print("KeyboardInterrupt", flush=True)
+    sys.exit(0)
+print("the search ended by itself", flush=True)
+"""
+    child = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "searching\n"
+        time.sleep(1)  # well into the search
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=HANG)
+    finally:
+        child.kill()
+        child.wait()
+    assert (child.returncode, out) == (0, "KeyboardInterrupt\n")
+
+
+def test_a_jupyter_kernels_interrupt_stops_a_long_design_search(tmp_path):
+    # The kernel as a notebook's front end runs it: its interrupt is a SIGINT
+    # to the kernel, which runs the code on its main thread.
+    from jupyter_client.manager import start_new_kernel
+
+    manager, client = start_new_kernel(kernel_name="python3", cwd=str(tmp_path))
+    try:
+        reply = client.execute_interactive("import spraycool", timeout=HANG)
+        assert reply["content"]["status"] == "ok"
+        request = client.execute(LONG_SEARCH, stop_on_error=False)  # the next request is not dropped
+        while True:  # the kernel has taken the request
+            message = client.get_iopub_msg(timeout=HANG)
+            if message["parent_header"].get("msg_id") == request and message["msg_type"] == "execute_input":
+                break
+        time.sleep(1)
+        manager.interrupt_kernel()
+        reply = client.get_shell_msg(timeout=HANG)
+        assert reply["parent_header"]["msg_id"] == request
+        assert (reply["content"]["status"], reply["content"]["ename"]) == ("error", "KeyboardInterrupt")
+        # The kernel lives on and runs the next request.
+        assert client.execute_interactive("print(spraycool.evaluate().status)", timeout=HANG)["content"]["status"] == "ok"
+    finally:
+        client.stop_channels()
+        manager.shutdown_kernel(now=True)

@@ -17,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -335,17 +338,52 @@ TEST_F(ResultsFileTest, DirectoryNamedAsTheFileIsRefused) {
   EXPECT_TRUE(fs::is_empty(file_));
 }
 
-TEST_F(ResultsFileTest, HeldLockRefusesASecondAppender) {
+// A lock belongs to an open file description, so a second open in this
+// process stands for the other appender. The append waits for its release
+// and then writes its block after the other's.
+TEST_F(ResultsFileTest, AppendWaitsForAHeldLock) {
   const Lines first = FortyTwoLineBlock("First block");
   const Lines second = FortyTwoLineBlock("Second block");
   ASSERT_FALSE(AttemptHere(file_, first).failed);
 
-  // A lock belongs to an open file description, so a second open in this
-  // process stands for the other appender.
   const int holder = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(holder, 0) << std::strerror(errno);
   ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
-  ExpectRefused(AttemptHere(file_, second), EWOULDBLOCK, "I/O error 11");
+  std::atomic<bool> released{false};
+  const int before = OpenDescriptorCount();
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    released = true;
+    ::close(holder);
+  });
+  const Outcome outcome = Attempt(file_, second);
+  const bool waited = released;
+  other.join();
+  EXPECT_EQ(OpenDescriptorCount(), before - 1) << "descriptors left open";  // the holder's is closed
+  EXPECT_FALSE(outcome.failed) << outcome.text;
+  EXPECT_TRUE(waited) << "the append ended before the other appender released the lock";
+  EXPECT_EQ(Contents(file_), WithLineEnds(first) + WithLineEnds(second));
+}
+
+// A lock held past the wait: the append gives up, says the file is busy and
+// writes nothing; once the lock is released, an append goes through.
+TEST_F(ResultsFileTest, LockHeldPastTheWaitIsBusy) {
+  const Lines first = FortyTwoLineBlock("First block");
+  const Lines second = FortyTwoLineBlock("Second block");
+  ASSERT_FALSE(AttemptHere(file_, first).failed);
+
+  const int holder = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0) << std::strerror(errno);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+  const int before = OpenDescriptorCount();
+  Outcome outcome;
+  try {
+    AppendLinesToFile(file_.string(), second, std::chrono::milliseconds(200));
+  } catch (const ResultsFileError& error) {
+    outcome = {true, error.Code(), error.what()};
+  }
+  EXPECT_EQ(OpenDescriptorCount(), before) << "descriptors left open";
+  ExpectRefused(outcome, EWOULDBLOCK, "Results file busy: another program held it for 200 ms");
   EXPECT_EQ(Contents(file_), WithLineEnds(first));
   ::close(holder);
 
