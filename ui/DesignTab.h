@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,10 @@ class DesignTab : public QWidget {
   void ShowExplanation(const QString& text);
   // The designs selected in the table, in the view's order; the current one first.
   std::vector<const DesignRow*> SelectedDesigns() const;
+  // The designs selected in the table in the order they were selected: the
+  // curves draw the first MaxCurveDesigns.
+  std::vector<const DesignRow*> CurveDesigns() const;
+  void KeepSelectionOrder();
   void SelectionChanged();
   void UseCurrentDesign();
   void CopyTable();
@@ -130,4 +135,6 @@ class DesignTab : public QWidget {
   bool columnsFitted_ = false;
   bool selecting_ = false;  // ShowOutcome is setting the selection
   DesignSearchResult shown_;
+  std::vector<int> selectionOrder_;  // the table model's rows, in the order they were selected
+  QString nothingShown_;             // why the map or the curves show nothing
 };
