@@ -134,7 +134,8 @@ void DesignCurves::ShowDesigns(const std::vector<const DesignRow*>& designs, con
       // The wall may reach the limit: the superheat allowed at this design's
       // saturation temperature.
       const double allowed = requirement.LimitValue - d.Row.Inputs.TemperatureCelsius;
-      name += QStringLiteral("; allowed superheat ") + Degrees(allowed);
+      // On a line of its own: the legend is no wider than the chart.
+      name += QStringLiteral("\n    allowed superheat ") + Degrees(allowed);
       if (OnChart(allowed)) {
         mark = addGraph();
         mark->setLineStyle(QCPGraph::lsNone);
@@ -153,7 +154,7 @@ void DesignCurves::ShowDesigns(const std::vector<const DesignRow*>& designs, con
 
   const QString flux = QLocale().toString(requirement.HeatFlux, 'g', 6) + QStringLiteral(" W/cm\u00b2");
   if (perDesign) {
-    requirementMark->setName(QStringLiteral("Requirement: %1 with the wall at most %2 (a diamond per design)")
+    requirementMark->setName(QStringLiteral("Requirement: %1, wall at most %2 (diamonds)")
                                  .arg(flux, Degrees(requirement.LimitValue)));
   } else {
     const double allowed = requirement.LimitValue;
