@@ -317,13 +317,16 @@ void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
   DesignTab& tab = *f.window->designTab;
   f.window->tabs->setCurrentWidget(&tab);
   WAIT_FOR_RESULTS(tab);
-  QTest::qWait(50);  // the first results' paints are done
 
   // Paint events, counted per watched widget.
   struct PaintCount : QObject {
     std::map<QObject*, int> paints;
+    int total = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints[watched];
+      if (event->type() == QEvent::Paint) {
+        ++paints[watched];
+        ++total;
+      }
       return false;
     }
   } count;
@@ -333,6 +336,13 @@ void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
                                          tab.curvesChart};
   for (QWidget* w : still) w->installEventFilter(&count);
   for (QWidget* w : changed) w->installEventFilter(&count);
+  // The first results' paints are done once 100 ms pass without one (they
+  // take longer in a sanitizer build).
+  for (int before = -1, i = 0; i < 100 && count.total != before; ++i) {
+    before = count.total;
+    QTest::qWait(100);
+  }
+  count.paints.clear();
   const QString before = tab.summaryLine->Label()->text();
   tab.heatFluxField->setValue(210);
   WAIT_FOR_RESULTS(tab);
