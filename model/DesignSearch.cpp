@@ -266,14 +266,40 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
 
 }  // namespace
 
-std::string RequirementProblem(const DesignRequirement& r) {
-  if (!(std::isfinite(r.HeatFlux) && r.HeatFlux > 0)) return "the heat flux must be a number greater than 0 W/cm^2";
+std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& r) {
+  if (!(std::isfinite(r.HeatFlux) && r.HeatFlux > 0)) return DesignProblem{DesignInput::HeatFlux};
   if (r.Limit == WallLimit::MaxSuperheat && !(std::isfinite(r.LimitValue) && r.LimitValue > 0))
-    return "the maximum wall superheat must be a number greater than 0 C";
+    return DesignProblem{DesignInput::MaxSuperheat};
   if (r.Limit == WallLimit::MaxTemperature && !std::isfinite(r.LimitValue))
-    return "the maximum wall temperature must be a number";
-  if (!(std::isfinite(r.SafetyFactor) && r.SafetyFactor >= 1)) return "the safety factor must be a number of at least 1";
-  return {};
+    return DesignProblem{DesignInput::MaxWallTemperature};
+  if (!(std::isfinite(r.SafetyFactor) && r.SafetyFactor >= 1)) return DesignProblem{DesignInput::SafetyFactor};
+  return std::nullopt;
+}
+
+std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirement, const SweepInputs& space) {
+  if (std::optional<DesignProblem> problem = FindRequirementProblem(requirement)) return problem;
+  const std::optional<SweepInputProblem> list = FindSweepInputProblem(space);
+  if (!list) return std::nullopt;
+  // The space's inputs follow the requirement's in the sweep's order.
+  static_assert(int(DesignInput::Temperatures) - int(DesignInput::Fluids) == int(SweepInput::Temperature) &&
+                int(DesignInput::Distances) - int(DesignInput::Fluids) == int(SweepInput::Distance));
+  const auto input = static_cast<DesignInput>(static_cast<int>(DesignInput::Fluids) + static_cast<int>(list->Input));
+  return DesignProblem{input, list->FluidOutside, list->Fluid};
+}
+
+std::string RequirementProblem(const DesignRequirement& r) {
+  const std::optional<DesignProblem> problem = FindRequirementProblem(r);
+  if (!problem) return {};
+  switch (problem->Input) {
+    case DesignInput::HeatFlux:
+      return "the heat flux must be a number greater than 0 W/cm^2";
+    case DesignInput::MaxSuperheat:
+      return "the maximum wall superheat must be a number greater than 0 C";
+    case DesignInput::MaxWallTemperature:
+      return "the maximum wall temperature must be a number";
+    default:
+      return "the safety factor must be a number of at least 1";
+  }
 }
 
 bool MeetsWallLimit(const DesignRequirement& r, double saturationTemp, double operatingSuperheat) {

@@ -45,8 +45,38 @@ struct DesignRequirement {
   double SafetyFactor = 1;  // >= 1, on the CHF margin
 };
 
+// The inputs of a design search: the requirement's, then the space's.
+enum class DesignInput {
+  HeatFlux,            // must be a number greater than 0
+  MaxSuperheat,        // must be a number greater than 0
+  MaxWallTemperature,  // must be a number
+  SafetyFactor,        // must be a number of at least 1
+  Fluids,              // each list of the space needs a value; fluids lie in 1..9
+  Temperatures,
+  Diameters,
+  PressureDrops,
+  Distances,
+};
+
+// Which input stops a design search, and how: a value, not a sentence, so
+// that the command line words it for its options and the window for its
+// controls. A requirement input breaks the rule named above; a list input
+// has no value, or (Fluids, FluidOutside) holds Fluid outside 1..9.
+struct DesignProblem {
+  DesignInput Input = DesignInput::HeatFlux;
+  bool FluidOutside = false;
+  int32_t Fluid = 0;
+  bool operator==(const DesignProblem&) const = default;
+};
+
+// The first problem of the requirement; none when it can be searched.
+std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& requirement);
+// The first problem of the requirement, then of the space (in sweep order).
+std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirement, const SweepInputs& space);
+
 // Empty for a requirement that can be searched, else what is wrong with it,
-// e.g. "the heat flux must be a number greater than 0 W/cm^2".
+// e.g. "the heat flux must be a number greater than 0 W/cm^2": the core's own
+// wording of FindRequirementProblem, which its exceptions carry.
 std::string RequirementProblem(const DesignRequirement& requirement);
 
 // True when an operating superheat at a saturation temperature (C, as

@@ -284,21 +284,32 @@ class SweepKernelCache {
   SprayKernel kernel_;
 };
 
-void CheckSweepInputs(const SweepInputs& in) {
-  for (const auto& [values, name] : {std::pair{&in.FluidIndices, "fluid"}, std::pair{&in.Temperatures, "temperature"},
-                                     std::pair{&in.Diameters, "diameter"},
-                                     std::pair{&in.PressureDrops, "pressure drop"},
-                                     std::pair{&in.Distances, "distance"}})
-    if (values->empty()) throw SweepValueError(std::string("the ") + name + " list is empty; give at least one value");
+std::optional<SweepInputProblem> FindSweepInputProblem(const SweepInputs& in) {
+  for (const auto& [values, input] : {std::pair{&in.FluidIndices, SweepInput::Fluid},
+                                      std::pair{&in.Temperatures, SweepInput::Temperature},
+                                      std::pair{&in.Diameters, SweepInput::Diameter},
+                                      std::pair{&in.PressureDrops, SweepInput::PressureDrop},
+                                      std::pair{&in.Distances, SweepInput::Distance}})
+    if (values->empty()) return SweepInputProblem{input, false, 0};
   // A segment's values lie between its first and last; within one that
   // leaves 1..9, the first value outside comes within ten steps.
   for (const SweepSegment& segment : in.FluidIndices.Segments()) {
     const auto outside = [](int32_t fluid) { return fluid < 1 || fluid > FluidCount; };
     if (!outside(segment.From) && !outside(segment.Last())) continue;
     for (uint64_t k = 0; k < segment.Count; ++k)
-      if (outside(segment.At(k)))
-        throw SweepValueError("the fluid " + std::to_string(segment.At(k)) + " is outside 1..9");
+      if (outside(segment.At(k))) return SweepInputProblem{SweepInput::Fluid, true, segment.At(k)};
   }
+  return std::nullopt;
+}
+
+void CheckSweepInputs(const SweepInputs& in) {
+  const std::optional<SweepInputProblem> problem = FindSweepInputProblem(in);
+  if (!problem) return;
+  if (problem->FluidOutside)
+    throw SweepValueError("the fluid " + std::to_string(problem->Fluid) + " is outside 1..9");
+  static const char* const names[] = {"fluid", "temperature", "diameter", "pressure drop", "distance"};
+  throw SweepValueError(std::string("the ") + names[static_cast<size_t>(problem->Input)] +
+                        " list is empty; give at least one value");
 }
 
 Sweep::Sweep(SweepInputs inputs, SweepPrecision precision)

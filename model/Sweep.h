@@ -62,10 +62,27 @@ struct SweepValues {
 };
 SweepValues ValuesOf(const SweepInputs& inputs);
 
-// Throws SweepValueError when an input has no value ("the diameter list is
-// empty; give at least one value") or a fluid lies outside 1..9. Numbers
-// outside their fields stay: the model refuses them or faults on them, row by
-// row, as it does for a window's typed values.
+// The five inputs of a sweep, in its order.
+enum class SweepInput { Fluid, Temperature, Diameter, PressureDrop, Distance };
+
+// What makes a sweep's inputs unusable: an input with no value, or a fluid
+// outside 1..9. A value, not a sentence: each front-end words it for its own
+// options or controls.
+struct SweepInputProblem {
+  SweepInput Input = SweepInput::Fluid;
+  bool FluidOutside = false;  // true: Fluid lies outside 1..9; false: Input has no value
+  int32_t Fluid = 0;
+  bool operator==(const SweepInputProblem&) const = default;
+};
+
+// The first problem of the inputs in sweep order; none when every input has a
+// value and every fluid lies in 1..9. Numbers outside their fields are no
+// problem here: the model refuses them or faults on them, row by row, as it
+// does for a window's typed values.
+std::optional<SweepInputProblem> FindSweepInputProblem(const SweepInputs& inputs);
+
+// Throws SweepValueError for a FindSweepInputProblem, worded as "the diameter
+// list is empty; give at least one value" or "the fluid 10 is outside 1..9".
 void CheckSweepInputs(const SweepInputs& inputs);
 
 // True when some input has more than one value.

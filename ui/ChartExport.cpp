@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/SaveFileDialog.h"
 #include "ui/SprayChart.h"
 
 namespace {
@@ -75,25 +75,10 @@ void SaveChart(SprayChart& chart, const QString& path) {
 }
 
 void SaveChartAs(SprayChart& chart, const std::function<void(const QString&)>& reportError) {
-  struct FileType {
-    QString filter, suffix;
-  };
-  const FileType types[] = {{QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf")},
-                            {QStringLiteral("PNG image (*.png)"), QStringLiteral("png")},
-                            {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}};
-  QStringList filters;
-  for (const FileType& t : types) filters << t.filter;
-  QString chosenFilter = types[0].filter;
-  QString path = QFileDialog::getSaveFileName(&chart, QStringLiteral("Save Chart As"),
-                                              QStringLiteral("Chart1.pdf"),
-                                              filters.join(QStringLiteral(";;")), &chosenFilter);
+  const QStringList filters = {QStringLiteral("PDF document (*.pdf)"), QStringLiteral("PNG image (*.png)"),
+                               QStringLiteral("SVG drawing (*.svg)")};
+  const QString path = AskSaveFileName(&chart, QStringLiteral("Save Chart As"), QStringLiteral("Chart1.pdf"), filters);
   if (path.isEmpty()) return;
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  bool known = false;
-  for (const FileType& t : types) known = known || suffix == t.suffix;
-  if (!known)
-    for (const FileType& t : types)
-      if (t.filter == chosenFilter) path += QLatin1Char('.') + t.suffix;
   try {
     SaveChart(chart, path);
   } catch (const std::exception& e) {

@@ -23,7 +23,8 @@ class ChartExportError : public std::runtime_error {
 void SaveChart(SprayChart& chart, const QString& path);
 
 // "Save Chart As…": asks for a file (PDF, PNG or SVG; the chosen type supplies
-// a missing suffix) and saves the chart there. Nothing happens when the
+// a missing suffix, before the dialog asks about replacing a file) and saves
+// the chart there; a name with another suffix gets the error. Nothing happens when the
 // dialog is cancelled; a failure's text goes to `reportError`.
 void SaveChartAs(SprayChart& chart, const std::function<void(const QString&)>& reportError);
 

@@ -116,12 +116,12 @@ void FrameOnly(QCPAxis* axis) {
   axis->grid()->setVisible(false);
 }
 
-void StyleBoilingAxes(QCustomPlot& plot) {
+void StyleBoilingAxes(QCustomPlot& plot, const QString& superheatTitle, const QString& fluxTitle) {
   QVector<int> superheatLabels;
   for (double v = SuperheatMaximum; v >= SuperheatLabelStep; v -= SuperheatLabelStep)
     superheatLabels.prepend(static_cast<int>(v));
-  StyleAxis(plot.xAxis, SuperheatMinimum, SuperheatMaximum, QStringLiteral("Wall Superheat (C)"), superheatLabels);
-  StyleAxis(plot.yAxis, FluxMinimum, FluxMaximum, QStringLiteral("Heat Flux (W/cm^2)"), {1, 10, 100, 1000});
+  StyleAxis(plot.xAxis, SuperheatMinimum, SuperheatMaximum, superheatTitle, superheatLabels);
+  StyleAxis(plot.yAxis, FluxMinimum, FluxMaximum, fluxTitle, {1, 10, 100, 1000});
   FrameOnly(plot.xAxis2);
   FrameOnly(plot.yAxis2);
 }

@@ -39,8 +39,9 @@ void StyleAxis(QCPAxis* axis, double minimum, double maximum, const QString& tit
 // The top and right axes only close the frame around the plot area.
 void FrameOnly(QCPAxis* axis);
 
-// The plot's bottom and left axes as wall superheat and heat flux, and the frame.
-void StyleBoilingAxes(QCustomPlot& plot);
+// The plot's bottom and left axes as wall superheat and heat flux, with the
+// given titles, and the frame.
+void StyleBoilingAxes(QCustomPlot& plot, const QString& superheatTitle, const QString& fluxTitle);
 
 // The plot's background becomes the palette's window colour and the axes'
 // lines and texts the palette's text colour, made lighter or darker where

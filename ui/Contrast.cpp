@@ -45,3 +45,8 @@ QColor ReadableOn(const QColor& wanted, const QColor& background) {
   }
   return Mix(wanted, end, high).toRgb();
 }
+
+QColor FixedColourOn(const QColor& colour, const QColor& background) {
+  if (TextColourOn(background) == QColor(Qt::black)) return colour.toRgb();
+  return ReadableOn(colour, background);
+}

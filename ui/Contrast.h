@@ -18,3 +18,9 @@ QColor TextColourOn(const QColor& background);
 // `wanted` mixed towards black or white (towards the text colour of the
 // background) just far enough to reach MinimumTextContrast.
 QColor ReadableOn(const QColor& wanted, const QColor& background);
+
+// A fixed colour of a chart's lines and marks on the chart's background:
+// the colour itself on a light background, for which it was chosen; on a dark
+// one (white text contrasts more) ReadableOn, a lighter shade where it would
+// contrast less than MinimumTextContrast.
+QColor FixedColourOn(const QColor& colour, const QColor& background);

@@ -1,7 +1,11 @@
 // The curves chart of the Design tab: the nucleate-boiling curves and CHF
 // lines of up to five designs on the User Input chart's log-log axes, each
-// design in its own colour with a legend naming its inputs, and the
-// requirement point (allowed superheat, heat flux) marked.
+// design in its own colour, with the requirement marked: one point at the
+// allowed superheat and the heat flux, or for a wall-temperature limit one
+// point per design in the design's colour (the allowed superheat depends on
+// its saturation temperature). The legend, below the plot so that it covers
+// nothing, names each drawn design by its rank and inputs; further designs
+// are named as not drawn.
 #pragma once
 
 #include <qcustomplot.h>
@@ -18,13 +22,27 @@ class DesignCurves : public QCustomPlot {
 
   explicit DesignCurves(QWidget* parent = nullptr);
 
-  // Draws the designs (the first MaxDesigns) and the requirement point. For
-  // a wall-temperature limit the point's superheat is the first design's.
+  // Draws the first MaxDesigns of `designs` and the requirement; the others
+  // are named under the legend as not drawn.
   void ShowDesigns(const std::vector<const DesignRow*>& designs, const DesignRequirement& requirement);
-  void Clear();
+  // No curves, no legend, and in the plot a line saying why.
+  void ShowNothing(const QString& why);
 
-  // The legend's text for a design, naming its inputs.
+  // The legend's text for a design: its rank and inputs.
   static QString DesignName(const DesignRow& design);
+  // The colour of the i-th drawn design (0-based) on the current background.
+  QColor DesignColour(int i) const;
+
+  // The line under the legend naming the designs not drawn; empty when all are.
+  QString NotDrawnText() const;
+  // The line shown in place of the curves; empty while curves are shown.
+  QString NothingText() const;
+  // The drawn designs' curves, in the legend's order.
+  const std::vector<QCPGraph*>& CurveGraphs() const { return curveGraphs_; }
+  // For a wall-temperature limit, the requirement point of each drawn design,
+  // in the legend's order (empty where the allowed superheat is off the
+  // chart); for a superheat limit none: requirementMark holds the one point.
+  const std::vector<QCPGraph*>& DesignRequirementMarks() const { return designMarks_; }
 
   QCPGraph* requirementMark = nullptr;
 
@@ -32,8 +50,13 @@ class DesignCurves : public QCustomPlot {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Background and axes from the palette, legible on it.
+  // Background, axes, legend and curve colours from the palette, legible on it.
   void FollowPalette();
+  void RemoveDesigns();
   QCPTextElement* title_ = nullptr;
-  std::vector<QCPGraph*> designGraphs_;  // curve and CHF line per design
+  QCPTextElement* notDrawn_ = nullptr;
+  QCPLayoutGrid* legendRow_ = nullptr;
+  QCPItemText* nothing_ = nullptr;
+  std::vector<QCPGraph*> curveGraphs_, chfGraphs_, designMarks_;
+  bool perDesign_ = false;  // a requirement point per design (a wall-temperature limit)
 };

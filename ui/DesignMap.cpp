@@ -19,9 +19,31 @@ const SweepInputs& NozzleField() {
   return field;
 }
 
-constexpr unsigned char DimmedAlpha = 60;  // cells that miss the requirement
+// A mark drawn whole where it overlaps the plot's edge: a graph clips to its
+// axis rect, this one to the plot.
+class UnclippedGraph : public QCPGraph {
+ public:
+  using QCPGraph::QCPGraph;
+
+ protected:
+  QRect clipRect() const override { return parentPlot()->viewport(); }
+};
+
+// One gradient colour over the whole range: every cell alike.
+QCPColorGradient Uniform(const QColor& colour) {
+  QCPColorGradient gradient;
+  gradient.setColorStops({{0, colour}, {1, colour}});
+  gradient.setNanHandling(QCPColorGradient::nhTransparent);
+  return gradient;
+}
+
+constexpr double RingPixels = 12;
 
 }  // namespace
+
+// A neutral grey: the scale's colours are all saturated, and it stands apart
+// from a light and a dark window colour alike (about 3 : 1 from each).
+const QColor DesignMap::MissedColour(128, 128, 128);
 
 DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
@@ -55,6 +77,13 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   QCPColorGradient gradient(QCPColorGradient::gpJet);
   gradient.setNanHandling(QCPColorGradient::nhTransparent);
   marginCells->setGradient(gradient);
+  missedCells = new QCPColorMap(xAxis, yAxis);
+  missedCells->data()->setSize(static_cast<int>(diameters.size()), static_cast<int>(drops.size()));
+  missedCells->data()->setRange(QCPRange(diameters.front(), diameters.back()), QCPRange(drops.front(), drops.back()));
+  missedCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
+  missedCells->setInterpolate(false);
+  missedCells->setGradient(Uniform(MissedColour));
+  missedCells->setDataRange(QCPRange(0, 1));
 
   marginScale = new QCPColorScale(this);
   marginScale->setType(QCPAxis::atRight);
@@ -71,9 +100,22 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
   marginScale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
 
-  selectedMark = addGraph();
+  selectedHalo = new UnclippedGraph(xAxis, yAxis);
+  selectedHalo->setLineStyle(QCPGraph::lsNone);
+  selectedHalo->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 4), Qt::NoBrush, RingPixels));
+  selectedMark = new UnclippedGraph(xAxis, yAxis);
   selectedMark->setLineStyle(QCPGraph::lsNone);
-  selectedMark->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, 12));
+  selectedMark->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, RingPixels));
+  for (QCPGraph* ring : {selectedHalo, selectedMark}) ring->removeFromLegend();
+
+  nothing_ = new QCPItemText(this);
+  nothing_->setClipToAxisRect(false);
+  nothing_->position->setType(QCPItemPosition::ptAxisRectRatio);
+  nothing_->position->setCoords(0.5, 0.5);
+  nothing_->setPositionAlignment(Qt::AlignCenter);
+  nothing_->setTextAlignment(Qt::AlignCenter);
+  nothing_->setFont(ChartFont(TextPixels));
+  nothing_->setVisible(false);
   FollowPalette();
 }
 
@@ -91,14 +133,19 @@ bool DesignMap::CellOf(int diameterMicrons, int pressureDropBar, int& key, int& 
 double DesignMap::MarginAt(int diameterMicrons, int pressureDropBar) const {
   int key = 0, value = 0;
   if (!CellOf(diameterMicrons, pressureDropBar, key, value)) return std::numeric_limits<double>::quiet_NaN();
-  return marginCells->data()->cell(key, value);
+  const double meets = marginCells->data()->cell(key, value);
+  return std::isnan(meets) ? missedCells->data()->cell(key, value) : meets;
 }
 
 bool DesignMap::MeetsAt(int diameterMicrons, int pressureDropBar) const {
   int key = 0, value = 0;
   if (!CellOf(diameterMicrons, pressureDropBar, key, value)) return false;
-  return !std::isnan(marginCells->data()->cell(key, value)) && marginCells->data()->alpha(key, value) == 255;
+  return !std::isnan(marginCells->data()->cell(key, value));
 }
+
+QString DesignMap::NothingText() const { return nothing_->visible() ? nothing_->text() : QString(); }
+
+QString DesignMap::TitleText() const { return title_->text(); }
 
 void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& requirement) {
   const SweepCombination& c = design.Row.Inputs;
@@ -107,16 +154,20 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
   space.Temperatures = {c.TemperatureCelsius};
   space.Distances = {c.DistanceMillimetres};
   QCPColorMapData* cells = marginCells->data();
+  QCPColorMapData* missed = missedCells->data();
   cells->fill(std::numeric_limits<double>::quiet_NaN());
-  cells->clearAlpha();
+  missed->fill(std::numeric_limits<double>::quiet_NaN());
   double low = std::numeric_limits<double>::infinity(), high = 0;
   EvaluateDesigns(space, requirement, [&](uint64_t, const DesignRow& row) {
     int key = 0, value = 0;
     if (!CellOf(row.Row.Inputs.DiameterMicrons, row.Row.Inputs.PressureDropBar, key, value)) return;
     const double margin = row.Design.ChfMargin;
     if (row.Row.Status != StatusOkay || !std::isfinite(margin) || margin <= 0) return;
+    if (!row.Design.Meets()) {
+      missed->setCell(key, value, margin);
+      return;
+    }
     cells->setCell(key, value, margin);
-    if (!row.Design.Meets()) cells->setAlpha(key, value, DimmedAlpha);
     low = std::min(low, margin);
     high = std::max(high, margin);
   });
@@ -129,25 +180,37 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
     }
     marginCells->setDataRange(QCPRange(low, high));
   }
-  selectedMark->setData(QVector<double>{double(c.DiameterMicrons)}, QVector<double>{double(c.PressureDropBar)});
-  title_->setText(QStringLiteral("CHF margin, %1 %2 \u00b0C, %3 mm (pale: misses)")
+  for (QCPColorMap* map : {marginCells, missedCells}) map->setVisible(true);
+  marginScale->setVisible(true);
+  nothing_->setVisible(false);
+  for (QCPGraph* ring : {selectedHalo, selectedMark})
+    ring->setData(QVector<double>{double(c.DiameterMicrons)}, QVector<double>{double(c.PressureDropBar)});
+  title_->setText(QStringLiteral("CHF margin, %1 %2 \u00b0C, %3 mm (grey: misses)")
                       .arg(QString::fromUtf8(TrimmedFluidShortName(c.FluidIndex)))
                       .arg(c.TemperatureCelsius)
                       .arg(c.DistanceMillimetres));
   replot(rpQueuedReplot);
 }
 
-void DesignMap::Clear() {
+void DesignMap::ShowNothing(const QString& why) {
   marginCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  marginCells->data()->clearAlpha();
-  selectedMark->data()->clear();
+  missedCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
+  for (QCPGraph* ring : {selectedHalo, selectedMark}) ring->data()->clear();
+  // Hidden as well as emptied: a colour map of no value at all is drawn as
+  // one dark block.
+  for (QCPColorMap* map : {marginCells, missedCells}) map->setVisible(false);
+  marginScale->setVisible(false);
+  nothing_->setText(why);
+  nothing_->setVisible(true);
   title_->setText(QStringLiteral("CHF margin"));
   replot(rpQueuedReplot);
 }
 
 void DesignMap::FollowPalette() {
   const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, marginScale->axis()});
-  title_->setTextColor(ReadableOn(palette().color(QPalette::WindowText), background));
+  const QColor text = ReadableOn(palette().color(QPalette::WindowText), background);
+  title_->setTextColor(text);
+  nothing_->setColor(text);
 }
 
 void DesignMap::changeEvent(QEvent* event) {

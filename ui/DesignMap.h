@@ -1,8 +1,9 @@
 // The colour map of the Design tab: for one fluid, saturation temperature and
 // distance, the CHF margin over every nozzle diameter (200..2000 um by 50)
 // and pressure drop (1..15 bar by 1), on a logarithmic colour scale with its
-// legend. Cells that miss the requirement are dimmed; the selected design is
-// marked by a ring.
+// legend. Cells that miss the requirement are grey, a colour the scale never
+// uses; the selected design is marked by a ring, black on a white halo, so
+// that one of the two stands out on any cell and background.
 #pragma once
 
 #include <qcustomplot.h>
@@ -13,22 +14,30 @@ class DesignMap : public QCustomPlot {
   Q_OBJECT
 
  public:
+  // The colour of a cell that misses the requirement, under any palette.
+  static const QColor MissedColour;
+
   explicit DesignMap(QWidget* parent = nullptr);
 
   // Evaluates the field around `design` and draws it.
   void ShowDesign(const DesignRow& design, const DesignRequirement& requirement);
-  // An empty map: no cells, no mark.
-  void Clear();
+  // An empty map, no colour scale, and in the plot a line saying why.
+  void ShowNothing(const QString& why);
 
   // The margin drawn at a diameter and pressure drop of the field; NaN for a
   // refused combination or outside the field.
   double MarginAt(int diameterMicrons, int pressureDropBar) const;
-  // True when the cell is drawn as meeting the requirement (not dimmed).
+  // True when the cell is drawn as meeting the requirement (not grey).
   bool MeetsAt(int diameterMicrons, int pressureDropBar) const;
+  // The line shown in place of the map; empty while a map is shown.
+  QString NothingText() const;
+  QString TitleText() const;
 
-  QCPColorMap* marginCells = nullptr;
+  QCPColorMap* marginCells = nullptr;  // the cells that meet, on the colour scale
+  QCPColorMap* missedCells = nullptr;  // the cells that miss, all grey (their margins kept)
   QCPColorScale* marginScale = nullptr;
-  QCPGraph* selectedMark = nullptr;  // one point: the selected design
+  QCPGraph* selectedMark = nullptr;  // one point: the selected design's ring
+  QCPGraph* selectedHalo = nullptr;  // the white ring under it
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -38,4 +47,5 @@ class DesignMap : public QCustomPlot {
   void FollowPalette();
   bool CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const;
   QCPTextElement* title_ = nullptr;
+  QCPItemText* nothing_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -31,17 +31,21 @@
 
 #include "model/DesignField.h"
 #include "report/DesignRows.h"
+#include "report/DesignTabTexts.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
 #include "ui/DesignTableDelegate.h"
 #include "ui/DesignTableModel.h"
 #include "ui/ErrorBox.h"
+#include "ui/SaveFileDialog.h"
 #include "ui/SteadyLabel.h"
 #include "ui/TextBox.h"
 
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
 // The core's explanations are written to follow a program's name ("spray-eval:
 // no design meets ..."); on their own they start with a capital.
@@ -64,8 +68,21 @@ const DesignField& WholeDesignField() {
   return field;
 }
 
+// A number field that shows its value as briefly as it reads back ("0.01",
+// "200", not "0.0" or "200.00"), with as many decimals as it takes, and that
+// puts the nearest allowed value in place of an out-of-range one when left.
+class NumberField : public QDoubleSpinBox {
+ public:
+  QString textFromValue(double value) const override {
+    QLocale numbers = locale();
+    numbers.setNumberOptions(numbers.numberOptions() | QLocale::OmitGroupSeparator);
+    return numbers.toString(value, 'f', QLocale::FloatingPointShortest);
+  }
+};
+
 QDoubleSpinBox* CreateDoubleField(double minimum, double maximum, double step, int decimals, double value) {
-  auto* field = new QDoubleSpinBox;
+  auto* field = new NumberField;
+  field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   field->setRange(minimum, maximum);
   field->setSingleStep(step);
   field->setDecimals(decimals);
@@ -81,6 +98,7 @@ QSpinBox* CreateTemperatureField(int value) {
   field->setSingleStep(temperatures.size() > 1 ? temperatures[1] - temperatures[0] : 1);
   field->setValue(value);
   field->setSuffix(QStringLiteral(" \u00b0C"));
+  field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   return field;
 }
 
@@ -95,9 +113,11 @@ QPushButton* CreateButton(const QString& text) {
 // What a search hands back to the interface thread.
 struct DesignTab::Outcome {
   DesignSearchResult Result;
-  std::vector<DesignRow> Rows;  // the ranked rows in full
-  std::string Problem;          // a requirement that cannot be searched
-  std::string Fault;            // what ended the search (a helper thread's exception, say)
+  std::vector<DesignRow> Rows;           // the ranked rows in full
+  std::optional<DesignProblem> Problem;  // the input that stops the search
+  int Lowest = 0, Highest = 0;           // the temperature span asked for
+  std::string Error;                     // the text of an input the search refused
+  std::string Fault;                     // what ended the search (a helper thread's exception, say)
 };
 
 DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
@@ -132,7 +152,7 @@ DesignTab::~DesignTab() {
 
 void DesignTab::CreateControls() {
   const DesignRequirement start;
-  heatFluxField = CreateDoubleField(0.1, 100000, 10, 1, start.HeatFlux);
+  heatFluxField = CreateDoubleField(0.01, 100000, 10, 2, start.HeatFlux);
   heatFluxField->setSuffix(QStringLiteral(" W/cm\u00b2"));
   wallLimitList = new QComboBox;
   wallLimitList->addItem(QStringLiteral("Max. wall superheat"));
@@ -230,8 +250,9 @@ void DesignTab::LayOut() {
   left->addLayout(buttons);
 
   auto* right = new QVBoxLayout;
-  right->addWidget(marginMap, 1);
-  right->addWidget(curvesChart, 1);
+  // The curves' legend takes a line per design below their plot.
+  right->addWidget(marginMap, 4);
+  right->addWidget(curvesChart, 5);
 
   auto* body = new QHBoxLayout;
   body->addLayout(left, 1);
@@ -251,12 +272,12 @@ void DesignTab::NameControls() {
     const char* accessible;
   };
   const Named named[] = {
-      {heatFluxField, "heatFluxField", "Heat flux to remove (W/cm2)"},
+      {heatFluxField, "heatFluxField", "Heat flux to remove (W/cm\u00b2)"},
       {wallLimitList, "wallLimitList", "Wall limit: maximum superheat or maximum wall temperature"},
-      {wallLimitField, "wallLimitField", "Wall limit (C)"},
+      {wallLimitField, "wallLimitField", "Wall limit (\u00b0C)"},
       {safetyFactorField, "safetyFactorField", "Safety factor on the CHF margin"},
-      {fromTemperatureField, "fromTemperatureField", "Lowest saturation temperature searched (C)"},
-      {toTemperatureField, "toTemperatureField", "Highest saturation temperature searched (C)"},
+      {fromTemperatureField, "fromTemperatureField", "Lowest saturation temperature searched (\u00b0C)"},
+      {toTemperatureField, "toTemperatureField", "Highest saturation temperature searched (\u00b0C)"},
       {busyIndicator, "busyIndicator", "Search running"},
       {resultStack, "resultStack", "Search results"},
       {designTable, "designTable", "Designs that meet the requirement"},
@@ -272,10 +293,10 @@ void DesignTab::NameControls() {
   summaryLine->Label()->setAccessibleDescription(QStringLiteral("Search summary"));
   for (const Named& n : named) {
     n.control->setObjectName(QString::fromLatin1(n.name));
-    n.control->setAccessibleName(QString::fromLatin1(n.accessible));
+    n.control->setAccessibleName(QString::fromUtf8(n.accessible));
     // A spin box's edit box is announced as the spin box.
     if (qobject_cast<QAbstractSpinBox*>(n.control) != nullptr)
-      if (auto* edit = n.control->findChild<QLineEdit*>()) edit->setAccessibleName(QString::fromLatin1(n.accessible));
+      if (auto* edit = n.control->findChild<QLineEdit*>()) edit->setAccessibleName(QString::fromUtf8(n.accessible));
   }
   for (int i = 0; i < FluidCount; ++i) {
     QString name = QString::fromUtf8(TrimmedFluidShortName(i + 1));
@@ -350,11 +371,14 @@ void DesignTab::StartSearch() {
   busyTimer_->start();
 
   auto task = [this, generation, cancel = cancel_, search = search_, space = SearchSpace(),
-               requirement = Requirement()] {
+               requirement = Requirement(), lowest = fromTemperatureField->value(),
+               highest = toTemperatureField->value()] {
     auto outcome = std::make_shared<Outcome>();
+    outcome->Lowest = lowest;
+    outcome->Highest = highest;
     try {
-      outcome->Problem = RequirementProblem(requirement);
-      if (outcome->Problem.empty()) {
+      outcome->Problem = FindDesignProblem(requirement, space);
+      if (!outcome->Problem) {
         DesignSearchOptions options;
         options.Top = TableRows;
         options.Cancel = cancel.get();
@@ -365,7 +389,7 @@ void DesignTab::StartSearch() {
           outcome->Rows.push_back(RankedRow(outcome->Result, place));
       }
     } catch (const std::invalid_argument& e) {  // the inputs' problem (SweepValueError among them)
-      outcome->Problem = e.what();
+      outcome->Error = e.what();
     } catch (const std::bad_alloc&) {
       outcome->Fault = "Not enough memory for the design search";
     } catch (const std::exception& e) {
@@ -386,20 +410,33 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   busyTimer_->stop();
   busyIndicator->hide();
   shown_ = outcome.Result;
+  const bool searched = !outcome.Problem && outcome.Error.empty() && outcome.Fault.empty();
   std::vector<DesignRow> rows;
-  if (outcome.Problem.empty() && outcome.Fault.empty() && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
+  if (searched && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
   tableModel->SetRows(std::move(rows));
+  selectionOrder_.clear();
+  const bool meets = tableModel->rowCount() > 0;
+  copyTableButton->setEnabled(meets);
+  saveTableButton->setEnabled(meets);
   if (!outcome.Fault.empty()) {
     summaryLine->SetText(QStringLiteral("The search failed."));
+    nothingShown_ = QStringLiteral("The search failed.");
     ShowExplanation(Sentence(outcome.Fault));
-  } else if (!outcome.Problem.empty()) {
+  } else if (outcome.Problem) {
     summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
-    ShowExplanation(Sentence(outcome.Problem));
-  } else if (outcome.Result.Counts.Meeting == 0) {
+    nothingShown_ = FromUtf8(DesignTabProblemText(*outcome.Problem, outcome.Lowest, outcome.Highest));
+    ShowExplanation(nothingShown_);
+  } else if (!outcome.Error.empty()) {
+    summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
+    nothingShown_ = Sentence(outcome.Error);
+    ShowExplanation(nothingShown_);
+  } else if (!meets) {
     summaryLine->SetText(QStringLiteral("No design meets the requirement."));
-    ShowExplanation(Sentence(NothingMeetsText(outcome.Result)));
+    nothingShown_ = QStringLiteral("No design meets the requirement.");
+    ShowExplanation(FromUtf8(DesignTabNothingMeetsText(outcome.Result, DecimalSeparator())));
   } else {
-    summaryLine->SetText(Sentence(DesignSummaryLine(outcome.Result)));
+    summaryLine->SetText(FromUtf8(DesignTabSummaryText(outcome.Result, DecimalSeparator())));
+    nothingShown_ = QStringLiteral("Select a design in the table.");
     resultStack->setCurrentWidget(designTable);
     if (!columnsFitted_) {
       designTable->resizeColumnsToContents();
@@ -469,17 +506,40 @@ std::vector<const DesignRow*> DesignTab::SelectedDesigns() const {
   return designs;
 }
 
+std::vector<const DesignRow*> DesignTab::CurveDesigns() const {
+  std::vector<const DesignRow*> designs;
+  for (const int row : selectionOrder_) designs.push_back(&tableModel->Row(row));
+  return designs;
+}
+
+void DesignTab::KeepSelectionOrder() {
+  // The rows selected now, in the view's order; the ones selected before
+  // keep their places, new ones come after them.
+  QModelIndexList selected = designTable->selectionModel()->selectedRows();
+  std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  std::vector<int> now;
+  for (const QModelIndex& index : selected) now.push_back(sortedModel->mapToSource(index).row());
+  std::erase_if(selectionOrder_,
+                [&now](int row) { return std::find(now.begin(), now.end(), row) == now.end(); });
+  for (const int row : now)
+    if (std::find(selectionOrder_.begin(), selectionOrder_.end(), row) == selectionOrder_.end())
+      selectionOrder_.push_back(row);
+}
+
 void DesignTab::SelectionChanged() {
   if (selecting_) return;
+  KeepSelectionOrder();
   const std::vector<const DesignRow*> designs = SelectedDesigns();
   useDesignButton->setEnabled(!designs.empty());
-  if (designs.empty()) {
-    marginMap->Clear();
-    curvesChart->Clear();
-    return;
-  }
-  marginMap->ShowDesign(*designs.front(), shown_.Requirement);
-  curvesChart->ShowDesigns(designs, shown_.Requirement);
+  if (designs.empty())
+    marginMap->ShowNothing(nothingShown_);
+  else
+    marginMap->ShowDesign(*designs.front(), shown_.Requirement);
+  const std::vector<const DesignRow*> curves = CurveDesigns();
+  if (curves.empty())
+    curvesChart->ShowNothing(nothingShown_);
+  else
+    curvesChart->ShowDesigns(curves, shown_.Requirement);
 }
 
 void DesignTab::UseCurrentDesign() {
@@ -516,10 +576,9 @@ void DesignTab::SaveTable(const QString& path) const {
 void DesignTab::CopyTable() { QApplication::clipboard()->setText(TableText()); }
 
 void DesignTab::SaveTableAs() {
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Table As"), QStringLiteral("Designs.csv"),
-                                              QStringLiteral("CSV file (*.csv)"));
+  const QString path = AskSaveFileName(this, QStringLiteral("Save Table As"), QStringLiteral("Designs.csv"),
+                                       {QStringLiteral("CSV file (*.csv)")});
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   try {
     SaveTable(path);
   } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,10 @@ class DesignTab : public QWidget {
   void ShowExplanation(const QString& text);
   // The designs selected in the table, in the view's order; the current one first.
   std::vector<const DesignRow*> SelectedDesigns() const;
+  // The designs selected in the table in the order they were selected: the
+  // curves draw the first MaxCurveDesigns.
+  std::vector<const DesignRow*> CurveDesigns() const;
+  void KeepSelectionOrder();
   void SelectionChanged();
   // The table's current cell, kept aside while the table has no focus.
   void SetCurrentCellAside();
@@ -144,4 +149,6 @@ class DesignTab : public QWidget {
   bool selecting_ = false;  // ShowOutcome is setting the selection
   QPersistentModelIndex asideCurrent_;
   DesignSearchResult shown_;
+  std::vector<int> selectionOrder_;  // the table model's rows, in the order they were selected
+  QString nothingShown_;             // why the map or the curves show nothing
 };

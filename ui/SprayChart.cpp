@@ -45,7 +45,7 @@ void SprayChart::SetUpFixedParts() {
   setFocusPolicy(Qt::NoFocus);
   setInteractions({});  // no dragging, zooming or selecting: the axes stay fixed
 
-  StyleBoilingAxes(*this);
+  StyleBoilingAxes(*this, QStringLiteral("Wall Superheat (C)"), QStringLiteral("Heat Flux (W/cm^2)"));
 
   // Rows: title, plot area, legend, foot.
   title_ = new QCPTextElement(this, ChartTitle, ChartFont(TitlePixels, true));
@@ -167,11 +167,25 @@ void SprayChart::SetErrorReporter(std::function<void(const QString&)> reporter) 
 // The background is the window's colour; the axes take the palette's text
 // colour and the title and foot their blue, each made lighter or darker
 // where needed to stay legible on that background (a dark palette). The
-// legend keeps its own white box with black text.
+// curve and the CHF line keep their red and green on a light background and
+// take a lighter shade on a dark one where theirs would not stand out; the
+// markers' black outline and the goal's yellow carry them on either. The
+// legend keeps its own white box with black text, where the colours are the
+// fixed ones.
 void SprayChart::FollowPalette() {
   const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, xAxis2, yAxis2});
   title_->setTextColor(ReadableOn(ClBlue, background));
   foot_->setTextColor(ReadableOn(ClBlue, background));
+  const QColor red = FixedColourOn(ClRed, background);
+  QPen pen = nucleateSeries->pen();
+  pen.setColor(red);
+  nucleateSeries->setPen(pen);
+  QCPScatterStyle markers = nucleateSeries->scatterStyle();
+  markers.setBrush(red);
+  nucleateSeries->setScatterStyle(markers);
+  pen = chfSeries->pen();
+  pen.setColor(FixedColourOn(ClGreen, background));
+  chfSeries->setPen(pen);
 }
 
 void SprayChart::changeEvent(QEvent* event) {

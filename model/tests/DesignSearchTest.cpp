@@ -147,6 +147,53 @@ TEST(DesignSearch, RequirementProblems) {
   EXPECT_EQ(RequirementProblem(Requirement(20, 1, WallLimit::MaxTemperature, -300)), "");
 }
 
+// The problem a search stops on, as which input and how: the requirement's
+// first, then the space's lists in sweep order. The exceptions keep their
+// texts, which the Python module passes on.
+TEST(DesignSearch, ProblemsNameTheInput) {
+  SweepInputs noFluid = Only(Start), noTemperature = Only(Start), noDistance = Only(Start), fluid12 = Only(Start);
+  noFluid.FluidIndices = SweepAxis();
+  noTemperature.Temperatures = SweepAxis();
+  noDistance.Distances = SweepAxis();
+  fluid12.FluidIndices = {7, 12};
+  SweepInputs nothing = noFluid;
+  nothing.Temperatures = SweepAxis();
+  const struct {
+    DesignRequirement requirement;
+    SweepInputs space;
+    std::optional<DesignProblem> problem;
+    const char* thrown;
+  } cases[] = {
+      {Requirement(200), Only(Start), std::nullopt, nullptr},
+      {Requirement(0), Only(Start), DesignProblem{DesignInput::HeatFlux}, "the heat flux must be a number greater than 0 W/cm^2"},
+      {Requirement(0), noFluid, DesignProblem{DesignInput::HeatFlux}, "the heat flux must be a number greater than 0 W/cm^2"},
+      {Requirement(200, 1, WallLimit::MaxSuperheat, -1), Only(Start), DesignProblem{DesignInput::MaxSuperheat},
+       "the maximum wall superheat must be a number greater than 0 C"},
+      {Requirement(200, 1, WallLimit::MaxTemperature, NAN), Only(Start),
+       DesignProblem{DesignInput::MaxWallTemperature}, "the maximum wall temperature must be a number"},
+      {Requirement(200, 0.5), noTemperature, DesignProblem{DesignInput::SafetyFactor},
+       "the safety factor must be a number of at least 1"},
+      {Requirement(200), noFluid, DesignProblem{DesignInput::Fluids}, "the fluid list is empty; give at least one value"},
+      {Requirement(200), nothing, DesignProblem{DesignInput::Fluids}, "the fluid list is empty; give at least one value"},
+      {Requirement(200), noTemperature, DesignProblem{DesignInput::Temperatures},
+       "the temperature list is empty; give at least one value"},
+      {Requirement(200), noDistance, DesignProblem{DesignInput::Distances},
+       "the distance list is empty; give at least one value"},
+      {Requirement(200), fluid12, DesignProblem{DesignInput::Fluids, true, 12}, "the fluid 12 is outside 1..9"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.thrown ? c.thrown : "none";
+    EXPECT_EQ(FindDesignProblem(c.requirement, c.space), c.problem) << name;
+    if (c.thrown == nullptr) continue;
+    try {
+      SearchDesigns(c.space, c.requirement);
+      ADD_FAILURE() << name << ": searched";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), c.thrown);
+    }
+  }
+}
+
 DesignCandidate Candidate(uint64_t index, double flow, double power, double superheat, double margin) {
   return {index, flow, power, superheat, margin, false};
 }

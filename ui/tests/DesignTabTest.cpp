@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -27,6 +29,7 @@
 #include "ui/DesignTab.h"
 #include "ui/DesignTableModel.h"
 #include "ui/FontSetup.h"
+#include "ui/SprayChart.h"
 #include "ui/SteadyLabel.h"
 #include "ui/TextBox.h"
 #include "ui/tests/FileDialogTestSupport.h"
@@ -68,6 +71,61 @@ double ShownNumber(const QAbstractItemModel& model, int row, int column) {
   return ok ? v : std::nan("");
 }
 
+// The texts a plot shows: its text elements and its visible text items.
+QStringList PlotTexts(QCustomPlot& plot) {
+  QStringList texts;
+  for (QCPLayoutElement* element : plot.plotLayout()->elements(true))
+    if (auto* text = qobject_cast<QCPTextElement*>(element))
+      if (!text->text().isEmpty()) texts << text->text();
+  for (int i = 0; i < plot.itemCount(); ++i)
+    if (auto* text = qobject_cast<QCPItemText*>(plot.item(i)))
+      if (text->visible() && !text->text().isEmpty()) texts << text->text();
+  return texts;
+}
+
+// Whether a pixel within the rectangle passes the test.
+template <typename Test>
+bool AnyPixel(const QImage& image, const QRect& area, Test test) {
+  const QRect r = area & image.rect();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (test(image.pixelColor(x, y))) return true;
+  return false;
+}
+
+// The plot as it paints now (its queued replots done).
+QImage Painted(QCustomPlot& plot) {
+  plot.replot();
+  return plot.toPixmap().toImage();
+}
+
+// The graphs that hold the given number of points.
+std::vector<QCPGraph*> GraphsWithPoints(QCustomPlot& plot, int points) {
+  std::vector<QCPGraph*> graphs;
+  for (int i = 0; i < plot.graphCount(); ++i)
+    if (plot.graph(i)->dataCount() == points) graphs.push_back(plot.graph(i));
+  return graphs;
+}
+
+// The row of the view whose design has these inputs; -1 when none.
+int ViewRowOf(const DesignTab& tab, const std::function<bool(const SweepCombination&)>& wanted) {
+  for (int r = 0; r < tab.sortedModel->rowCount(); ++r)
+    if (wanted(tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(r, 0)).row()).Row.Inputs))
+      return r;
+  return -1;
+}
+
+const DesignRow& ViewRow(const DesignTab& tab, int row) {
+  return tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(row, 0)).row());
+}
+
+// Clicks a row of the table with Ctrl held, as a user adds it to the selection.
+void CtrlClickRow(DesignTab& tab, int row) {
+  tab.designTable->scrollTo(tab.sortedModel->index(row, 1));
+  const QRect cell = tab.designTable->visualRect(tab.sortedModel->index(row, 1));
+  QTest::mouseClick(tab.designTable->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+}
+
 }  // namespace
 
 class DesignTabTest : public QObject {
@@ -88,6 +146,14 @@ class DesignTabTest : public QObject {
   void useThisDesignRunsItOnUserInput();
   void tabKeyVisitsTheControlsInOrder();
   void saveTableAsWritesTheChosenFile();
+  void saveTableAsAsksBeforeReplacingTheFinalName();
+  void nothingToShowLeavesTheMapAndCurvesEmpty_data();
+  void nothingToShowLeavesTheMapAndCurvesEmpty();
+  void curvesLegendCoversNoDataAndNamesWhatIsNotDrawn();
+  void mapRingIsWholeAtThePlotsEdge();
+  void wallTemperatureGivesEachDesignItsRequirement();
+  void tabWordsUseItsUnits();
+  void numberFieldsShowShortValuesAndTakeTheNearest();
 };
 
 #define WAIT_FOR_RESULTS(tab) QTRY_VERIFY_WITH_TIMEOUT(!(tab).Searching(), SearchTimeoutMs)
@@ -173,8 +239,8 @@ void DesignTabTest::sortsOnAnyColumn() {
 }
 
 // 5000 W/cm^2 at 20 C superheat is beyond every design of the field: the
-// table gives way to the search's own account, counts and nearest miss, as
-// spray-eval writes it.
+// table gives way to the search's own account, counts and nearest miss, the
+// figures spray-eval writes, in the tab's units.
 void DesignTabTest::nothingMeetingShowsTheExplanation() {
   WindowFixture f;
   DesignTab& tab = *f.window->designTab;
@@ -194,28 +260,33 @@ void DesignTabTest::nothingMeetingShowsTheExplanation() {
   QVERIFY(printed.startsWith(QStringLiteral("spray-eval: no design meets 5000 W/cm^2")));
   printed.remove(0, QStringLiteral("spray-eval: ").size());
   printed[0] = printed[0].toUpper();
+  // The command line's units, as the tab writes them.
+  printed.replace(QStringLiteral("W/cm^2"), QStringLiteral("W/cm\u00b2"));
+  printed.replace(QStringLiteral(" micrometres"), QStringLiteral(" \u00b5m"));
+  static const QRegularExpression celsius(QStringLiteral("(\\d) C([,.])"));
+  printed.replace(celsius, QStringLiteral("\\1 \u00b0C\\2"));
   QCOMPARE(text, printed);
   QVERIFY(text.contains(QStringLiteral("Nearest miss")));
   QCOMPARE(tab.tableModel->rowCount(), 0);
   QVERIFY(!tab.useDesignButton->isEnabled());
 
   // An empty search space: no fluid, or a span with no temperature of the
-  // field. The core refuses a sweep with an empty list and says which.
+  // field. The core finds which input has no value; the tab says what to do.
   tab.heatFluxField->setValue(200);
   tab.fromTemperatureField->setValue(35);
   tab.toTemperatureField->setValue(38);
   WAIT_FOR_RESULTS(tab);
   QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
-  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("temperature list is empty")),
-           qPrintable(tab.explanationBox->toPlainText()));
+  QCOMPARE(tab.explanationBox->toPlainText(),
+           QStringLiteral("No temperature of the tables lies from 35 \u00b0C to 38 \u00b0C: they run from -40 \u00b0C "
+                          "to 130 \u00b0C by 10 \u00b0C."));
   tab.toTemperatureField->setValue(130);
   WAIT_FOR_RESULTS(tab);
   QCOMPARE(tab.resultStack->currentWidget(), tab.designTable);
   for (QCheckBox* box : tab.fluidBoxes) box->setChecked(false);
   WAIT_FOR_RESULTS(tab);
   QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
-  QVERIFY2(tab.explanationBox->toPlainText().contains(QStringLiteral("fluid list is empty")),
-           qPrintable(tab.explanationBox->toPlainText()));
+  QCOMPARE(tab.explanationBox->toPlainText(), QStringLiteral("Tick at least one fluid."));
 }
 
 // Two requirements in a row without waiting: whatever the first search's
@@ -251,13 +322,16 @@ void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
   DesignTab& tab = *f.window->designTab;
   f.window->tabs->setCurrentWidget(&tab);
   WAIT_FOR_RESULTS(tab);
-  QTest::qWait(50);  // the first results' paints are done
 
   // Paint events, counted per watched widget.
   struct PaintCount : QObject {
     std::map<QObject*, int> paints;
+    int total = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints[watched];
+      if (event->type() == QEvent::Paint) {
+        ++paints[watched];
+        ++total;
+      }
       return false;
     }
   } count;
@@ -267,6 +341,13 @@ void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
                                          tab.curvesChart};
   for (QWidget* w : still) w->installEventFilter(&count);
   for (QWidget* w : changed) w->installEventFilter(&count);
+  // The first results' paints are done once 100 ms pass without one (they
+  // take longer in a sanitizer build).
+  for (int before = -1, i = 0; i < 100 && count.total != before; ++i) {
+    before = count.total;
+    QTest::qWait(100);
+  }
+  count.paints.clear();
   const QString before = tab.summaryLine->Label()->text();
   tab.heatFluxField->setValue(210);
   WAIT_FOR_RESULTS(tab);
@@ -582,6 +663,267 @@ void DesignTabTest::saveTableAsWritesTheChosenFile() {
   QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
   QVERIFY2(f.messages.boxes[0].Text.contains(QStringLiteral("Cannot write")), qPrintable(f.messages.boxes[0].Text));
   QVERIFY(!QFile::exists(missing));
+}
+
+// An existing "X.csv", typed as "X": the dialog asks before replacing it,
+// since the suffix is added before it looks; answered "No", the file stays.
+void DesignTabTest::saveTableAsAsksBeforeReplacingTheFinalName() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const QString existing = f.WorkDir() + QStringLiteral("/X.csv");
+  {
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("kept\n");
+  }
+  QString question;
+  bool answered = false;
+  QTimer poll;
+  poll.setInterval(10);
+  connect(&poll, &QTimer::timeout, &tab, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || answered) return;
+    answered = true;
+    question = ChooseFileRefusingReplace(dialog, f.WorkDir() + QStringLiteral("/X"));
+  });
+  poll.start();
+  QTest::mouseClick(tab.saveTableButton, Qt::LeftButton);
+  poll.stop();
+  f.Activate();
+  QVERIFY(answered);
+  for (const ShownBox& box : f.messages.boxes) question += box.Text;  // when the window's catcher answered first
+  QVERIFY2(question.contains(QStringLiteral("X.csv")) && question.contains(QStringLiteral("already exists")),
+           qPrintable(question));
+  QFile kept(existing);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), QByteArray("kept\n"));
+  QVERIFY(!QFile::exists(f.WorkDir() + QStringLiteral("/X")));
+}
+
+void DesignTabTest::nothingToShowLeavesTheMapAndCurvesEmpty_data() {
+  QTest::addColumn<int>("fault");
+  QTest::addColumn<QString>("why");
+  QTest::newRow("nothing meets") << 0 << QStringLiteral("No design meets the requirement.");
+  QTest::newRow("no fluid") << 1 << QStringLiteral("Tick at least one fluid.");
+  QTest::newRow("reversed span") << 2 << QStringLiteral("The lowest temperature is above the highest.");
+}
+
+// After a search with results (100 W/cm^2), a requirement that nothing
+// meets, no fluid ticked, or a reversed span: the explanation replaces the
+// table, the map has no cells, no ring and no colour scale, the curves no
+// curve, point or legend of the past requirement; each says why; the buttons
+// that would export an empty table are off.
+void DesignTabTest::nothingToShowLeavesTheMapAndCurvesEmpty() {
+  QFETCH(int, fault);
+  QFETCH(QString, why);
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  tab.heatFluxField->setValue(100);
+  WAIT_FOR_RESULTS(tab);
+  QVERIFY(tab.tableModel->rowCount() > 0);
+  QVERIFY(tab.copyTableButton->isEnabled() && tab.saveTableButton->isEnabled());
+  if (fault == 0) {
+    tab.heatFluxField->setValue(1000);
+  } else if (fault == 1) {
+    for (QCheckBox* box : tab.fluidBoxes) box->setChecked(false);
+  } else {
+    tab.fromTemperatureField->setValue(50);
+    tab.toTemperatureField->setValue(20);
+  }
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.resultStack->currentWidget(), tab.explanationBox);
+  if (fault != 0) QCOMPARE(tab.explanationBox->toPlainText(), why);
+  for (QPushButton* button : {tab.useDesignButton, tab.copyTableButton, tab.saveTableButton})
+    QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+
+  DesignMap& map = *tab.marginMap;
+  QVERIFY(!map.marginScale->visible());
+  QCOMPARE(map.selectedMark->dataCount(), 0);
+  QVERIFY2(PlotTexts(map).contains(why), qPrintable(PlotTexts(map).join(QLatin1Char('|'))));
+  // Above and below the line of text in its middle, the plot area shows no
+  // cell: no colour of the scale (all strong colours) and no missed grey.
+  const QImage mapImage = Painted(map);
+  const QRect area = map.axisRect()->rect().adjusted(2, 2, -2, -2);
+  for (const QRect& band : {QRect(area.left(), area.top(), area.width(), area.height() / 3),
+                            QRect(area.left(), area.bottom() - area.height() / 3, area.width(), area.height() / 3)})
+    QVERIFY2(!AnyPixel(mapImage, band,
+                       [&](const QColor& c) { return c.hsvSaturation() > 40 || c == QColor(128, 128, 128); }),
+             "a cell is drawn on the empty map");
+
+  DesignCurves& curves = *tab.curvesChart;
+  QVERIFY(!curves.legend->visible());
+  for (int i = 0; i < curves.graphCount(); ++i) QCOMPARE(curves.graph(i)->dataCount(), 0);
+  QVERIFY2(PlotTexts(curves).contains(why), qPrintable(PlotTexts(curves).join(QLatin1Char('|'))));
+  for (const QString& text : PlotTexts(curves)) QVERIFY2(!text.contains(QStringLiteral("100")), qPrintable(text));
+}
+
+// Five designs selected: the legend lies outside the plot area, so it covers
+// no curve, CHF line or requirement point. Two more selected: the five
+// selected first stay drawn, in the order of selection, and the chart names
+// the other two as not drawn.
+void DesignTabTest::curvesLegendCoversNoDataAndNamesWhatIsNotDrawn() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const int order[] = {3, 0, 5, 1, 2, 4, 6};
+  tab.designTable->selectRow(order[0]);
+  for (size_t i = 1; i < 5; ++i) CtrlClickRow(tab, order[i]);
+  DesignCurves& curves = *tab.curvesChart;
+  curves.replot();
+  QCOMPARE(static_cast<int>(GraphsWithPoints(curves, 2).size()), 5);  // the CHF lines
+  const QRect plotArea = curves.axisRect()->rect();
+  QVERIFY(curves.legend->visible());
+  QVERIFY2(!curves.legend->outerRect().intersects(plotArea),
+           qPrintable(QStringLiteral("legend %1,%2 %3x%4 on the plot area")
+                          .arg(curves.legend->outerRect().x())
+                          .arg(curves.legend->outerRect().y())
+                          .arg(curves.legend->outerRect().width())
+                          .arg(curves.legend->outerRect().height())));
+  QVERIFY(plotArea.height() > 60);  // room left for the curves
+
+  for (size_t i = 5; i < 7; ++i) CtrlClickRow(tab, order[i]);
+  QCOMPARE(tab.designTable->selectionModel()->selectedRows().size(), 7);
+  QStringList names;
+  for (int i = 0; i < curves.legend->itemCount(); ++i)
+    if (auto* item = qobject_cast<QCPPlottableLegendItem*>(curves.legend->item(i)))
+      if (item->plottable() != curves.requirementMark) names << item->plottable()->name();
+  QCOMPARE(names.size(), DesignCurves::MaxDesigns);
+  for (int i = 0; i < 5; ++i) QCOMPARE(names[i], DesignCurves::DesignName(ViewRow(tab, order[i])));
+  const QString notDrawn = QStringLiteral("ranks %1, %2").arg(ViewRow(tab, order[5]).Rank).arg(ViewRow(tab, order[6]).Rank);
+  bool named = false;
+  for (const QString& text : PlotTexts(curves)) named = named || (text.contains(QStringLiteral("Not drawn")) && text.contains(notDrawn));
+  QVERIFY2(named, qPrintable(PlotTexts(curves).join(QLatin1Char('|'))));
+}
+
+// A design at the smallest diameter and pressure drop sits in the corner
+// cell: its ring is drawn whole, beyond the plot area's edges too.
+void DesignTabTest::mapRingIsWholeAtThePlotsEdge() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  tab.heatFluxField->setValue(20);  // the smallest nozzle at 1 bar meets it
+  WAIT_FOR_RESULTS(tab);
+  const int corner = ViewRowOf(tab, [](const SweepCombination& c) { return c.DiameterMicrons == 200 && c.PressureDropBar == 1; });
+  QVERIFY(corner >= 0);
+  tab.designTable->selectRow(corner);
+  DesignMap& map = *tab.marginMap;
+  QCOMPARE(map.selectedMark->data()->at(0)->key, 200.0);
+  const QImage with = Painted(map);
+  map.selectedMark->setVisible(false);
+  for (int i = 0; i < map.graphCount(); ++i) map.graph(i)->setVisible(false);
+  const QImage without = Painted(map);
+  const QRect area = map.axisRect()->rect();
+  const QPoint centre(qRound(map.xAxis->coordToPixel(200)), qRound(map.yAxis->coordToPixel(1)));
+  // The ring's pixels left of the plot area and below it.
+  int left = 0, below = 0;
+  for (int y = centre.y() - 8; y <= centre.y() + 8; ++y)
+    for (int x = centre.x() - 8; x <= centre.x() + 8; ++x) {
+      if (!with.rect().contains(x, y) || with.pixel(x, y) == without.pixel(x, y)) continue;
+      left += x < area.left();
+      below += y > area.bottom();
+    }
+  QVERIFY2(left > 3 && below > 3, qPrintable(QStringLiteral("%1 left, %2 below").arg(left).arg(below)));
+}
+
+// With a wall-temperature limit the allowed superheat is the limit less each
+// design's saturation temperature: designs at -30 and 30 C under 100 C are
+// allowed 130 C (beyond the chart, which says so) and 70 C (a point at 70 C
+// in that design's colour).
+void DesignTabTest::wallTemperatureGivesEachDesignItsRequirement() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  tab.wallLimitList->setCurrentIndex(1);
+  tab.wallLimitField->setValue(100);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.ShownResult().Requirement.Limit, WallLimit::MaxTemperature);
+  const int cold = ViewRowOf(tab, [](const SweepCombination& c) { return c.TemperatureCelsius == -30; });
+  const int warm = ViewRowOf(tab, [](const SweepCombination& c) { return c.TemperatureCelsius == 30; });
+  QVERIFY(cold >= 0 && warm >= 0);
+  tab.designTable->selectRow(cold);
+  CtrlClickRow(tab, warm);
+  DesignCurves& curves = *tab.curvesChart;
+  QString coldName, warmName;
+  QColor warmColour;
+  for (int i = 0; i < curves.legend->itemCount(); ++i)
+    if (auto* item = qobject_cast<QCPPlottableLegendItem*>(curves.legend->item(i))) {
+      const QString name = item->plottable()->name();
+      if (name.startsWith(DesignCurves::DesignName(ViewRow(tab, cold)))) coldName = name;
+      if (name.startsWith(DesignCurves::DesignName(ViewRow(tab, warm)))) {
+        warmName = name;
+        warmColour = item->plottable()->pen().color();
+      }
+    }
+  QVERIFY2(coldName.contains(QStringLiteral("130 \u00b0C")), qPrintable(coldName));
+  QVERIFY2(warmName.contains(QStringLiteral("70 \u00b0C")), qPrintable(warmName));
+  // One point each: at 70 C, filled with the warm design's colour; none at 130.
+  std::vector<QCPGraph*> points;
+  for (QCPGraph* g : GraphsWithPoints(curves, 1))
+    if (g->lineStyle() == QCPGraph::lsNone) points.push_back(g);
+  QCOMPARE(points.size(), size_t{1});
+  QCOMPARE(points[0]->data()->at(0)->key, 70.0);
+  QCOMPARE(points[0]->data()->at(0)->value, 200.0);
+  QCOMPARE(points[0]->scatterStyle().brush().color(), warmColour);
+}
+
+// The tab writes W/cm², °C and µm: summary, explanation, map and curves;
+// the User Input chart keeps its own texts.
+void DesignTabTest::tabWordsUseItsUnits() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.summaryLine->Label()->text(),
+           QStringLiteral("200 W/cm\u00b2 at a wall superheat of at most 20 \u00b0C, CHF safety factor 1: 39741 of "
+                          "540015 accepted combinations meet it; the first 200 by pump power, least first."));
+  QCOMPARE(tab.curvesChart->xAxis->label(), QStringLiteral("Wall superheat (\u00b0C)"));
+  QCOMPARE(tab.curvesChart->yAxis->label(), QStringLiteral("Heat flux (W/cm\u00b2)"));
+  QVERIFY2(PlotTexts(*tab.marginMap).join(QLatin1Char('|')).contains(QStringLiteral(" \u00b0C, ")),
+           qPrintable(PlotTexts(*tab.marginMap).join(QLatin1Char('|'))));
+  QVERIFY(tab.marginMap->xAxis->label().contains(QStringLiteral("\u00b5m")));
+  for (QWidget* w : tab.findChildren<QWidget*>()) {
+    const QString name = w->accessibleName();
+    QVERIFY2(!name.contains(QStringLiteral("cm2")) && !name.contains(QStringLiteral("(C)")), qPrintable(name));
+  }
+  QCOMPARE(f.window->chart->xAxis->label(), QStringLiteral("Wall Superheat (C)"));
+  QCOMPARE(f.window->chart->yAxis->label(), QStringLiteral("Heat Flux (W/cm^2)"));
+}
+
+// Typed as a user would: "0.01" stays "0.01" in the heat-flux field and is
+// searched; a value below a field's range, left with Tab, becomes the
+// field's nearest allowed value, not the one it had before.
+void DesignTabTest::numberFieldsShowShortValuesAndTakeTheNearest() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const auto typeAndLeave = [](QAbstractSpinBox* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QLineEdit* edit = field->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  };
+  QCOMPARE(tab.heatFluxField->text(), QStringLiteral("200 W/cm\u00b2"));
+  typeAndLeave(tab.heatFluxField, QStringLiteral("0.01"));
+  QCOMPARE(tab.heatFluxField->text(), QStringLiteral("0.01 W/cm\u00b2"));
+  QCOMPARE(tab.heatFluxField->value(), 0.01);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(tab.ShownResult().Requirement.HeatFlux, 0.01);
+
+  tab.safetyFactorField->setValue(1.5);
+  typeAndLeave(tab.safetyFactorField, QStringLiteral("0.5"));  // below 1
+  QCOMPARE(tab.safetyFactorField->value(), 1.0);
+  tab.wallLimitField->setValue(20);
+  typeAndLeave(tab.wallLimitField, QStringLiteral("0.01"));  // a superheat of at least 0.1
+  QCOMPARE(tab.wallLimitField->value(), 0.1);
 }
 
 QTEST_MAIN(DesignTabTest)

@@ -1,10 +1,14 @@
 // Answering Qt's own file dialog from a test, as a user typing a name would.
 #pragma once
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 // Puts `path` in the open dialog's name box and presses Save. The name is
 // typed into the box itself: QFileDialog::selectFile leaves the box alone
@@ -19,4 +23,25 @@ inline bool ChooseFile(QFileDialog* dialog, const QString& path) {
   nameBox->setText(path);
   static_cast<QDialog*>(dialog)->accept();  // as the Save button does; public in QDialog
   return true;
+}
+
+// As ChooseFile, answering "No" when the dialog asks before replacing a file,
+// and closing the dialog if it is still open then. Returns the question's
+// text, empty when none was asked.
+inline QString ChooseFileRefusingReplace(QFileDialog* dialog, const QString& path) {
+  QString question;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, dialog, [&question, dialog] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box == static_cast<QWidget*>(dialog) || !box->isVisible()) return;
+    question = box->text();
+    if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+    else box->reject();
+  });
+  poll.start();
+  ChooseFile(dialog, path);
+  poll.stop();
+  if (dialog->isVisible()) dialog->reject();
+  return question;
 }

@@ -451,6 +451,39 @@ class SprayChartTest : public QObject {
     QCOMPARE(chart.FootText(), DefaultFoot);
   }
 
+  // An existing "X.png", typed as "X" with the PNG type chosen: the dialog
+  // asks before replacing it, since the suffix is added before it looks;
+  // answered "No", the file stays as it was.
+  void saveActionAsksBeforeReplacingTheFinalName() {
+    QTemporaryDir dir;
+    {
+      QFile file(dir.filePath("X.png"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("kept");
+    }
+    SprayChart chart;
+    StartAndRun(chart, StartInputFields());
+    QString failure, question;
+    chart.SetErrorReporter([&failure](const QString& text) { failure = text; });
+    WhenModalShows([&dir, &question](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) {
+        modal->close();
+        return;
+      }
+      dialog->selectNameFilter(QStringLiteral("PNG image (*.png)"));
+      question = ChooseFileRefusingReplace(dialog, dir.filePath("X"));
+    });
+    chart.saveChartAction->trigger();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(question.contains(QStringLiteral("X.png")) && question.contains(QStringLiteral("already exists")),
+             qPrintable(question));
+    QFile kept(dir.filePath("X.png"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QVERIFY(!QFile::exists(dir.filePath("X")));
+  }
+
   void copyCurveData_data() {
     QTest::addColumn<QString>("locale");
     QTest::newRow("C") << "C";

@@ -1,0 +1,104 @@
+#include "report/DesignTabTexts.h"
+
+#include <charconv>
+
+#include "data/FluidPropertyTables.h"
+#include "report/FormatFixed.h"
+
+namespace {
+
+const std::string_view Celsius = "\u00b0C", Micrometres = "\u00b5m", FluxUnit = "W/cm\u00b2";
+
+// The shortest text that reads back as the value, without an exponent.
+std::string Number(double value, std::string_view decimalSeparator) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+  if (const size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalSeparator);
+  return text;
+}
+
+std::string Degrees(int value) { return std::to_string(value) + " " + std::string(Celsius); }
+
+const char* RankText(DesignRank rank) {
+  switch (rank) {
+    case DesignRank::VolumeFlow:
+      return "volume flow, least first";
+    case DesignRank::Superheat:
+      return "operating superheat, least first";
+    case DesignRank::Margin:
+      return "CHF margin, largest first";
+    default:
+      return "pump power, least first";
+  }
+}
+
+}  // namespace
+
+std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest) {
+  switch (problem.Input) {
+    case DesignInput::HeatFlux:
+      return "The heat flux must be greater than 0 " + std::string(FluxUnit) + ".";
+    case DesignInput::MaxSuperheat:
+      return "The maximum wall superheat must be greater than 0 " + std::string(Celsius) + ".";
+    case DesignInput::MaxWallTemperature:
+      return "The maximum wall temperature must be a number.";
+    case DesignInput::SafetyFactor:
+      return "The safety factor must be at least 1.";
+    case DesignInput::Fluids:
+      if (problem.FluidOutside) return "Fluid " + std::to_string(problem.Fluid) + " is not one of the nine.";
+      return "Tick at least one fluid.";
+    case DesignInput::Temperatures: {
+      if (lowest > highest) return "The lowest temperature is above the highest.";
+      const SweepAxis& table = WholeFieldInputs().Temperatures;
+      return "No temperature of the tables lies from " + Degrees(lowest) + " to " + Degrees(highest) +
+             ": they run from " + Degrees(table.front()) + " to " + Degrees(table.back()) + " by " +
+             Degrees(table[1] - table[0]) + ".";
+    }
+    case DesignInput::Diameters:
+      return "The search has no nozzle diameter.";
+    case DesignInput::PressureDrops:
+      return "The search has no pressure drop.";
+    case DesignInput::Distances:
+      return "The search has no nozzle-to-target distance.";
+  }
+  return {};
+}
+
+std::string DesignTabRequirementText(const DesignRequirement& r, std::string_view decimalSeparator) {
+  std::string text = Number(r.HeatFlux, decimalSeparator) + " " + std::string(FluxUnit) + " at a wall ";
+  text += r.Limit == WallLimit::MaxSuperheat ? "superheat of at most " : "temperature of at most ";
+  return text + Number(r.LimitValue, decimalSeparator) + " " + std::string(Celsius) + ", CHF safety factor " +
+         Number(r.SafetyFactor, decimalSeparator);
+}
+
+std::string DesignTabSummaryText(const DesignSearchResult& r, std::string_view decimalSeparator) {
+  std::string text = DesignTabRequirementText(r.Requirement, decimalSeparator) + ": " +
+                     std::to_string(r.Counts.Meeting) + " of " + std::to_string(r.Counts.Accepted) +
+                     " accepted combinations meet it";
+  if (r.Counts.Faulted > 0) text += "; " + std::to_string(r.Counts.Faulted) + " faulted";
+  text += "; the first " + std::to_string(r.Ranked.size()) + (r.Options.ParetoOnly ? " of the Pareto front" : "") +
+          " by " + RankText(r.Options.RankBy) + ".";
+  return text;
+}
+
+std::string DesignTabNothingMeetsText(const DesignSearchResult& r, std::string_view decimalSeparator) {
+  std::string text = "No design meets " + DesignTabRequirementText(r.Requirement, decimalSeparator) + ".\n";
+  text += "Searched " + std::to_string(r.Counts.Accepted) + " accepted combinations (of " +
+          std::to_string(r.Counts.Combinations) + "): " + std::to_string(r.Counts.FailedMargin) +
+          " failed the CHF margin, " + std::to_string(r.Counts.FailedWall) + " the wall limit";
+  if (r.Counts.Faulted > 0) text += "; " + std::to_string(r.Counts.Faulted) + " faulted";
+  text += ".";
+  if (r.NearestMiss) {
+    const DesignRow& m = *r.NearestMiss;
+    const SweepCombination& c = m.Row.Inputs;
+    text += "\nNearest miss, the highest CHF: " + std::string(TrimmedFluidShortName(c.FluidIndex)) + " at " +
+            Degrees(c.TemperatureCelsius) + ", " + std::to_string(c.DiameterMicrons) + " " +
+            std::string(Micrometres) + ", " + std::to_string(c.PressureDropBar) + " bar, " +
+            std::to_string(c.DistanceMillimetres) + " mm: CHF " +
+            FormatFixed(m.Row.CriticalHeatFlux, 2, decimalSeparator) + " " + std::string(FluxUnit) + ", margin " +
+            FormatFixed(m.Design.ChfMargin, 3, decimalSeparator) + ", operating superheat " +
+            FormatFixed(m.Design.OperatingSuperheat, 2, decimalSeparator) + " " + std::string(Celsius) + ".";
+  }
+  return text;
+}
