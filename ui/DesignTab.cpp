@@ -167,10 +167,15 @@ void DesignTab::CreateControls() {
   fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.front());
   toTemperatureField = CreateTemperatureField(WholeField().Temperatures.back());
 
-  busyIndicator = new QProgressBar;
+  // The busy bar sits in a holder of its own size without a layout, so that
+  // showing and hiding it asks the page for no new layout: in a tab widget
+  // that would repaint the whole window each time a search runs long.
+  busyHolder_ = new QWidget;
+  busyIndicator = new QProgressBar(busyHolder_);
   busyIndicator->setRange(0, 0);  // no steps: it only says "busy"
   busyIndicator->setTextVisible(false);
-  busyIndicator->setMaximumWidth(120);
+  busyHolder_->setFixedSize(120, busyIndicator->sizeHint().height());
+  busyIndicator->setGeometry(busyHolder_->rect());
   busyIndicator->hide();
   summaryLine = new SteadyLabel;
 
@@ -236,7 +241,7 @@ void DesignTab::LayOut() {
 
   auto* status = new QHBoxLayout;
   status->addWidget(summaryLine, 1);
-  status->addWidget(busyIndicator);
+  status->addWidget(busyHolder_);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(useDesignButton);

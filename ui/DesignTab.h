@@ -142,6 +142,7 @@ class DesignTab : public QWidget {
   SearchFunction search_ = SearchDesigns;
   QThreadPool pool_;
   QTimer* busyTimer_;
+  QWidget* busyHolder_ = nullptr;  // holds busyIndicator, see CreateControls
   uint64_t generation_ = 0;  // of the latest request, on the interface thread only
   std::shared_ptr<std::atomic<bool>> cancel_;  // the latest request's
   bool searching_ = false;
