@@ -98,7 +98,7 @@ void BM_ParseTenThousandRanges(benchmark::State& bench) {
   }
   bench.counters["text_bytes"] = static_cast<double>(text.size());
   bench.counters["held_bytes"] = static_cast<double>(axis.HeldBytes());
-  bench.counters["expanded_bytes"] = static_cast<double>(axis.size() * sizeof(int32_t));
+  bench.counters["expanded_bytes"] = static_cast<double>(axis.Size() * sizeof(int32_t));
 }
 
 // A combination by its index, deep in those ranges (a binary search of the

@@ -197,14 +197,14 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   for (;;) {
     const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
     if (c >= space.cells) break;
-    const int32_t fluid = v.Fluids[c / v.Temperatures.size()], temperature = v.Temperatures[c % v.Temperatures.size()];
+    const int32_t fluid = v.Fluids[c / v.Temperatures.Size()], temperature = v.Temperatures[c % v.Temperatures.Size()];
     const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
     const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
     if (cell.Status != StatusOkay) continue;
     const KernelDesignTest test = TestAt(r, cell);
     const uint64_t cellBase = c * space.perCell;
     local.clear();
-    for (size_t di = 0; di < v.Diameters.size(); ++di) {
+    for (size_t di = 0; di < v.Diameters.Size(); ++di) {
       const DesignField::Block kept = space.field ? space.field->At(cell, v.Diameters[di]) : DesignField::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
         // Checked for every kernel block, so that a search stops within
@@ -212,8 +212,8 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
         if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
         const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
         if (space.field)
-          kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.fluxAt1C + first, kept.chf + first,
-                           kept.flow, kept.power, test);
+          kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.FluxAt1C + first, kept.Chf + first,
+                           kept.Flow, kept.Power, test);
         else
           kernel.Run(cell, v.Diameters[di], v.PressureDrops, v.Distances, first, end, &test);
         const uint64_t base = cellBase + di * space.pairs + first;
@@ -358,9 +358,9 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   for (const int32_t fluid : space.values.Fluids)
     if (fluid < 1 || fluid > FluidCount)
       throw std::out_of_range("fluid index " + std::to_string(fluid) + " outside 1..9");
-  space.pairs = space.values.PressureDrops.size() * space.values.Distances.size();
-  space.perCell = space.values.Diameters.size() * space.pairs;
-  space.cells = space.values.Fluids.size() * space.values.Temperatures.size();
+  space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
+  space.perCell = space.values.Diameters.Size() * space.pairs;
+  space.cells = space.values.Fluids.Size() * space.values.Temperatures.Size();
   if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
 
@@ -465,7 +465,7 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
   CheckSweepInputs(space);
   if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
   const SweepValues v = ValuesOf(space);
-  const uint64_t pairs = v.PressureDrops.size() * v.Distances.size();
+  const uint64_t pairs = v.PressureDrops.Size() * v.Distances.Size();
   SprayKernel kernel;
   DesignRow out;
   uint64_t index = 0;
@@ -479,8 +479,8 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
           if (cell.Status == StatusOkay)
             kernel.Run(cell, diameter, v.PressureDrops, v.Distances, first, end, &test);
           for (uint64_t pair = first; pair < end; ++pair, ++index) {
-            const SweepCombination c{fluid, temperature, diameter, v.PressureDrops[pair / v.Distances.size()],
-                                     v.Distances[pair % v.Distances.size()]};
+            const SweepCombination c{fluid, temperature, diameter, v.PressureDrops[pair / v.Distances.Size()],
+                                     v.Distances[pair % v.Distances.Size()]};
             const size_t i = pair - first;
             out.Rank = 0;
             out.SweepIndex = index;

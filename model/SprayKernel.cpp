@@ -167,7 +167,7 @@ void SprayKernel::Begin(const KernelCell& cell, int32_t diameterMicrons, size_t 
 void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
                       const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
   Begin(cell, diameterMicrons, first, end);
-  const size_t nh = distances.size();
+  const size_t nh = distances.Size();
   const size_t dpFirst = first / nh, dpEnd = (end - 1) / nh + 1;
   const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
 
@@ -226,7 +226,7 @@ void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, con
                             size_t first, size_t end, const double* fluxAt1C, const double* chf,
                             const double* flowPerDrop, const double* powerPerDrop, const KernelDesignTest& design) {
   Begin(cell, diameterMicrons, first, end);
-  const size_t nh = distances.size();
+  const size_t nh = distances.Size();
   for (auto* v : {&FluxAt1C, &CriticalHeatFlux, &TargetArea, &VolumeFlow, &PumpPower, &OperatingSuperheat,
                   &ChfMargin, &HeatRemoved})
     Fit(*v, padded_);

@@ -87,10 +87,10 @@ SweepInputs ParseInputs(std::string_view fluid, std::string_view temperature, st
 }
 
 int32_t OnlyValue(const char* keyword, const SweepAxis& values) {
-  if (values.size() != 1)
-    throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.size()) +
+  if (values.Size() != 1)
+    throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.Size()) +
                           "; sweep() takes several");
-  return values.front();
+  return values.Front();
 }
 
 // One evaluated combination: the model's state after the run, for the

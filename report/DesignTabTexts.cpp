@@ -52,7 +52,7 @@ std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int h
       if (lowest > highest) return "The lowest temperature is above the highest.";
       const SweepAxis& table = WholeFieldInputs().Temperatures;
       return "No temperature of the tables lies from " + Degrees(lowest) + " to " + Degrees(highest) +
-             ": they run from " + Degrees(table.front()) + " to " + Degrees(table.back()) + " by " +
+             ": they run from " + Degrees(table.Front()) + " to " + Degrees(table.Back()) + " by " +
              Degrees(table[1] - table[0]) + ".";
     }
     case DesignInput::Diameters:

@@ -94,8 +94,8 @@ QDoubleSpinBox* CreateDoubleField(double minimum, double maximum, double step, i
 QSpinBox* CreateTemperatureField(int value) {
   auto* field = new QSpinBox;
   const SweepAxis& temperatures = WholeField().Temperatures;
-  field->setRange(temperatures.front(), temperatures.back());
-  field->setSingleStep(temperatures.size() > 1 ? temperatures[1] - temperatures[0] : 1);
+  field->setRange(temperatures.Front(), temperatures.Back());
+  field->setSingleStep(temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1);
   field->setValue(value);
   field->setSuffix(QStringLiteral(" \u00b0C"));
   field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -164,8 +164,8 @@ void DesignTab::CreateControls() {
     fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
     fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
   }
-  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.front());
-  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.back());
+  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.Front());
+  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.Back());
 
   busyIndicator = new QProgressBar;
   busyIndicator->setRange(0, 0);  // no steps: it only says "busy"
