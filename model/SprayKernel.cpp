@@ -175,8 +175,7 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const Swe
   SweepAxis::Iterator drop = pressureDrops.IteratorAt(dpFirst);
   for (size_t j = 0; j < ndp; ++j, ++drop) dpPa_[j] = static_cast<double>(*drop) * PascalsPerBar;
   Pad(dpPa_, ndp, ndpPadded);
-  // The discharge coefficient of the model's start-up, 0.6.
-  const double cd = static_cast<double>(0.6L);
+  const double cd = static_cast<double>(NozzleDischargeCoefficient);
   const double d0 = static_cast<double>(diameterMicrons) / MicrometresPerMetre;
   NozzleStage(ndpPadded, dpPa_.data(), cell.LiquidDensity, cell.VaporDensity, cell.SurfaceTension,
               cell.LiquidViscosity, d0, cd, u_.data(), q_.data(), mdot_.data(), weV_.data(), re_.data(),

@@ -38,6 +38,13 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// ", FC-87, FC-72, ...": each fluid's short name after a comma.
+std::string FluidNameList() {
+  std::string names;
+  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid) names.append(", ").append(TrimmedFluidShortName(fluid));
+  return names;
+}
+
 const char* const ValueForms = "give a value, a list V,V,... or a range FROM:TO:STEP";
 
 int32_t FieldValue(std::string_view item, std::string_view text, const NumericFieldRange& range,
@@ -102,10 +109,8 @@ SweepAxis ParseFluids(std::string_view text) {
     for (int32_t i = 0; i < FluidCount && found == 0; ++i)
       if (wanted == Lower(TrimmedFluidShortName(i + 1))) found = i + 1;
     if (found == 0)
-      throw SweepValueError(
-          Naming(item, text) +
-          " names no fluid (1..9, FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3,"
-          " a comma list of these, or all)");
+      throw SweepValueError(Naming(item, text) + " names no fluid (1.." + std::to_string(FluidCount) +
+                            FluidNameList() + ", a comma list of these, or all)");
     fluids.Append(found);
   }
   return fluids;
