@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -23,9 +25,22 @@ std::string Number(double value) {
 
 // The requirement as the kernel tests it for a cell's saturation temperature.
 KernelDesignTest TestAt(const DesignRequirement& r, const KernelCell& cell) {
-  const bool temperature = r.Limit == WallLimit::MaxTemperature;
-  return {r.HeatFlux, r.SafetyFactor, temperature ? static_cast<double>(cell.TemperatureCelsius) : 0.0,
-          r.LimitValue};
+  return {r.HeatFlux, r.SafetyFactor, AllowedSuperheat(r, cell.TemperatureCelsius)};
+}
+
+// Doubles as integers in their order, -0 and +0 alike: the next double up
+// is the next integer.
+int64_t Ordered(double value) {
+  int64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
+}
+
+double FromOrdered(int64_t ordered) {
+  const int64_t bits = ordered < 0 ? std::numeric_limits<int64_t>::min() - ordered : ordered;
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 // The design quantities of kernel pair i; false when a value the search uses
@@ -302,9 +317,26 @@ std::string RequirementProblem(const DesignRequirement& r) {
   }
 }
 
-bool MeetsWallLimit(const DesignRequirement& r, double saturationTemp, double operatingSuperheat) {
-  if (r.Limit == WallLimit::MaxTemperature) return saturationTemp + operatingSuperheat <= r.LimitValue;
-  return operatingSuperheat <= r.LimitValue;
+double AllowedSuperheat(const DesignRequirement& r, double saturationTemp) {
+  if (r.Limit == WallLimit::MaxSuperheat) return r.LimitValue;
+  const double limit = r.LimitValue;
+  const double near = limit - saturationTemp;
+  if (!std::isfinite(near)) return near;
+  // The largest superheat s with saturationTemp + s <= limit, as doubles add:
+  // the sum grows with s, so a bisection over the doubles around limit -
+  // saturationTemp finds it, whatever rounding the sums take.
+  // Limit - saturationTemp is off by a rounding of the two at most: a sum
+  // within the limit and one past it lie this far either side.
+  const double reach = 1 + (std::fabs(limit) + std::fabs(saturationTemp)) * 0x1p-50;
+  int64_t low = Ordered(near - reach), high = Ordered(near + reach);
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    if (saturationTemp + FromOrdered(middle) <= limit)
+      low = middle;
+    else
+      high = middle;
+  }
+  return FromOrdered(low);
 }
 
 std::string RequirementText(const DesignRequirement& r) {

@@ -11,8 +11,8 @@
 // - the CHF margin CHF / q_req;
 // - the pump's hydraulic power, pressure drop (Pa) times volume flow (m^3/s);
 // - the heat removed over the target area at q_req.
-// It meets the requirement when margin >= safety factor and dT_op <= the
-// allowed superheat, boundaries included.
+// It meets the requirement when margin >= safety factor and dT_op <=
+// AllowedSuperheat, boundaries included.
 //
 // Everything here is re-entrant: a search keeps its state in its own objects,
 // so several may run at once on different threads, and a search can be
@@ -79,11 +79,13 @@ std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirem
 // wording of FindRequirementProblem, which its exceptions carry.
 std::string RequirementProblem(const DesignRequirement& requirement);
 
-// True when an operating superheat at a saturation temperature (C, as
-// entered) keeps within the wall limit, the limit included. A wall temperature
-// limit is compared with the wall temperature T_sat + dT_op, the figure a row
-// shows, so a row exactly at the limit meets it.
-bool MeetsWallLimit(const DesignRequirement& requirement, double saturationTemp, double operatingSuperheat);
+// The largest operating superheat (C) a design at a saturation temperature
+// (C, as entered) may have: the superheat limit, or for a wall temperature
+// limit the largest superheat whose wall temperature T_sat + dT_op, the figure
+// a row shows, stays within it (the limit less T_sat, to the last bit of a
+// double), so that a row exactly at the limit meets it. A design meets the
+// wall limit when its dT_op is at most this.
+double AllowedSuperheat(const DesignRequirement& requirement, double saturationTemp);
 
 // One line naming the requirement, e.g. "200 W/cm^2 at a wall superheat of at
 // most 20 C, CHF safety factor 1".
@@ -98,7 +100,7 @@ struct DesignQuantities {
   double PumpPower = 0;           // W
   double HeatRemoved = 0;         // q_req times the target area, W
   bool MeetsMargin = false;       // ChfMargin >= safety factor
-  bool MeetsWall = false;         // OperatingSuperheat <= allowed superheat
+  bool MeetsWall = false;         // OperatingSuperheat <= AllowedSuperheat
   bool Meets() const { return MeetsMargin && MeetsWall; }
 };
 

@@ -89,14 +89,13 @@ void SprayStage(size_t n, const SprayStageIn& in, const SprayStageOut& out) {
 
 // The design quantities at a heat flux (W/cm^2) for each pair, and flags:
 // whether the values the search uses are finite, and the two tests of the
-// requirement (the wall test as offset + dT_op <= limit: an offset of 0 for a
-// superheat limit, T_sat for a wall temperature limit).
+// requirement.
 SPRAY_VECTOR_CLONES
 void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const double* chf, const double* at,
                  const double* flow, const double* power, double* dt, double* margin, double* heat,
                  uint8_t* flags) {
-  const double heatFlux = test.HeatFlux, safety = test.SafetyFactor, offset = test.WallOffset,
-               limit = test.WallLimit, largest = DBL_MAX;
+  const double heatFlux = test.HeatFlux, safety = test.SafetyFactor, allowed = test.AllowedSuperheat,
+               largest = DBL_MAX;
   // Only doubles in the loop with exp and log: a loop with narrower types
   // would take more lanes than the padding, and some values would come from
   // the remainder loop's other exp and log.
@@ -111,9 +110,9 @@ void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const
     // Bitwise, not short-circuit: no branches.
     const int finite = (std::fabs(dti) <= largest) & (std::fabs(mi) <= largest) & (std::fabs(heat[i]) <= largest) &
                        (std::fabs(q1[i]) <= largest) & (std::fabs(flow[i]) <= largest) &
-                       (std::fabs(power[i]) <= largest) & (std::fabs(offset + dti) <= largest);
+                       (std::fabs(power[i]) <= largest);
     flags[i] = static_cast<uint8_t>(finite * KernelFinite + (mi >= safety) * KernelMeetsMargin +
-                                    (offset + dti <= limit) * KernelMeetsWall);
+                                    (dti <= allowed) * KernelMeetsWall);
   }
 }
 

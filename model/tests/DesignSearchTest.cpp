@@ -128,6 +128,34 @@ TEST(DesignSearch, BoundariesAreIncluded) {
   }
 }
 
+// The superheat a wall temperature limit allows is the largest whose wall
+// temperature, the double sum T_sat + dT, stays within the limit. 60 C at
+// 30 C: 30 + (30 + 2^-48) = 60 + 2^-48 lies half way between 60 and the next
+// double, and rounds to the even 60, so the double above 30 C is allowed.
+// 100 C at 30 C: 30 + (70 + 2^-46) = 100 + 2^-46 is a double of its own, so
+// 70 C is. A superheat limit is the allowed superheat at every temperature.
+TEST(DesignSearch, AllowedSuperheatKeepsTheWallWithinItsLimit) {
+  const auto wall = [](double limit) { return Requirement(20, 1, WallLimit::MaxTemperature, limit); };
+  EXPECT_EQ(AllowedSuperheat(wall(60), 30), std::nextafter(30.0, INFINITY));
+  EXPECT_EQ(AllowedSuperheat(wall(100), 30), 70);
+  EXPECT_EQ(AllowedSuperheat(wall(-100), -40), std::nextafter(-60.0, INFINITY));  // -100 + 2^-47: a tie again
+  for (const double temperature : {-40.0, 30.0, 130.0})
+    EXPECT_EQ(AllowedSuperheat(Requirement(20, 1, WallLimit::MaxSuperheat, 12.5), temperature), 12.5);
+  // Over the range of limits and the tables' temperatures, the allowed
+  // superheat keeps the wall within the limit and the next double does not.
+  std::mt19937_64 random(20250425);
+  std::uniform_real_distribution<double> limits(-100, 1000);
+  for (int i = 0; i < 20000; ++i) {
+    const double limit = limits(random), temperature = -40 + 10 * (i % 18);
+    const double allowed = AllowedSuperheat(wall(limit), temperature);
+    EXPECT_LE(temperature + allowed, limit) << limit << " at " << temperature;
+    EXPECT_GT(temperature + std::nextafter(allowed, INFINITY), limit) << limit << " at " << temperature;
+  }
+}
+
+// The requirement's numbers lie within the Design tab's ranges, both ends
+// included: heat flux 0.01..100000 W/cm^2, maximum superheat 0.1..1000 C,
+// maximum wall temperature -100..1000 C, safety factor 1..100.
 TEST(DesignSearch, RequirementProblems) {
   const struct {
     DesignRequirement requirement;
