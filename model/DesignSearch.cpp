@@ -9,6 +9,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "model/DesignField.h"
 #include "model/SprayFormulas.h"
@@ -281,13 +282,36 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
 
 }  // namespace
 
+SettingRange RangeOf(DesignInput input) {
+  switch (input) {
+    case DesignInput::HeatFlux:
+      return HeatFluxRange;
+    case DesignInput::MaxSuperheat:
+      return MaxSuperheatRange;
+    case DesignInput::MaxWallTemperature:
+      return MaxWallTemperatureRange;
+    case DesignInput::SafetyFactor:
+      return SafetyFactorRange;
+    default:
+      throw std::invalid_argument("a list input has no range");
+  }
+}
+
+std::string RangeText(const SettingRange& range) {
+  const auto text = [](double value) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+  };
+  return text(range.Minimum) + ".." + text(range.Maximum);
+}
+
 std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& r) {
-  if (!(std::isfinite(r.HeatFlux) && r.HeatFlux > 0)) return DesignProblem{DesignInput::HeatFlux};
-  if (r.Limit == WallLimit::MaxSuperheat && !(std::isfinite(r.LimitValue) && r.LimitValue > 0))
-    return DesignProblem{DesignInput::MaxSuperheat};
-  if (r.Limit == WallLimit::MaxTemperature && !std::isfinite(r.LimitValue))
-    return DesignProblem{DesignInput::MaxWallTemperature};
-  if (!(std::isfinite(r.SafetyFactor) && r.SafetyFactor >= 1)) return DesignProblem{DesignInput::SafetyFactor};
+  const DesignInput limit =
+      r.Limit == WallLimit::MaxSuperheat ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature;
+  for (const auto& [input, value] : {std::pair{DesignInput::HeatFlux, r.HeatFlux}, std::pair{limit, r.LimitValue},
+                                     std::pair{DesignInput::SafetyFactor, r.SafetyFactor}})
+    if (!RangeOf(input).Holds(value)) return DesignProblem{input};
   return std::nullopt;
 }
 
@@ -305,15 +329,16 @@ std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirem
 std::string RequirementProblem(const DesignRequirement& r) {
   const std::optional<DesignProblem> problem = FindRequirementProblem(r);
   if (!problem) return {};
+  const std::string range = RangeText(RangeOf(problem->Input));
   switch (problem->Input) {
     case DesignInput::HeatFlux:
-      return "the heat flux must be a number greater than 0 W/cm^2";
+      return "the heat flux must be a number in " + range + " W/cm^2";
     case DesignInput::MaxSuperheat:
-      return "the maximum wall superheat must be a number greater than 0 C";
+      return "the maximum wall superheat must be a number in " + range + " C";
     case DesignInput::MaxWallTemperature:
-      return "the maximum wall temperature must be a number";
+      return "the maximum wall temperature must be a number in " + range + " C";
     default:
-      return "the safety factor must be a number of at least 1";
+      return "the safety factor must be a number in " + range;
   }
 }
 

@@ -157,22 +157,48 @@ TEST(DesignSearch, AllowedSuperheatKeepsTheWallWithinItsLimit) {
 // included: heat flux 0.01..100000 W/cm^2, maximum superheat 0.1..1000 C,
 // maximum wall temperature -100..1000 C, safety factor 1..100.
 TEST(DesignSearch, RequirementProblems) {
+  const double below = -INFINITY, above = INFINITY;
   const struct {
     DesignRequirement requirement;
-    const char* problem;
+    const char* problem;  // none: searched
   } cases[] = {
       {Requirement(0), "heat flux"},
       {Requirement(-5), "heat flux"},
       {Requirement(NAN), "heat flux"},
+      {Requirement(1e-320), "heat flux"},
+      {Requirement(0.01), nullptr},
+      {Requirement(std::nextafter(0.01, below)), "heat flux"},
+      {Requirement(100000), nullptr},
+      {Requirement(std::nextafter(100000.0, above)), "heat flux"},
       {Requirement(20, 0.99), "safety factor"},
+      {Requirement(20, 1), nullptr},
+      {Requirement(20, std::nextafter(1.0, below)), "safety factor"},
+      {Requirement(20, 100), nullptr},
+      {Requirement(20, std::nextafter(100.0, above)), "safety factor"},
       {Requirement(20, 1, WallLimit::MaxSuperheat, 0), "wall superheat"},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, 0.1), nullptr},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, std::nextafter(0.1, below)), "wall superheat"},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, 1000), nullptr},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, std::nextafter(1000.0, above)), "wall superheat"},
       {Requirement(20, 1, WallLimit::MaxTemperature, INFINITY), "wall temperature"},
+      {Requirement(20, 1, WallLimit::MaxTemperature, -100), nullptr},
+      {Requirement(20, 1, WallLimit::MaxTemperature, std::nextafter(-100.0, below)), "wall temperature"},
+      {Requirement(20, 1, WallLimit::MaxTemperature, -300), "wall temperature"},
+      {Requirement(20, 1, WallLimit::MaxTemperature, 1000), nullptr},
+      {Requirement(20, 1, WallLimit::MaxTemperature, std::nextafter(1000.0, above)), "wall temperature"},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(RequirementProblem(c.requirement).find(c.problem), std::string::npos) << c.problem;
-    EXPECT_THROW(SearchDesigns(Only(Start), c.requirement), std::invalid_argument) << c.problem;
+    const DesignRequirement& r = c.requirement;
+    const std::string name = std::to_string(r.HeatFlux) + ", " + std::to_string(r.SafetyFactor) + ", " +
+                             std::to_string(r.LimitValue);
+    if (c.problem == nullptr) {
+      EXPECT_EQ(RequirementProblem(r), "") << name;
+      EXPECT_NO_THROW(SearchDesigns(Only(Start), r)) << name;
+      continue;
+    }
+    EXPECT_NE(RequirementProblem(r).find(c.problem), std::string::npos) << name << ": " << RequirementProblem(r);
+    EXPECT_THROW(SearchDesigns(Only(Start), r), std::invalid_argument) << name;
   }
-  EXPECT_EQ(RequirementProblem(Requirement(20, 1, WallLimit::MaxTemperature, -300)), "");
 }
 
 // The problem a search stops on, as which input and how: the requirement's
@@ -193,14 +219,16 @@ TEST(DesignSearch, ProblemsNameTheInput) {
     const char* thrown;
   } cases[] = {
       {Requirement(200), Only(Start), std::nullopt, nullptr},
-      {Requirement(0), Only(Start), DesignProblem{DesignInput::HeatFlux}, "the heat flux must be a number greater than 0 W/cm^2"},
-      {Requirement(0), noFluid, DesignProblem{DesignInput::HeatFlux}, "the heat flux must be a number greater than 0 W/cm^2"},
+      {Requirement(0), Only(Start), DesignProblem{DesignInput::HeatFlux},
+       "the heat flux must be a number in 0.01..100000 W/cm^2"},
+      {Requirement(0), noFluid, DesignProblem{DesignInput::HeatFlux},
+       "the heat flux must be a number in 0.01..100000 W/cm^2"},
       {Requirement(200, 1, WallLimit::MaxSuperheat, -1), Only(Start), DesignProblem{DesignInput::MaxSuperheat},
-       "the maximum wall superheat must be a number greater than 0 C"},
+       "the maximum wall superheat must be a number in 0.1..1000 C"},
       {Requirement(200, 1, WallLimit::MaxTemperature, NAN), Only(Start),
-       DesignProblem{DesignInput::MaxWallTemperature}, "the maximum wall temperature must be a number"},
+       DesignProblem{DesignInput::MaxWallTemperature}, "the maximum wall temperature must be a number in -100..1000 C"},
       {Requirement(200, 0.5), noTemperature, DesignProblem{DesignInput::SafetyFactor},
-       "the safety factor must be a number of at least 1"},
+       "the safety factor must be a number in 1..100"},
       {Requirement(200), noFluid, DesignProblem{DesignInput::Fluids}, "the fluid list is empty; give at least one value"},
       {Requirement(200), nothing, DesignProblem{DesignInput::Fluids}, "the fluid list is empty; give at least one value"},
       {Requirement(200), noTemperature, DesignProblem{DesignInput::Temperatures},
