@@ -53,6 +53,8 @@ __all__ = [
 
 #: Names of sweep()'s columns in order: spray-eval's CSV header.
 COLUMNS: tuple[str, ...] = tuple(_core.COLUMNS)
+#: Names of design()'s columns in order: spray-eval --design's CSV header.
+DESIGN_COLUMNS: tuple[str, ...] = tuple(_core.DESIGN_COLUMNS)
 
 #: A numeric input: a whole number, a sequence or numpy array of them, or the
 #: text spray-eval takes ("400", "1,3,5", "200:2000:50", "1,5:7:1").
@@ -247,14 +249,6 @@ def sweep(
     import pandas
 
     return pandas.DataFrame(columns, copy=False)
-
-
-#: Names of design()'s columns in order: spray-eval --design's CSV header.
-DESIGN_COLUMNS: tuple[str, ...] = (
-    ("rank",)
-    + COLUMNS
-    + ("chf_margin", "operating_superheat_C", "wall_temperature_C", "pump_power_W", "heat_removed_W", "pareto")
-)
 
 
 class Designs(NamedTuple):

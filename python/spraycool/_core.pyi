@@ -6,6 +6,7 @@ import numpy as np
 import numpy.typing as npt
 
 COLUMNS: list[str]
+DESIGN_COLUMNS: list[str]
 RESULT_COLUMNS: list[str]
 
 class ModelFaultError(ArithmeticError):
