@@ -388,6 +388,22 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   return out;
 }
 
+// design()'s keywords for the requirement's numbers.
+struct RequirementKeyword {
+  const char* keyword;
+  DesignInput input;
+};
+const RequirementKeyword RequirementKeywords[] = {{"heat_flux_W_per_cm2", DesignInput::HeatFlux},
+                                                  {"max_superheat_C", DesignInput::MaxSuperheat},
+                                                  {"max_wall_temperature_C", DesignInput::MaxWallTemperature},
+                                                  {"safety_factor", DesignInput::SafetyFactor}};
+
+const char* KeywordOf(DesignInput input) {
+  for (const RequirementKeyword& k : RequirementKeywords)
+    if (k.input == input) return k.keyword;
+  throw std::logic_error("no keyword for the input");
+}
+
 // A design setting's text through the core's parser; its message after the
 // keyword.
 template <typename Parse>
@@ -470,18 +486,19 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   if (distance) space.Distances = ParseNumeric(DistanceInput, *distance);
 
   DesignRequirement requirement;
-  requirement.HeatFlux = DesignSetting("heat_flux_W_per_cm2", heatFlux, ParseHeatFluxSetting);
+  const char* const superheatKeyword = KeywordOf(DesignInput::MaxSuperheat);
+  const char* const wallKeyword = KeywordOf(DesignInput::MaxWallTemperature);
+  requirement.HeatFlux = DesignSetting(KeywordOf(DesignInput::HeatFlux), heatFlux, ParseHeatFluxSetting);
   if (maxSuperheat && maxWallTemperature)
-    throw py::value_error("max_superheat_C and max_wall_temperature_C exclude each other; give one");
+    throw py::value_error(std::string(superheatKeyword) + " and " + wallKeyword + " exclude each other; give one");
   if (maxWallTemperature) {
     requirement.Limit = WallLimit::MaxTemperature;
-    requirement.LimitValue =
-        DesignSetting("max_wall_temperature_C", *maxWallTemperature, ParseMaxWallTemperatureSetting);
+    requirement.LimitValue = DesignSetting(wallKeyword, *maxWallTemperature, ParseMaxWallTemperatureSetting);
   } else if (maxSuperheat) {
-    requirement.LimitValue = DesignSetting("max_superheat_C", *maxSuperheat, ParseMaxSuperheatSetting);
+    requirement.LimitValue = DesignSetting(superheatKeyword, *maxSuperheat, ParseMaxSuperheatSetting);
   }
-  requirement.SafetyFactor = DesignSetting("safety_factor", safetyFactor, ParseSafetyFactorSetting);
-  if (const std::string problem = RequirementProblem(requirement); !problem.empty()) throw py::value_error(problem);
+  requirement.SafetyFactor =
+      DesignSetting(KeywordOf(DesignInput::SafetyFactor), safetyFactor, ParseSafetyFactorSetting);
   DesignSearchOptions options;
   options.RankBy = DesignSetting("rank_by", rankBy, ParseRankSetting);
   options.Top = DesignSetting("top", top, ParseTopSetting);
@@ -566,6 +583,10 @@ PYBIND11_MODULE(_core, m) {
   for (const RowColumn& column : RowColumns())
     if (column.Kind == ColumnKind::Result) resultNames.emplace_back(column.Name);
   m.attr("RESULT_COLUMNS") = resultNames;
+  py::dict ranges;
+  for (const RequirementKeyword& k : RequirementKeywords)
+    ranges[k.keyword] = py::make_tuple(RangeOf(k.input).Minimum, RangeOf(k.input).Maximum);
+  m.attr("REQUIREMENT_RANGES") = ranges;
 
   // A property for each column of a sweep row, the fault's text aside (a
   // fault raises ModelFaultError).
