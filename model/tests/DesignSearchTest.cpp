@@ -445,10 +445,13 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
   const SweepInputs field = WholeFieldInputs();
   Sweep extended(field, SweepPrecision::Extended), fast(field, SweepPrecision::Double);
   const DesignRequirement requirement = Requirement(100);
-  // Everything meets this one, so the search keeps every accepted design.
+  // Everything meets this one, the least heat flux and the largest superheat
+  // a requirement takes, so the search keeps every accepted design.
+  const double searchFlux = 0.01;
   DesignSearchOptions all;
   all.Top = 0;
-  const DesignSearchResult search = SearchDesigns(field, Requirement(1e-3, 1, WallLimit::MaxSuperheat, 1e9), all);
+  const DesignSearchResult search =
+      SearchDesigns(field, Requirement(searchFlux, 1, WallLimit::MaxSuperheat, 1000), all);
   std::vector<const DesignCandidate*> byIndex(extended.Count(), nullptr);
   for (const DesignCandidate& c : search.Ranked) byIndex[c.SweepIndex] = &c;
 
@@ -498,11 +501,11 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
     columns[14].Add(d.ChfMargin, SprayFormulas::ChfMargin(R(state.CriticalHeatFlux / 10000), q).Value());
     columns[15].Add(d.PumpPower, SprayFormulas::PumpPower(R(state.PressureDrop), R(state.VolumeFlow)).Value());
     columns[16].Add(d.HeatRemoved, SprayFormulas::HeatRemoved(q, R(state.TargetArea)).Value());
-    // The search's own figures of the design (at q = 1e-3 W/cm^2).
+    // The search's own figures of the design (at q = 0.01 W/cm^2).
     ASSERT_NE(byIndex[i], nullptr) << i;
     ++inSearch;
     const DesignCandidate& s = *byIndex[i];
-    const R tiny = 1e-3L;
+    const R tiny = searchFlux;
     columns[17].Add(s.VolumeFlow, state.VolumeFlow);
     columns[18].Add(s.PumpPower, SprayFormulas::PumpPower(R(state.PressureDrop), R(state.VolumeFlow)).Value());
     columns[19].Add(s.OperatingSuperheat, SprayFormulas::OperatingSuperheat(tiny, q1).Value());
