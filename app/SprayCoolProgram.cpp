@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/SystemRegionalSettings.h"
-#include "model/SprayState.h"
+#include "model/SprayRun.h"
 #include "report/ResultsFile.h"
 #include "ui/FontSetup.h"
 #include "ui/MainWindow.h"

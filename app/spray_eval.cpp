@@ -29,13 +29,68 @@
 #include "report/DesignRows.h"
 #include "report/DesignSettings.h"
 #include "report/ResultsFile.h"
+#include "report/RowColumns.h"
 #include "report/SweepRows.h"
 
 namespace {
 
 enum ExitCode { Accepted = 0, Refused = 1, UsageError = 2, Fault = 3 };
 
-const char* const Usage = R"(Usage: spray-eval [OPTION]...
+// Greedy line breaks: the words of `text` on lines of at most `width`
+// characters, the first line after `first`, the others after `indent` blanks.
+std::string Wrapped(std::string_view text, std::string first, size_t indent, size_t width = 77) {
+  std::string out, line = std::move(first);
+  bool lineEmpty = true;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (!lineEmpty && line.size() + 1 + word.size() > width) {
+      out.append(line).push_back('\n');
+      line.assign(indent, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) line.push_back(' ');
+    line.append(word);
+    lineEmpty = false;
+  }
+  return out.append(line).append("\n");
+}
+
+// An option's lines of the help: its name, and its description from column
+// 24, under the name when the name is longer than the room before it.
+std::string OptionHelp(std::string_view name, std::string_view description) {
+  constexpr size_t Column = 23;
+  const std::string named = "  " + std::string(name);
+  if (named.size() + 2 > Column) return named + "\n" + Wrapped(description, std::string(Column, ' '), Column);
+  return Wrapped(description, named + std::string(Column - named.size(), ' '), Column);
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// The help text. Where it names the requirement's ranges and the columns of
+// csv and jsonl, it takes them from where the program does.
+std::string UsageText() {
+  const DesignRequirement start;
+  std::string columns;
+  for (const RowColumn& column : RowColumns()) {
+    if (!IsCsvColumn(column) || IsDesignColumn(column)) continue;
+    if (column.Kind == ColumnKind::Result) break;
+    if (!columns.empty()) columns += ", ";
+    columns += column.Name;
+    if (column.Kind == ColumnKind::Status) {
+      columns += " (";
+      for (size_t i = 0; i < std::size(SweepRowStatuses); ++i)
+        columns += std::string(i == 0 ? "" : i + 1 == std::size(SweepRowStatuses) ? " or " : ", ") +
+                   std::string(SweepRowStatuses[i]);
+      columns += ")";
+    }
+    if (column.Kind == ColumnKind::Fault) columns += " (the fault's text)";
+  }
+  return R"(Usage: spray-eval [OPTION]...
 Evaluate the spray cooling of a heated target by a saturated liquid sprayed
 from a pressure nozzle, and write the results report to standard output; or
 compare many combinations of inputs, one row each, as CSV, JSON Lines or a
@@ -63,14 +118,17 @@ Design search, from a heat flux to the spray designs that remove it:
                        input not given spans its whole field (all fluids,
                        -40..130 by 10, 200..2000 by 50, 1..15 by 1, 20..50
                        by 5), one given narrows the search to its values
-  --heat-flux Q        heat flux to remove, W/cm^2 (> 0; needed with --design)
-  --max-superheat C    largest operating wall superheat, C (> 0; default 20)
-  --max-wall-temperature C
-                       largest wall temperature, C (instead of
-                       --max-superheat)
-  --safety-factor S    CHF over the heat flux must be at least S (>= 1;
-                       default 1)
-  --rank-by KEY        power (pump power, least first; the default), flow
+)" +
+         OptionHelp("--heat-flux Q", "heat flux to remove, W/cm^2, " + RangeText(HeatFluxRange) +
+                                         " (needed with --design)") +
+         OptionHelp("--max-superheat C", "largest operating wall superheat, C, " + RangeText(MaxSuperheatRange) +
+                                             " (default " + Number(start.LimitValue) + ")") +
+         OptionHelp("--max-wall-temperature C", "largest wall temperature, C, " + RangeText(MaxWallTemperatureRange) +
+                                                    " (instead of --max-superheat)") +
+         OptionHelp("--safety-factor S", "CHF over the heat flux must be at least S, " +
+                                             RangeText(SafetyFactorRange) + " (default " +
+                                             Number(start.SafetyFactor) + ")") +
+         R"(  --rank-by KEY        power (pump power, least first; the default), flow
                        (volume flow, least first), superheat (operating
                        superheat, least first) or margin (largest first)
   --top N              rows to write, the best ranked first (default 20; 0
@@ -78,20 +136,20 @@ Design search, from a heat flux to the spray designs that remove it:
   --pareto-only        only designs on the Pareto front of pump power,
                        operating superheat and CHF margin
 
-Numbers are whole numbers within the ranges above. Each numeric option also
-takes a comma list (--pressure-drop 1,3,5) or a range FROM:TO:STEP
-(--diameter 200:2000:50), or a list of both; a negative step counts down, and
-a range stops before passing TO. With several values there is one row per
-combination, the fluid changing slowest, then temperature, diameter and
-pressure drop, the distance fastest. The report takes one combination only,
-and --form and --append apply to it alone. Columns of csv and jsonl: fluid,
-temperature_C, diameter_um, pressure_drop_bar, distance_mm, status (Okay,
-Plimit, Freeze, Range or Fault), fault (the fault's text), then the results
-in the report's units; refused rows leave the results empty. Their numbers
-always have a full stop as decimal separator and read back exactly; the
-report's and the table's dates, times and decimal separator follow the system
-locale (LC_ALL, LC_NUMERIC, LANG).
-
+)" +
+         Wrapped("Numbers are whole numbers within the ranges above. Each numeric option also takes a comma list "
+                 "(--pressure-drop 1,3,5) or a range FROM:TO:STEP (--diameter 200:2000:50), or a list of both; a "
+                 "negative step counts down, and a range stops before passing TO. With several values there is one "
+                 "row per combination, the fluid changing slowest, then temperature, diameter and pressure drop, the "
+                 "distance fastest. The report takes one combination only, and --form and --append apply to it "
+                 "alone. Columns of csv and jsonl: " +
+                     columns +
+                     ", then the results in the report's units; refused rows leave the results empty. Their "
+                     "numbers always have a full stop as decimal separator and read back exactly; the report's and "
+                     "the table's dates, times and decimal separator follow the system locale (LC_ALL, LC_NUMERIC, "
+                     "LANG).",
+                 "", 0) +
+         R"(
 A design is the combination's sweep row with its rank, CHF margin (CHF over
 the heat flux), operating superheat (the nucleate-boiling correlation solved
 for the heat flux), wall temperature, pump power (pressure drop times volume
@@ -109,6 +167,7 @@ refused, or no design meets the requirement (the reason on standard error);
 Nothing is written to standard output when the status is not 0, unless
 standard output failed in the middle of a sweep.
 )";
+}
 
 enum class OutputFormat { Report, Csv, JsonLines, Table };
 
@@ -456,7 +515,7 @@ int RunDesign(const Options& options) {
 
 int Run(int argc, char** argv) {
   Options options = Parse(std::vector<std::string_view>(argv + 1, argv + argc));
-  if (options.help) return WriteOut(Usage) && FlushOut() ? Accepted : Fault;
+  if (options.help) return WriteOut(UsageText()) && FlushOut() ? Accepted : Fault;
   if (options.design.on) return RunDesign(options);
   return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(std::move(options));
 }

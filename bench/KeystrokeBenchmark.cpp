@@ -20,7 +20,7 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
-#include "model/SprayState.h"
+#include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
 #include "ui/NumericField.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/Sweep.h"
+#include "report/RowColumns.h"
 #include "report/SweepRows.h"
 
 namespace {
@@ -98,7 +99,7 @@ void BM_ParseTenThousandRanges(benchmark::State& bench) {
   }
   bench.counters["text_bytes"] = static_cast<double>(text.size());
   bench.counters["held_bytes"] = static_cast<double>(axis.HeldBytes());
-  bench.counters["expanded_bytes"] = static_cast<double>(axis.size() * sizeof(int32_t));
+  bench.counters["expanded_bytes"] = static_cast<double>(axis.Size() * sizeof(int32_t));
 }
 
 // A combination by its index, deep in those ranges (a binary search of the
@@ -118,47 +119,46 @@ void BM_CombinationInTenThousandRanges(benchmark::State& bench) {
 // The same object built and written with nlohmann::json, for comparison.
 void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
   const std::vector<SweepRow>& rows = SampleRows();
-  const char* const names[] = {"exit_velocity_m_per_s",
-                               "exit_weber",
-                               "exit_reynolds",
-                               "mass_flow_g_per_s",
-                               "volume_flow_mL_per_s",
-                               "sauter_diameter_um",
-                               "target_mass_flux_kg_per_m2_s",
-                               "target_volume_flux_mm_per_s",
-                               "chf_W_per_cm2",
-                               "reference_flux_W_per_cm2"};
-  const long double SweepRow::*members[] = {
-      &SweepRow::ExitVelocity,     &SweepRow::ExitWeber,      &SweepRow::ExitReynolds, &SweepRow::MassFlow,
-      &SweepRow::VolumeFlow,       &SweepRow::SauterDiameter, &SweepRow::MassFlux,     &SweepRow::VolumeFlux,
-      &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux};
   std::string text;
   size_t i = 0;
   for (auto _ : bench) {
     const SweepRow& row = rows[i];
-    nlohmann::ordered_json object;
-    object["fluid"] = TrimmedFluidShortName(row.Inputs.FluidIndex);
-    object["temperature_C"] = row.Inputs.TemperatureCelsius;
-    object["diameter_um"] = row.Inputs.DiameterMicrons;
-    object["pressure_drop_bar"] = row.Inputs.PressureDropBar;
-    object["distance_mm"] = row.Inputs.DistanceMillimetres;
-    object["status"] = row.Status;
-    object["fault"] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;
     const bool okay = row.Status == StatusOkay;
-    for (size_t k = 0; k < std::size(names); ++k)
-      object[names[k]] = okay ? nlohmann::ordered_json(static_cast<double>(row.*members[k])) : nullptr;
-    object["curve_points"] = okay ? nlohmann::ordered_json(row.CurvePoints) : nullptr;
-    nlohmann::ordered_json superheat = nullptr, flux = nullptr;
-    if (okay) {
-      superheat = nlohmann::ordered_json::array();
-      flux = nlohmann::ordered_json::array();
-      for (int p = 0; p < row.CurvePoints; ++p) {
-        superheat.push_back(static_cast<double>(row.CurveSuperheat[p]));
-        flux.push_back(static_cast<double>(row.CurveFlux[p]));
+    nlohmann::ordered_json object;
+    for (const RowColumn& c : RowColumns()) {
+      const std::string name(c.Name);
+      switch (c.Kind) {
+        case ColumnKind::Fluid:
+          object[name] = TrimmedFluidShortName(row.Inputs.FluidIndex);
+          break;
+        case ColumnKind::Input:
+          object[name] = row.Inputs.*c.Input;
+          break;
+        case ColumnKind::Status:
+          object[name] = row.Status;
+          break;
+        case ColumnKind::Fault:
+          object[name] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;
+          break;
+        case ColumnKind::Result:
+          object[name] = okay ? nlohmann::ordered_json(static_cast<double>(row.*c.Result)) : nullptr;
+          break;
+        case ColumnKind::CurvePoints:
+          object[name] = okay ? nlohmann::ordered_json(row.CurvePoints) : nullptr;
+          break;
+        case ColumnKind::Curve: {
+          nlohmann::ordered_json points = nullptr;
+          if (okay) {
+            points = nlohmann::ordered_json::array();
+            for (int p = 0; p < row.CurvePoints; ++p) points.push_back(static_cast<double>((row.*c.Curve)[p]));
+          }
+          object[name] = std::move(points);
+          break;
+        }
+        default:  // the design rows' own columns
+          break;
       }
     }
-    object["curve_superheat_C"] = std::move(superheat);
-    object["curve_flux_W_per_cm2"] = std::move(flux);
     text.append(object.dump()).push_back('\n');
     if (text.size() > 65536) text.clear();
     if (++i == rows.size()) i = 0;

@@ -33,7 +33,7 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
   diameters_.assign(inputs.Diameters.begin(), inputs.Diameters.end());
   pressureDrops_ = inputs.PressureDrops;
   distances_ = inputs.Distances;
-  const size_t drops = pressureDrops_.size(), nh = distances_.size(), diameters = diameters_.size();
+  const size_t drops = pressureDrops_.Size(), nh = distances_.Size(), diameters = diameters_.size();
   pairs_ = drops * nh;
   for (const int32_t fluid : fluids_)
     for (const int32_t temperature : temperatures_) cells_.push_back(MakeKernelCell(fluid, temperature));
@@ -83,14 +83,14 @@ const KernelCell& DesignField::Cell(int32_t fluidIndex, int32_t temperatureCelsi
 
 DesignField::Block DesignField::At(const KernelCell& cell, int32_t diameterMicrons) const {
   Block b;
-  b.cell = &cell;
+  b.Cell = &cell;
   if (cell.Status != StatusOkay) return b;
   const size_t c = static_cast<size_t>(&cell - cells_.data());
   const size_t block = c * diameters_.size() + PositionIn(diameters_, diameterMicrons);
-  b.fluxAt1C = fluxAt1C_.data() + block * pairs_;
-  b.chf = chf_.data() + block * pairs_;
-  b.flow = flow_.data() + block * pressureDrops_.size();
-  b.power = power_.data() + block * pressureDrops_.size();
+  b.FluxAt1C = fluxAt1C_.data() + block * pairs_;
+  b.Chf = chf_.data() + block * pairs_;
+  b.Flow = flow_.data() + block * pressureDrops_.Size();
+  b.Power = power_.data() + block * pressureDrops_.Size();
   return b;
 }
 

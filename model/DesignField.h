@@ -25,11 +25,11 @@ class DesignField {
 
   // The kept values of one fluid, temperature and diameter.
   struct Block {
-    const KernelCell* cell = nullptr;  // Status other than Okay: no values
-    const double* fluxAt1C = nullptr;  // per pair, W/cm^2
-    const double* chf = nullptr;       // per pair, W/m^2
-    const double* flow = nullptr;      // per pressure drop, m^3/s
-    const double* power = nullptr;     // per pressure drop, W
+    const KernelCell* Cell = nullptr;  // Status other than Okay: no values
+    const double* FluxAt1C = nullptr;  // per pair, W/cm^2
+    const double* Chf = nullptr;       // per pair, W/m^2
+    const double* Flow = nullptr;      // per pressure drop, m^3/s
+    const double* Power = nullptr;     // per pressure drop, W
   };
 
   // True when a search of `space` can read all it needs from the field.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "model/DesignField.h"
 #include "model/SprayFormulas.h"
@@ -23,9 +26,22 @@ std::string Number(double value) {
 
 // The requirement as the kernel tests it for a cell's saturation temperature.
 KernelDesignTest TestAt(const DesignRequirement& r, const KernelCell& cell) {
-  const bool temperature = r.Limit == WallLimit::MaxTemperature;
-  return {r.HeatFlux, r.SafetyFactor, temperature ? static_cast<double>(cell.TemperatureCelsius) : 0.0,
-          r.LimitValue};
+  return {r.HeatFlux, r.SafetyFactor, AllowedSuperheat(r, cell.TemperatureCelsius)};
+}
+
+// Doubles as integers in their order, -0 and +0 alike: the next double up
+// is the next integer.
+int64_t Ordered(double value) {
+  int64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
+}
+
+double FromOrdered(int64_t ordered) {
+  const int64_t bits = ordered < 0 ? std::numeric_limits<int64_t>::min() - ordered : ordered;
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 // The design quantities of kernel pair i; false when a value the search uses
@@ -197,14 +213,14 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   for (;;) {
     const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
     if (c >= space.cells) break;
-    const int32_t fluid = v.Fluids[c / v.Temperatures.size()], temperature = v.Temperatures[c % v.Temperatures.size()];
+    const int32_t fluid = v.Fluids[c / v.Temperatures.Size()], temperature = v.Temperatures[c % v.Temperatures.Size()];
     const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
     const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
     if (cell.Status != StatusOkay) continue;
     const KernelDesignTest test = TestAt(r, cell);
     const uint64_t cellBase = c * space.perCell;
     local.clear();
-    for (size_t di = 0; di < v.Diameters.size(); ++di) {
+    for (size_t di = 0; di < v.Diameters.Size(); ++di) {
       const DesignField::Block kept = space.field ? space.field->At(cell, v.Diameters[di]) : DesignField::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
         // Checked for every kernel block, so that a search stops within
@@ -212,8 +228,8 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
         if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
         const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
         if (space.field)
-          kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.fluxAt1C + first, kept.chf + first,
-                           kept.flow, kept.power, test);
+          kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.FluxAt1C + first, kept.Chf + first,
+                           kept.Flow, kept.Power, test);
         else
           kernel.Run(cell, v.Diameters[di], v.PressureDrops, v.Distances, first, end, &test);
         const uint64_t base = cellBase + di * space.pairs + first;
@@ -266,13 +282,36 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
 
 }  // namespace
 
+SettingRange RangeOf(DesignInput input) {
+  switch (input) {
+    case DesignInput::HeatFlux:
+      return HeatFluxRange;
+    case DesignInput::MaxSuperheat:
+      return MaxSuperheatRange;
+    case DesignInput::MaxWallTemperature:
+      return MaxWallTemperatureRange;
+    case DesignInput::SafetyFactor:
+      return SafetyFactorRange;
+    default:
+      throw std::invalid_argument("a list input has no range");
+  }
+}
+
+std::string RangeText(const SettingRange& range) {
+  const auto text = [](double value) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+  };
+  return text(range.Minimum) + ".." + text(range.Maximum);
+}
+
 std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& r) {
-  if (!(std::isfinite(r.HeatFlux) && r.HeatFlux > 0)) return DesignProblem{DesignInput::HeatFlux};
-  if (r.Limit == WallLimit::MaxSuperheat && !(std::isfinite(r.LimitValue) && r.LimitValue > 0))
-    return DesignProblem{DesignInput::MaxSuperheat};
-  if (r.Limit == WallLimit::MaxTemperature && !std::isfinite(r.LimitValue))
-    return DesignProblem{DesignInput::MaxWallTemperature};
-  if (!(std::isfinite(r.SafetyFactor) && r.SafetyFactor >= 1)) return DesignProblem{DesignInput::SafetyFactor};
+  const DesignInput limit =
+      r.Limit == WallLimit::MaxSuperheat ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature;
+  for (const auto& [input, value] : {std::pair{DesignInput::HeatFlux, r.HeatFlux}, std::pair{limit, r.LimitValue},
+                                     std::pair{DesignInput::SafetyFactor, r.SafetyFactor}})
+    if (!RangeOf(input).Holds(value)) return DesignProblem{input};
   return std::nullopt;
 }
 
@@ -290,21 +329,39 @@ std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirem
 std::string RequirementProblem(const DesignRequirement& r) {
   const std::optional<DesignProblem> problem = FindRequirementProblem(r);
   if (!problem) return {};
+  const std::string range = RangeText(RangeOf(problem->Input));
   switch (problem->Input) {
     case DesignInput::HeatFlux:
-      return "the heat flux must be a number greater than 0 W/cm^2";
+      return "the heat flux must be a number in " + range + " W/cm^2";
     case DesignInput::MaxSuperheat:
-      return "the maximum wall superheat must be a number greater than 0 C";
+      return "the maximum wall superheat must be a number in " + range + " C";
     case DesignInput::MaxWallTemperature:
-      return "the maximum wall temperature must be a number";
+      return "the maximum wall temperature must be a number in " + range + " C";
     default:
-      return "the safety factor must be a number of at least 1";
+      return "the safety factor must be a number in " + range;
   }
 }
 
-bool MeetsWallLimit(const DesignRequirement& r, double saturationTemp, double operatingSuperheat) {
-  if (r.Limit == WallLimit::MaxTemperature) return saturationTemp + operatingSuperheat <= r.LimitValue;
-  return operatingSuperheat <= r.LimitValue;
+double AllowedSuperheat(const DesignRequirement& r, double saturationTemp) {
+  if (r.Limit == WallLimit::MaxSuperheat) return r.LimitValue;
+  const double limit = r.LimitValue;
+  const double near = limit - saturationTemp;
+  if (!std::isfinite(near)) return near;
+  // The largest superheat s with saturationTemp + s <= limit, as doubles add:
+  // the sum grows with s, so a bisection over the doubles around limit -
+  // saturationTemp finds it, whatever rounding the sums take.
+  // Limit - saturationTemp is off by a rounding of the two at most: a sum
+  // within the limit and one past it lie this far either side.
+  const double reach = 1 + (std::fabs(limit) + std::fabs(saturationTemp)) * 0x1p-50;
+  int64_t low = Ordered(near - reach), high = Ordered(near + reach);
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    if (saturationTemp + FromOrdered(middle) <= limit)
+      low = middle;
+    else
+      high = middle;
+  }
+  return FromOrdered(low);
 }
 
 std::string RequirementText(const DesignRequirement& r) {
@@ -358,9 +415,9 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   for (const int32_t fluid : space.values.Fluids)
     if (fluid < 1 || fluid > FluidCount)
       throw std::out_of_range("fluid index " + std::to_string(fluid) + " outside 1..9");
-  space.pairs = space.values.PressureDrops.size() * space.values.Distances.size();
-  space.perCell = space.values.Diameters.size() * space.pairs;
-  space.cells = space.values.Fluids.size() * space.values.Temperatures.size();
+  space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
+  space.perCell = space.values.Diameters.Size() * space.pairs;
+  space.cells = space.values.Fluids.Size() * space.values.Temperatures.Size();
   if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
 
@@ -465,7 +522,7 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
   CheckSweepInputs(space);
   if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
   const SweepValues v = ValuesOf(space);
-  const uint64_t pairs = v.PressureDrops.size() * v.Distances.size();
+  const uint64_t pairs = v.PressureDrops.Size() * v.Distances.Size();
   SprayKernel kernel;
   DesignRow out;
   uint64_t index = 0;
@@ -479,8 +536,8 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
           if (cell.Status == StatusOkay)
             kernel.Run(cell, diameter, v.PressureDrops, v.Distances, first, end, &test);
           for (uint64_t pair = first; pair < end; ++pair, ++index) {
-            const SweepCombination c{fluid, temperature, diameter, v.PressureDrops[pair / v.Distances.size()],
-                                     v.Distances[pair % v.Distances.size()]};
+            const SweepCombination c{fluid, temperature, diameter, v.PressureDrops[pair / v.Distances.Size()],
+                                     v.Distances[pair % v.Distances.Size()]};
             const size_t i = pair - first;
             out.Rank = 0;
             out.SweepIndex = index;

@@ -11,8 +11,8 @@
 // - the CHF margin CHF / q_req;
 // - the pump's hydraulic power, pressure drop (Pa) times volume flow (m^3/s);
 // - the heat removed over the target area at q_req.
-// It meets the requirement when margin >= safety factor and dT_op <= the
-// allowed superheat, boundaries included.
+// It meets the requirement when margin >= safety factor and dT_op <=
+// AllowedSuperheat, boundaries included.
 //
 // Everything here is re-entrant: a search keeps its state in its own objects,
 // so several may run at once on different threads, and a search can be
@@ -39,18 +39,18 @@ enum class WallLimit {
 };
 
 struct DesignRequirement {
-  double HeatFlux = 200;  // q_req, W/cm^2, > 0
+  double HeatFlux = 200;  // q_req, W/cm^2
   WallLimit Limit = WallLimit::MaxSuperheat;
-  double LimitValue = 20;   // C: > 0 for MaxSuperheat, any finite value for MaxTemperature
-  double SafetyFactor = 1;  // >= 1, on the CHF margin
+  double LimitValue = 20;   // C
+  double SafetyFactor = 1;  // on the CHF margin
 };
 
 // The inputs of a design search: the requirement's, then the space's.
 enum class DesignInput {
-  HeatFlux,            // must be a number greater than 0
-  MaxSuperheat,        // must be a number greater than 0
-  MaxWallTemperature,  // must be a number
-  SafetyFactor,        // must be a number of at least 1
+  HeatFlux,            // a requirement's number must lie within its SettingRange
+  MaxSuperheat,
+  MaxWallTemperature,
+  SafetyFactor,
   Fluids,              // each list of the space needs a value; fluids lie in 1..9
   Temperatures,
   Diameters,
@@ -58,10 +58,31 @@ enum class DesignInput {
   Distances,
 };
 
+// The numbers a requirement's input takes, both ends included.
+struct SettingRange {
+  double Minimum, Maximum;
+  // False for NaN.
+  bool Holds(double value) const { return value >= Minimum && value <= Maximum; }
+};
+
+// The one rule for a requirement's numbers, which the command line, the
+// Python module and the window's fields all take.
+inline constexpr SettingRange HeatFluxRange{0.01, 100000};          // W/cm^2
+inline constexpr SettingRange MaxSuperheatRange{0.1, 1000};         // C
+inline constexpr SettingRange MaxWallTemperatureRange{-100, 1000};  // C
+inline constexpr SettingRange SafetyFactorRange{1, 100};
+
+// The range of HeatFlux, MaxSuperheat, MaxWallTemperature or SafetyFactor;
+// throws std::invalid_argument for a list input.
+SettingRange RangeOf(DesignInput input);
+// "0.01..100000": the ends as briefly as they read back.
+std::string RangeText(const SettingRange& range);
+
 // Which input stops a design search, and how: a value, not a sentence, so
 // that the command line words it for its options and the window for its
-// controls. A requirement input breaks the rule named above; a list input
-// has no value, or (Fluids, FluidOutside) holds Fluid outside 1..9.
+// controls. A requirement input lies outside its RangeOf (or is not a
+// number); a list input has no value, or (Fluids, FluidOutside) holds Fluid
+// outside 1..9.
 struct DesignProblem {
   DesignInput Input = DesignInput::HeatFlux;
   bool FluidOutside = false;
@@ -75,15 +96,17 @@ std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& req
 std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirement, const SweepInputs& space);
 
 // Empty for a requirement that can be searched, else what is wrong with it,
-// e.g. "the heat flux must be a number greater than 0 W/cm^2": the core's own
-// wording of FindRequirementProblem, which its exceptions carry.
+// e.g. "the heat flux must be a number in 0.01..100000 W/cm^2": the core's
+// own wording of FindRequirementProblem, which its exceptions carry.
 std::string RequirementProblem(const DesignRequirement& requirement);
 
-// True when an operating superheat at a saturation temperature (C, as
-// entered) keeps within the wall limit, the limit included. A wall temperature
-// limit is compared with the wall temperature T_sat + dT_op, the figure a row
-// shows, so a row exactly at the limit meets it.
-bool MeetsWallLimit(const DesignRequirement& requirement, double saturationTemp, double operatingSuperheat);
+// The largest operating superheat (C) a design at a saturation temperature
+// (C, as entered) may have: the superheat limit, or for a wall temperature
+// limit the largest superheat whose wall temperature T_sat + dT_op, the figure
+// a row shows, stays within it (the limit less T_sat, to the last bit of a
+// double), so that a row exactly at the limit meets it. A design meets the
+// wall limit when its dT_op is at most this.
+double AllowedSuperheat(const DesignRequirement& requirement, double saturationTemp);
 
 // One line naming the requirement, e.g. "200 W/cm^2 at a wall superheat of at
 // most 20 C, CHF safety factor 1".
@@ -98,7 +121,7 @@ struct DesignQuantities {
   double PumpPower = 0;           // W
   double HeatRemoved = 0;         // q_req times the target area, W
   bool MeetsMargin = false;       // ChfMargin >= safety factor
-  bool MeetsWall = false;         // OperatingSuperheat <= allowed superheat
+  bool MeetsWall = false;         // OperatingSuperheat <= AllowedSuperheat
   bool Meets() const { return MeetsMargin && MeetsWall; }
 };
 

@@ -89,14 +89,13 @@ void SprayStage(size_t n, const SprayStageIn& in, const SprayStageOut& out) {
 
 // The design quantities at a heat flux (W/cm^2) for each pair, and flags:
 // whether the values the search uses are finite, and the two tests of the
-// requirement (the wall test as offset + dT_op <= limit: an offset of 0 for a
-// superheat limit, T_sat for a wall temperature limit).
+// requirement.
 SPRAY_VECTOR_CLONES
 void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const double* chf, const double* at,
                  const double* flow, const double* power, double* dt, double* margin, double* heat,
                  uint8_t* flags) {
-  const double heatFlux = test.HeatFlux, safety = test.SafetyFactor, offset = test.WallOffset,
-               limit = test.WallLimit, largest = DBL_MAX;
+  const double heatFlux = test.HeatFlux, safety = test.SafetyFactor, allowed = test.AllowedSuperheat,
+               largest = DBL_MAX;
   // Only doubles in the loop with exp and log: a loop with narrower types
   // would take more lanes than the padding, and some values would come from
   // the remainder loop's other exp and log.
@@ -111,9 +110,9 @@ void DesignStage(size_t n, const KernelDesignTest& test, const double* q1, const
     // Bitwise, not short-circuit: no branches.
     const int finite = (std::fabs(dti) <= largest) & (std::fabs(mi) <= largest) & (std::fabs(heat[i]) <= largest) &
                        (std::fabs(q1[i]) <= largest) & (std::fabs(flow[i]) <= largest) &
-                       (std::fabs(power[i]) <= largest) & (std::fabs(offset + dti) <= largest);
+                       (std::fabs(power[i]) <= largest);
     flags[i] = static_cast<uint8_t>(finite * KernelFinite + (mi >= safety) * KernelMeetsMargin +
-                                    (offset + dti <= limit) * KernelMeetsWall);
+                                    (dti <= allowed) * KernelMeetsWall);
   }
 }
 
@@ -167,7 +166,7 @@ void SprayKernel::Begin(const KernelCell& cell, int32_t diameterMicrons, size_t 
 void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
                       const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
   Begin(cell, diameterMicrons, first, end);
-  const size_t nh = distances.size();
+  const size_t nh = distances.Size();
   const size_t dpFirst = first / nh, dpEnd = (end - 1) / nh + 1;
   const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
 
@@ -175,8 +174,7 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const Swe
   SweepAxis::Iterator drop = pressureDrops.IteratorAt(dpFirst);
   for (size_t j = 0; j < ndp; ++j, ++drop) dpPa_[j] = static_cast<double>(*drop) * PascalsPerBar;
   Pad(dpPa_, ndp, ndpPadded);
-  // The discharge coefficient of the model's start-up, 0.6.
-  const double cd = static_cast<double>(0.6L);
+  const double cd = static_cast<double>(NozzleDischargeCoefficient);
   const double d0 = static_cast<double>(diameterMicrons) / MicrometresPerMetre;
   NozzleStage(ndpPadded, dpPa_.data(), cell.LiquidDensity, cell.VaporDensity, cell.SurfaceTension,
               cell.LiquidViscosity, d0, cd, u_.data(), q_.data(), mdot_.data(), weV_.data(), re_.data(),
@@ -226,7 +224,7 @@ void SprayKernel::RunDesign(const KernelCell& cell, int32_t diameterMicrons, con
                             size_t first, size_t end, const double* fluxAt1C, const double* chf,
                             const double* flowPerDrop, const double* powerPerDrop, const KernelDesignTest& design) {
   Begin(cell, diameterMicrons, first, end);
-  const size_t nh = distances.size();
+  const size_t nh = distances.Size();
   for (auto* v : {&FluxAt1C, &CriticalHeatFlux, &TargetArea, &VolumeFlow, &PumpPower, &OperatingSuperheat,
                   &ChfMargin, &HeatRemoved})
     Fit(*v, padded_);

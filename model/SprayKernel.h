@@ -32,10 +32,9 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius);
 
 // A requirement as the kernel tests it (see DesignStage in SprayKernel.cpp).
 struct KernelDesignTest {
-  double HeatFlux = 0;      // W/cm^2
-  double SafetyFactor = 1;  // margin >= this
-  double WallOffset = 0;    // offset + dT_op <= WallLimit
-  double WallLimit = 0;
+  double HeatFlux = 0;          // W/cm^2
+  double SafetyFactor = 1;      // margin >= this
+  double AllowedSuperheat = 0;  // dT_op <= this (model/DesignSearch.h gives it)
 };
 // Bits of DesignFlags.
 inline constexpr uint8_t KernelFinite = 1, KernelMeetsMargin = 2, KernelMeetsWall = 4;

@@ -37,14 +37,33 @@ std::string BuildChartFootText(const InputFields& f) {
   return text;
 }
 
-void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
-  // All in 80-bit reals, so no product of a large typed value can wrap.
+namespace {
+
+// The fields' values into the state, in working units. All in 80-bit reals,
+// so no product of a large typed value can wrap.
+void StoreInputs(SprayState& state, const InputFields& fields) {
   state.NozzleDiameter = static_cast<long double>(fields.DiameterMicrons) / MicrometresPerMetre;
   state.PressureDrop = static_cast<long double>(fields.PressureDropBar) * PascalsPerBar;
-  state.TargetDistance = static_cast<long double>(fields.DistanceMillimetres) / 1000;
+  state.TargetDistance = static_cast<long double>(fields.DistanceMillimetres) / MillimetresPerMetre;
   state.FluidIndex = fields.FluidPosition + 1;
   state.SaturationTemp = fields.TemperatureCelsius;
   state.TempIndex = TempRowOf(state.SaturationTemp);
+}
+
+}  // namespace
+
+void ModelStartUp(SprayState& state) {
+  StoreInputs(state, StartInputFields());
+  state.DischargeCoefficient = NozzleDischargeCoefficient;
+}
+
+void ModelShutDown(SprayState& state) {
+  state.ChartFootText.clear();
+  state.ChartFootText.shrink_to_fit();
+}
+
+void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
+  StoreInputs(state, fields);
   state.ChartFootText = BuildChartFootText(fields);
   EvaluateSpray(state, window);
 }

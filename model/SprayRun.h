@@ -75,6 +75,13 @@ struct InputFields {
 // The input fields at their start values, with texts matching the values.
 InputFields StartInputFields();
 
+// The model's start-up step: the defaults of a fresh run of the program, the
+// inputs of the fields' start values (as ApplyInputs converts them) and the
+// discharge coefficient; no caption, no run.
+void ModelStartUp(SprayState& state);
+// The model's shut-down step: releases the caption text.
+void ModelShutDown(SprayState& state);
+
 // The chart's foot caption composed from the fields' texts and the chosen entry.
 std::string BuildChartFootText(const InputFields& fields);
 

@@ -11,14 +11,18 @@
 // Shown in the report header and the chart caption.
 inline constexpr std::string_view VersionText = "1.0/4/18/05";
 
+// The nozzle's discharge coefficient Cd: the model's start-up gives it to the
+// state, and the double kernel of sweeps and searches takes it too.
+inline constexpr long double NozzleDischargeCoefficient = 0.6L;
+
 // Curve and goal arrays have 15 slots; slot i (1..15) is element i - 1.
 inline constexpr int CurveSlots = 15;
 using CurveArray = std::array<long double, CurveSlots>;
 
 // Fields in their declared order. Reals are 80-bit; units as commented.
 // Latent heat and specific heats are in kJ, saturation pressure in bar, the
-// curve fluxes in W/cm^2. A new record is zero-filled; ModelStartUp gives it
-// its defaults.
+// curve fluxes in W/cm^2. A new record is zero-filled; ModelStartUp
+// (model/SprayRun.h) gives it its defaults.
 struct SprayState {
   long double NozzleDiameter = 0;        // d0, m
   long double PressureDrop = 0;          // Pa
@@ -73,8 +77,3 @@ struct SprayState {
 // truncating toward zero, so 35 C gives row 8 and -45 C row 1. The result can
 // lie outside 1..18; the run refuses such a row.
 int32_t TempRowOf(long double saturationTemp);
-
-// The model's start-up step: the defaults of a fresh run of the program.
-void ModelStartUp(SprayState& state);
-// The model's shut-down step: releases the caption text.
-void ModelShutDown(SprayState& state);

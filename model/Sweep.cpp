@@ -38,6 +38,13 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// ", FC-87, FC-72, ...": each fluid's short name after a comma.
+std::string FluidNameList() {
+  std::string names;
+  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid) names.append(", ").append(TrimmedFluidShortName(fluid));
+  return names;
+}
+
 const char* const ValueForms = "give a value, a list V,V,... or a range FROM:TO:STEP";
 
 int32_t FieldValue(std::string_view item, std::string_view text, const NumericFieldRange& range,
@@ -102,10 +109,8 @@ SweepAxis ParseFluids(std::string_view text) {
     for (int32_t i = 0; i < FluidCount && found == 0; ++i)
       if (wanted == Lower(TrimmedFluidShortName(i + 1))) found = i + 1;
     if (found == 0)
-      throw SweepValueError(
-          Naming(item, text) +
-          " names no fluid (1..9, FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3,"
-          " a comma list of these, or all)");
+      throw SweepValueError(Naming(item, text) + " names no fluid (1.." + std::to_string(FluidCount) +
+                            FluidNameList() + ", a comma list of these, or all)");
     fluids.Append(found);
   }
   return fluids;
@@ -130,14 +135,14 @@ SweepValues ValuesOf(const SweepInputs& in) {
 }
 
 bool IsSweep(const SweepInputs& in) {
-  return in.FluidIndices.size() > 1 || in.Temperatures.size() > 1 || in.Diameters.size() > 1 ||
-         in.PressureDrops.size() > 1 || in.Distances.size() > 1;
+  return in.FluidIndices.Size() > 1 || in.Temperatures.Size() > 1 || in.Diameters.Size() > 1 ||
+         in.PressureDrops.Size() > 1 || in.Distances.Size() > 1;
 }
 
 std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
   uint64_t count = 1;
-  for (const uint64_t n : {in.FluidIndices.size(), in.Temperatures.size(), in.Diameters.size(),
-                           in.PressureDrops.size(), in.Distances.size()}) {
+  for (const uint64_t n : {in.FluidIndices.Size(), in.Temperatures.Size(), in.Diameters.Size(),
+                           in.PressureDrops.Size(), in.Distances.Size()}) {
     if (n != 0 && count > std::numeric_limits<uint64_t>::max() / n) return std::nullopt;
     count *= n;
   }
@@ -203,8 +208,8 @@ void EvaluateCombination(SprayState& state, const SweepCombination& combination,
 SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index) {
   // Mixed-radix digits of the index, the distance's the lowest.
   const auto take = [&index](const SweepAxis& values) {
-    const int32_t value = values[index % values.size()];
-    index /= values.size();
+    const int32_t value = values[index % values.Size()];
+    index /= values.Size();
     return value;
   };
   SweepCombination c;
@@ -224,8 +229,8 @@ class SweepKernelCache {
  public:
   // `inputs` must outlive the cache.
   explicit SweepKernelCache(const SweepInputs& inputs)
-      : drops_(inputs.PressureDrops), distances_(inputs.Distances), diameters_(inputs.Diameters.size()) {
-    pairs_ = drops_.size() * distances_.size();
+      : drops_(inputs.PressureDrops), distances_(inputs.Distances), diameters_(inputs.Diameters.Size()) {
+    pairs_ = drops_.Size() * distances_.Size();
   }
 
   // Makes the cell and block of `index` current; returns how many rows from
@@ -290,7 +295,7 @@ std::optional<SweepInputProblem> FindSweepInputProblem(const SweepInputs& in) {
                                       std::pair{&in.Diameters, SweepInput::Diameter},
                                       std::pair{&in.PressureDrops, SweepInput::PressureDrop},
                                       std::pair{&in.Distances, SweepInput::Distance}})
-    if (values->empty()) return SweepInputProblem{input, false, 0};
+    if (values->Empty()) return SweepInputProblem{input, false, 0};
   // A segment's values lie between its first and last; within one that
   // leaves 1..9, the first value outside comes within ten steps.
   for (const SweepSegment& segment : in.FluidIndices.Segments()) {
@@ -401,8 +406,8 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     std::fill_n(out.Fluid + j0, rows, static_cast<uint8_t>(c.FluidIndex));
     std::fill_n(out.Temperature + j0, rows, c.TemperatureCelsius);
     std::fill_n(out.Diameter + j0, rows, c.DiameterMicrons);
-    SweepAxis::Iterator drop = drops.IteratorAt(pair / distances.size());
-    SweepAxis::Iterator distance = distances.IteratorAt(pair % distances.size());
+    SweepAxis::Iterator drop = drops.IteratorAt(pair / distances.Size());
+    SweepAxis::Iterator distance = distances.IteratorAt(pair % distances.Size());
     for (size_t r = 0; r < rows; ++r) {
       if (distance == distances.end()) {
         distance = distances.begin();

@@ -81,18 +81,20 @@ class SweepAxis {
   void Append(SweepSegment segment);
 
   // The number of values.
-  uint64_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  // The value at `index`, 0 to size() - 1, by a binary search of the segments.
+  uint64_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  // The value at `index`, 0 to Size() - 1, by a binary search of the segments.
   int32_t operator[](uint64_t index) const;
   // The same, throwing std::out_of_range for an index past the end.
   int32_t At(uint64_t index) const;
-  int32_t front() const { return segments_.front().From; }
-  int32_t back() const { return segments_.back().Last(); }
+  // The first and the last value; the axis must not be empty.
+  int32_t Front() const { return segments_.front().From; }
+  int32_t Back() const { return segments_.back().Last(); }
 
+  // The values in order, for range-for and the standard algorithms.
   Iterator begin() const { return {&segments_, 0, 0}; }
   Iterator end() const { return {&segments_, segments_.size(), 0}; }
-  // An iterator at the value at `index` (end() for size()).
+  // An iterator at the value at `index` (end() for Size()).
   Iterator IteratorAt(uint64_t index) const;
 
   const std::vector<SweepSegment>& Segments() const { return segments_; }
@@ -102,7 +104,7 @@ class SweepAxis {
   friend bool operator==(const SweepAxis& a, const SweepAxis& b);
 
  private:
-  // The segment holding `index` (< size()).
+  // The segment holding `index` (< Size()).
   size_t SegmentOf(uint64_t index) const;
 
   std::vector<SweepSegment> segments_;

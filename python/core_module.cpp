@@ -38,6 +38,7 @@
 #include "report/DesignRows.h"
 #include "report/DesignSettings.h"
 #include "report/ReportLines.h"
+#include "report/RowColumns.h"
 #include "report/SweepRows.h"
 #include "python/LargeArrayMemory.h"
 
@@ -87,10 +88,10 @@ SweepInputs ParseInputs(std::string_view fluid, std::string_view temperature, st
 }
 
 int32_t OnlyValue(const char* keyword, const SweepAxis& values) {
-  if (values.size() != 1)
-    throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.size()) +
+  if (values.Size() != 1)
+    throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.Size()) +
                           "; sweep() takes several");
-  return values.front();
+  return values.Front();
 }
 
 // One evaluated combination: the model's state after the run, for the
@@ -285,23 +286,28 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   const size_t n = static_cast<size_t>(*count);
   const LargeArrayScope memory;  // every column made here in huge pages
 
-  const size_t inputColumns = SweepInputColumnCount(), resultColumns = SweepResultColumnCount();
-  std::vector<py::array_t<int32_t>> inputs;
-  std::vector<py::array_t<double>> results;
-  std::vector<int32_t*> inputData;
-  std::vector<double*> resultData;
-  for (size_t c = 0; c < inputColumns; ++c) inputData.push_back(inputs.emplace_back(n).mutable_data());
-  for (size_t c = 0; c < resultColumns; ++c) resultData.push_back(results.emplace_back(n).mutable_data());
+  // An array per numeric column of the table, found by the row's member it holds.
+  std::vector<std::pair<int32_t SweepCombination::*, py::array_t<int32_t>>> inputs;
+  std::vector<std::pair<long double SweepRow::*, py::array_t<double>>> results;
+  for (const RowColumn& column : RowColumns()) {
+    if (column.Kind == ColumnKind::Input) inputs.emplace_back(column.Input, n);
+    if (column.Kind == ColumnKind::Result) results.emplace_back(column.Result, n);
+  }
+  const auto arrayOf = [](auto& arrays, auto member) {
+    for (auto& [held, array] : arrays)
+      if (held == member) return array.mutable_data();
+    throw std::logic_error("a sweep value has no column");
+  };
+  // The inputs in the order of SweepColumns' members.
+  const std::vector<int32_t*> inputData = {
+      arrayOf(inputs, &SweepCombination::TemperatureCelsius), arrayOf(inputs, &SweepCombination::DiameterMicrons),
+      arrayOf(inputs, &SweepCombination::PressureDropBar), arrayOf(inputs, &SweepCombination::DistanceMillimetres)};
   py::array_t<int32_t> points(n);
   int32_t* pointData = points.mutable_data();
   std::vector<uint8_t> fluidOf(n), statusOf(n);
   // The result columns in the kernel's order.
   std::array<double*, std::size(SweepRowResults)> kernelResults{};
-  for (size_t c = 0; c < resultColumns; ++c)
-    for (size_t k = 0; k < std::size(SweepRowResults); ++k)
-      if (SweepResultMember(c) == SweepRowResults[k]) kernelResults[k] = resultData[c];
-  for (double* column : kernelResults)
-    if (!column) throw std::logic_error("a sweep result has no column");
+  for (size_t k = 0; k < kernelResults.size(); ++k) kernelResults[k] = arrayOf(results, SweepRowResults[k]);
   // Fault texts are rare: each share keeps its own, merged after the run.
   std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepThreadCount({.Threads = threads}));
 
@@ -341,22 +347,61 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   const py::str empty("");
   const uint8_t faultCode = SweepStatusCode(StatusFault);
 
+  const auto arrayHolding = [](const auto& arrays, auto member) -> py::object {
+    for (const auto& [held, array] : arrays)
+      if (held == member) return array;
+    throw std::logic_error("a sweep value has no column");
+  };
   py::dict out;
-  out["fluid"] = CodedArray(fluidOf, fluidNames, 1);
-  for (size_t c = 0; c < inputColumns; ++c) out[py::str(std::string(SweepInputColumnName(c)))] = inputs[c];
-  out["status"] = CodedArray(statusOf, statusNames, 0);
-  std::vector<uint8_t> noFault(faultTexts.empty() ? n : 0);
-  if (faultTexts.empty()) {
-    out["fault"] = CodedArray(noFault, {empty}, 0);
-  } else {
-    out["fault"] = ObjectArray(n, [&](size_t i) -> py::object {
-      if (statusOf[i] != faultCode) return empty;
-      return py::str(faultTexts.at(i));
-    });
+  for (const RowColumn& column : RowColumns()) {
+    if (!IsCsvColumn(column) || IsDesignColumn(column)) continue;
+    const py::str name(std::string(column.Name));
+    switch (column.Kind) {
+      case ColumnKind::Fluid:
+        out[name] = CodedArray(fluidOf, fluidNames, 1);
+        break;
+      case ColumnKind::Input:
+        out[name] = arrayHolding(inputs, column.Input);
+        break;
+      case ColumnKind::Status:
+        out[name] = CodedArray(statusOf, statusNames, 0);
+        break;
+      case ColumnKind::Fault:
+        if (faultTexts.empty())
+          out[name] = CodedArray(std::vector<uint8_t>(n), {empty}, 0);
+        else
+          out[name] = ObjectArray(n, [&](size_t i) -> py::object {
+            if (statusOf[i] != faultCode) return empty;
+            return py::str(faultTexts.at(i));
+          });
+        break;
+      case ColumnKind::Result:
+        out[name] = arrayHolding(results, column.Result);
+        break;
+      case ColumnKind::CurvePoints:
+        out[name] = points;
+        break;
+      default:
+        throw std::logic_error("a sweep column without an array");
+    }
   }
-  for (size_t c = 0; c < resultColumns; ++c) out[py::str(std::string(SweepResultColumnName(c)))] = results[c];
-  out["curve_points"] = points;
   return out;
+}
+
+// design()'s keywords for the requirement's numbers.
+struct RequirementKeyword {
+  const char* keyword;
+  DesignInput input;
+};
+const RequirementKeyword RequirementKeywords[] = {{"heat_flux_W_per_cm2", DesignInput::HeatFlux},
+                                                  {"max_superheat_C", DesignInput::MaxSuperheat},
+                                                  {"max_wall_temperature_C", DesignInput::MaxWallTemperature},
+                                                  {"safety_factor", DesignInput::SafetyFactor}};
+
+const char* KeywordOf(DesignInput input) {
+  for (const RequirementKeyword& k : RequirementKeywords)
+    if (k.input == input) return k.keyword;
+  throw std::logic_error("no keyword for the input");
 }
 
 // A design setting's text through the core's parser; its message after the
@@ -370,39 +415,55 @@ auto DesignSetting(const char* keyword, std::string_view text, Parse parse) {
   }
 }
 
+// A numeric column of design rows: `value` of each row.
+template <class Number, class Value>
+py::array_t<Number> NumberColumn(const std::vector<DesignRow>& rows, Value value) {
+  py::array_t<Number> column(static_cast<py::ssize_t>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) column.mutable_data()[i] = static_cast<Number>(value(rows[i]));
+  return column;
+}
+
 // Design rows as columns named as spray-eval's design CSV: rank, the sweep's
 // columns, the design quantities, pareto.
 py::dict DesignColumns(const std::vector<DesignRow>& rows) {
   const size_t n = rows.size();
   py::dict out;
-  py::array_t<int64_t> rank(n);
-  for (size_t i = 0; i < n; ++i) rank.mutable_data()[i] = static_cast<int64_t>(rows[i].Rank);
-  out["rank"] = rank;
-  out["fluid"] = ObjectArray(
-      n, [&](size_t i) { return py::str(std::string(TrimmedFluidShortName(rows[i].Row.Inputs.FluidIndex))); });
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) {
-    py::array_t<int32_t> column(n);
-    for (size_t i = 0; i < n; ++i) column.mutable_data()[i] = SweepInputValue(rows[i].Row, c);
-    out[py::str(std::string(SweepInputColumnName(c)))] = column;
+  for (const RowColumn& column : RowColumns()) {
+    if (!IsCsvColumn(column)) continue;
+    const py::str name(std::string(column.Name));
+    switch (column.Kind) {
+      case ColumnKind::Rank:
+        out[name] = NumberColumn<int64_t>(rows, [](const DesignRow& r) { return r.Rank; });
+        break;
+      case ColumnKind::Fluid:
+        out[name] = ObjectArray(
+            n, [&](size_t i) { return py::str(std::string(TrimmedFluidShortName(rows[i].Row.Inputs.FluidIndex))); });
+        break;
+      case ColumnKind::Input:
+        out[name] = NumberColumn<int32_t>(rows, [&](const DesignRow& r) { return r.Row.Inputs.*column.Input; });
+        break;
+      case ColumnKind::Status:
+        out[name] = ObjectArray(n, [&](size_t i) { return py::str(std::string(rows[i].Row.Status)); });
+        break;
+      case ColumnKind::Fault:
+        out[name] = ObjectArray(n, [&](size_t i) { return py::str(rows[i].Row.FaultText); });
+        break;
+      case ColumnKind::Result:
+        out[name] = NumberColumn<double>(rows, [&](const DesignRow& r) { return r.Row.*column.Result; });
+        break;
+      case ColumnKind::CurvePoints:
+        out[name] = NumberColumn<int32_t>(rows, [](const DesignRow& r) { return r.Row.CurvePoints; });
+        break;
+      case ColumnKind::Design:
+        out[name] = NumberColumn<double>(rows, [&](const DesignRow& r) { return r.Design.*column.Design; });
+        break;
+      case ColumnKind::Pareto:
+        out[name] = NumberColumn<bool>(rows, [](const DesignRow& r) { return r.Pareto; });
+        break;
+      case ColumnKind::Curve:
+        break;
+    }
   }
-  out["status"] = ObjectArray(n, [&](size_t i) { return py::str(std::string(rows[i].Row.Status)); });
-  out["fault"] = ObjectArray(n, [&](size_t i) { return py::str(rows[i].Row.FaultText); });
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c) {
-    py::array_t<double> column(n);
-    for (size_t i = 0; i < n; ++i) column.mutable_data()[i] = SweepResultValue(rows[i].Row, c);
-    out[py::str(std::string(SweepResultColumnName(c)))] = column;
-  }
-  py::array_t<int32_t> points(n);
-  for (size_t i = 0; i < n; ++i) points.mutable_data()[i] = rows[i].Row.CurvePoints;
-  out["curve_points"] = points;
-  for (size_t c = 0; c < DesignColumnCount(); ++c) {
-    py::array_t<double> column(n);
-    for (size_t i = 0; i < n; ++i) column.mutable_data()[i] = DesignColumnValue(rows[i], c);
-    out[py::str(std::string(DesignColumnName(c)))] = column;
-  }
-  py::array_t<bool> pareto(n);
-  for (size_t i = 0; i < n; ++i) pareto.mutable_data()[i] = rows[i].Pareto;
-  out["pareto"] = pareto;
   return out;
 }
 
@@ -425,18 +486,19 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   if (distance) space.Distances = ParseNumeric(DistanceInput, *distance);
 
   DesignRequirement requirement;
-  requirement.HeatFlux = DesignSetting("heat_flux_W_per_cm2", heatFlux, ParseHeatFluxSetting);
+  const char* const superheatKeyword = KeywordOf(DesignInput::MaxSuperheat);
+  const char* const wallKeyword = KeywordOf(DesignInput::MaxWallTemperature);
+  requirement.HeatFlux = DesignSetting(KeywordOf(DesignInput::HeatFlux), heatFlux, ParseHeatFluxSetting);
   if (maxSuperheat && maxWallTemperature)
-    throw py::value_error("max_superheat_C and max_wall_temperature_C exclude each other; give one");
+    throw py::value_error(std::string(superheatKeyword) + " and " + wallKeyword + " exclude each other; give one");
   if (maxWallTemperature) {
     requirement.Limit = WallLimit::MaxTemperature;
-    requirement.LimitValue =
-        DesignSetting("max_wall_temperature_C", *maxWallTemperature, ParseMaxWallTemperatureSetting);
+    requirement.LimitValue = DesignSetting(wallKeyword, *maxWallTemperature, ParseMaxWallTemperatureSetting);
   } else if (maxSuperheat) {
-    requirement.LimitValue = DesignSetting("max_superheat_C", *maxSuperheat, ParseMaxSuperheatSetting);
+    requirement.LimitValue = DesignSetting(superheatKeyword, *maxSuperheat, ParseMaxSuperheatSetting);
   }
-  requirement.SafetyFactor = DesignSetting("safety_factor", safetyFactor, ParseSafetyFactorSetting);
-  if (const std::string problem = RequirementProblem(requirement); !problem.empty()) throw py::value_error(problem);
+  requirement.SafetyFactor =
+      DesignSetting(KeywordOf(DesignInput::SafetyFactor), safetyFactor, ParseSafetyFactorSetting);
   DesignSearchOptions options;
   options.RankBy = DesignSetting("rank_by", rankBy, ParseRankSetting);
   options.Top = DesignSetting("top", top, ParseTopSetting);
@@ -472,36 +534,10 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   return out;
 }
 
-// The critical heat flux's column, shown in a result's repr.
-size_t ChfColumn() {
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
-    if (SweepResultColumnName(c) == "chf_W_per_cm2") return c;
-  throw std::logic_error("no chf_W_per_cm2 column");
-}
-
-// Checks at import that the columns put together here come in the order of
-// spray-eval's CSV header.
-void CheckColumnOrder() {
-  std::string header = "fluid";
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) header.append(",").append(SweepInputColumnName(c));
-  header.append(",status,fault");
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c) header.append(",").append(SweepResultColumnName(c));
-  header.append(",curve_points\n");
-  if (header != SweepHeader(SweepFormat::Csv))
-    throw std::logic_error("the sweep columns differ from the CSV header: " + SweepHeader(SweepFormat::Csv));
-  header.pop_back();
-  header.insert(0, "rank,");
-  for (size_t c = 0; c < DesignColumnCount(); ++c) header.append(",").append(DesignColumnName(c));
-  header.append(",pareto\n");
-  if (header != DesignHeader(SweepFormat::Csv))
-    throw std::logic_error("the design columns differ from the CSV header: " + DesignHeader(SweepFormat::Csv));
-}
-
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The spray model, report and sweeps of the spraycool core (use the spraycool package).";
-  CheckColumnOrder();
   ImportNumpyArrayInterface();
 
   static py::exception<FloatingPointFault> faultError(m, "ModelFaultError", PyExc_ArithmeticError);
@@ -538,50 +574,74 @@ PYBIND11_MODULE(_core, m) {
     return CombinationCount(ParseInputs(fluid, temperature, diameter, pressureDrop, distance));
   });
 
+  const auto names = [](const std::vector<std::string_view>& views) {
+    return std::vector<std::string>(views.begin(), views.end());
+  };
+  m.attr("COLUMNS") = names(SweepColumnNames());
+  m.attr("DESIGN_COLUMNS") = names(DesignColumnNames());
   std::vector<std::string> resultNames;
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c) resultNames.emplace_back(SweepResultColumnName(c));
-  std::vector<std::string> inputNames;
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) inputNames.emplace_back(SweepInputColumnName(c));
-  std::vector<std::string> columns{"fluid"};
-  columns.insert(columns.end(), inputNames.begin(), inputNames.end());
-  columns.insert(columns.end(), {"status", "fault"});
-  columns.insert(columns.end(), resultNames.begin(), resultNames.end());
-  columns.emplace_back("curve_points");
-  m.attr("COLUMNS") = columns;
+  for (const RowColumn& column : RowColumns())
+    if (column.Kind == ColumnKind::Result) resultNames.emplace_back(column.Name);
   m.attr("RESULT_COLUMNS") = resultNames;
+  py::dict ranges;
+  for (const RequirementKeyword& k : RequirementKeywords)
+    ranges[k.keyword] = py::make_tuple(RangeOf(k.input).Minimum, RangeOf(k.input).Maximum);
+  m.attr("REQUIREMENT_RANGES") = ranges;
 
+  // A property for each column of a sweep row, the fault's text aside (a
+  // fault raises ModelFaultError).
   py::class_<Evaluation> result(m, "Result",
                                 "One evaluated combination: its inputs, status, results in the report's units,\n"
                                 "the boiling curve's points and the report.");
-  result.def_property_readonly(
-      "fluid", [](const Evaluation& e) { return std::string(TrimmedFluidShortName(e.Row.Inputs.FluidIndex)); },
-      "The fluid's short name, e.g. 'Water'.");
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
-    result.def_property_readonly(
-        inputNames[c].c_str(), [c](const Evaluation& e) { return SweepInputValue(e.Row, c); },
-        ("Input " + inputNames[c] + ", in the unit its name ends with.").c_str());
-  result.def_property_readonly(
-      "status", [](const Evaluation& e) { return std::string(e.Row.Status); },
-      "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze' or 'Range'.");
-  result.def_property_readonly(
-      "status_text", [](const Evaluation& e) { return std::string(ConditionStatusText(e.Row.Status)); },
-      "The status panel's text for the status, e.g. 'Freeze Limit Reached'.");
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
-    result.def_property_readonly(
-        resultNames[c].c_str(),
-        [c](const Evaluation& e) { return e.Okay() ? SweepResultValue(e.Row, c) : std::nan(""); },
-        ("Result " + resultNames[c] + " in the unit its name ends with (as in spray-eval's CSV); NaN unless "
-         "status is 'Okay'.")
-            .c_str());
-  result.def_property_readonly(
-      "curve_points", [](const Evaluation& e) { return e.Row.CurvePoints; },
-      "Number of points of the nucleate-boiling curve (0 unless status is 'Okay').");
-  result.def_property_readonly(
-      "curve_superheat_C", [](const Evaluation& e) { return CurvePointsArray(e, &SweepRow::CurveSuperheat); },
-      "Wall superheat of the boiling curve's points, C (numpy array).");
-  result.def_property_readonly(
-      "curve_flux_W_per_cm2", [](const Evaluation& e) { return CurvePointsArray(e, &SweepRow::CurveFlux); },
-      "Nucleate-boiling heat flux of the boiling curve's points, W/cm^2 (numpy array).");
+  for (const RowColumn& column : RowColumns()) {
+    if (IsDesignColumn(column)) continue;
+    const std::string name(column.Name);
+    switch (column.Kind) {
+      case ColumnKind::Fluid:
+        result.def_property_readonly(
+            name.c_str(),
+            [](const Evaluation& e) { return std::string(TrimmedFluidShortName(e.Row.Inputs.FluidIndex)); },
+            "The fluid's short name, e.g. 'Water'.");
+        break;
+      case ColumnKind::Input:
+        result.def_property_readonly(
+            name.c_str(), [member = column.Input](const Evaluation& e) { return e.Row.Inputs.*member; },
+            ("Input " + name + ", in the unit its name ends with.").c_str());
+        break;
+      case ColumnKind::Status:
+        result.def_property_readonly(
+            name.c_str(), [](const Evaluation& e) { return std::string(e.Row.Status); },
+            "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze' or 'Range'.");
+        result.def_property_readonly(
+            "status_text", [](const Evaluation& e) { return std::string(ConditionStatusText(e.Row.Status)); },
+            "The status panel's text for the status, e.g. 'Freeze Limit Reached'.");
+        break;
+      case ColumnKind::Result:
+        result.def_property_readonly(
+            name.c_str(),
+            [member = column.Result](const Evaluation& e) {
+              return e.Okay() ? static_cast<double>(e.Row.*member) : std::nan("");
+            },
+            ("Result " + name + " in the unit its name ends with (as in spray-eval's CSV); NaN unless "
+             "status is 'Okay'.")
+                .c_str());
+        break;
+      case ColumnKind::CurvePoints:
+        result.def_property_readonly(
+            name.c_str(), [](const Evaluation& e) { return e.Row.CurvePoints; },
+            "Number of points of the nucleate-boiling curve (0 unless status is 'Okay').");
+        break;
+      case ColumnKind::Curve:
+        result.def_property_readonly(
+            name.c_str(), [member = column.Curve](const Evaluation& e) { return CurvePointsArray(e, member); },
+            column.Curve == &SweepRow::CurveSuperheat
+                ? "Wall superheat of the boiling curve's points, C (numpy array)."
+                : "Nucleate-boiling heat flux of the boiling curve's points, W/cm^2 (numpy array).");
+        break;
+      default:
+        break;
+    }
+  }
   result.def("__repr__", [](const Evaluation& e) {
     const SweepCombination& c = e.Row.Inputs;
     std::string text = "<spraycool.Result " + std::string(TrimmedFluidShortName(c.FluidIndex)) + " " +
@@ -590,8 +650,8 @@ PYBIND11_MODULE(_core, m) {
                        " mm: " + std::string(e.Row.Status);
     if (e.Okay()) {
       std::string chf;
-      AppendShortestNumber(chf, SweepResultValue(e.Row, ChfColumn()));
-      text += ", chf_W_per_cm2=" + chf;
+      AppendShortestNumber(chf, static_cast<double>(e.Row.CriticalHeatFlux));
+      text += ", " + std::string(ColumnOf(&SweepRow::CriticalHeatFlux).Name) + "=" + chf;
     }
     return text + ">";
   });

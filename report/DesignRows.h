@@ -1,7 +1,6 @@
 // Rows of a design search as text, in the sweep's three formats: the rank,
-// the sweep's columns (report/SweepRows.h), then the design quantities:
-// chf_margin, operating_superheat_C, wall_temperature_C, pump_power_W,
-// heat_removed_W and pareto (true or false). CSV and JSON Lines numbers read
+// the sweep's columns, then the design quantities and whether the design lies
+// on the Pareto front (report/RowColumns.h). CSV and JSON Lines numbers read
 // back as the same double, with a full stop whatever the locale; the table
 // rounds them and uses the given decimal separator.
 #pragma once
@@ -32,9 +31,3 @@ std::string DesignSummaryLine(const DesignSearchResult& result);
 // nearest miss (the highest CHF) with its inputs. Several lines, each
 // ending in a line feed.
 std::string NothingMeetsText(const DesignSearchResult& result);
-
-// The design quantities' columns between the sweep's columns and pareto, in
-// order, for code that builds columns of its own (the Python module).
-size_t DesignColumnCount();
-std::string_view DesignColumnName(size_t column);
-double DesignColumnValue(const DesignRow& row, size_t column);

@@ -11,9 +11,16 @@ namespace {
   throw SweepValueError(QuotedText(text) + " " + what);
 }
 
-double NumberOrRefuse(std::string_view text, bool (*accepts)(double), const char* what) {
+// A number of a requirement's input, within the range the core gives it;
+// the message names the range and the unit.
+double NumberOrRefuse(std::string_view text, DesignInput input, std::string_view unit) {
+  const SettingRange range = RangeOf(input);
   const std::optional<double> number = ParseDecimalNumber(text);
-  if (!number || !accepts(*number)) Refuse(text, what);
+  if (!number || !range.Holds(*number)) {
+    std::string what = "is not a number in " + RangeText(range);
+    if (!unit.empty()) what.append(" (").append(unit).append(")");
+    Refuse(text, what.c_str());
+  }
   return *number;
 }
 
@@ -32,21 +39,17 @@ std::optional<double> ParseDecimalNumber(std::string_view text) {
   return value;
 }
 
-double ParseHeatFluxSetting(std::string_view text) {
-  return NumberOrRefuse(text, [](double q) { return q > 0; }, "is not a number greater than 0 (W/cm^2)");
-}
+double ParseHeatFluxSetting(std::string_view text) { return NumberOrRefuse(text, DesignInput::HeatFlux, "W/cm^2"); }
 
 double ParseMaxSuperheatSetting(std::string_view text) {
-  return NumberOrRefuse(text, [](double t) { return t > 0; }, "is not a number greater than 0 (C)");
+  return NumberOrRefuse(text, DesignInput::MaxSuperheat, "C");
 }
 
 double ParseMaxWallTemperatureSetting(std::string_view text) {
-  return NumberOrRefuse(text, [](double) { return true; }, "is not a number (C)");
+  return NumberOrRefuse(text, DesignInput::MaxWallTemperature, "C");
 }
 
-double ParseSafetyFactorSetting(std::string_view text) {
-  return NumberOrRefuse(text, [](double s) { return s >= 1; }, "is not a number of at least 1");
-}
+double ParseSafetyFactorSetting(std::string_view text) { return NumberOrRefuse(text, DesignInput::SafetyFactor, ""); }
 
 DesignRank ParseRankSetting(std::string_view text) {
   if (text == "power") return DesignRank::PumpPower;

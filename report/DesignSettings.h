@@ -1,7 +1,8 @@
 // The design search's settings as text, as the command line and the Python
-// module take them: one parser per setting, with one set of messages. A
-// message reads on after the setting's name, e.g. "'-5' is not a number
-// greater than 0 (W/cm^2)".
+// module take them: one parser per setting, with one set of messages. The
+// requirement's numbers must lie within the core's ranges (SettingRange,
+// model/DesignSearch.h). A message reads on after the setting's name, e.g.
+// "'-5' is not a number in 0.01..100000 (W/cm^2)".
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,9 @@
 std::optional<double> ParseDecimalNumber(std::string_view text);
 
 // Each throws SweepValueError for a text it does not take.
-double ParseHeatFluxSetting(std::string_view text);            // W/cm^2, > 0
-double ParseMaxSuperheatSetting(std::string_view text);        // C, > 0
-double ParseMaxWallTemperatureSetting(std::string_view text);  // C, any number
-double ParseSafetyFactorSetting(std::string_view text);        // >= 1
+double ParseHeatFluxSetting(std::string_view text);            // W/cm^2, HeatFluxRange
+double ParseMaxSuperheatSetting(std::string_view text);        // C, MaxSuperheatRange
+double ParseMaxWallTemperatureSetting(std::string_view text);  // C, MaxWallTemperatureRange
+double ParseSafetyFactorSetting(std::string_view text);        // SafetyFactorRange
 DesignRank ParseRankSetting(std::string_view text);            // power, flow, superheat, margin
 uint64_t ParseTopSetting(std::string_view text);               // whole number, 0 to 2^64 - 1

@@ -35,16 +35,24 @@ const char* RankText(DesignRank rank) {
 
 }  // namespace
 
-std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest) {
+std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest,
+                                 std::string_view decimalSeparator) {
+  const auto within = [&problem, decimalSeparator](const char* what, std::string_view unit) {
+    const SettingRange range = RangeOf(problem.Input);
+    std::string text = std::string("The ") + what + " must be from " + Number(range.Minimum, decimalSeparator) +
+                       " to " + Number(range.Maximum, decimalSeparator);
+    if (!unit.empty()) text.append(" ").append(unit);
+    return text + ".";
+  };
   switch (problem.Input) {
     case DesignInput::HeatFlux:
-      return "The heat flux must be greater than 0 " + std::string(FluxUnit) + ".";
+      return within("heat flux", FluxUnit);
     case DesignInput::MaxSuperheat:
-      return "The maximum wall superheat must be greater than 0 " + std::string(Celsius) + ".";
+      return within("maximum wall superheat", Celsius);
     case DesignInput::MaxWallTemperature:
-      return "The maximum wall temperature must be a number.";
+      return within("maximum wall temperature", Celsius);
     case DesignInput::SafetyFactor:
-      return "The safety factor must be at least 1.";
+      return within("safety factor", "");
     case DesignInput::Fluids:
       if (problem.FluidOutside) return "Fluid " + std::to_string(problem.Fluid) + " is not one of the nine.";
       return "Tick at least one fluid.";
@@ -52,7 +60,7 @@ std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int h
       if (lowest > highest) return "The lowest temperature is above the highest.";
       const SweepAxis& table = WholeFieldInputs().Temperatures;
       return "No temperature of the tables lies from " + Degrees(lowest) + " to " + Degrees(highest) +
-             ": they run from " + Degrees(table.front()) + " to " + Degrees(table.back()) + " by " +
+             ": they run from " + Degrees(table.Front()) + " to " + Degrees(table.Back()) + " by " +
              Degrees(table[1] - table[0]) + ".";
     }
     case DesignInput::Diameters:

@@ -13,7 +13,8 @@
 // The problem that stops the search, for the tab whose temperature span runs
 // from `lowest` to `highest` (C, as its two fields hold them). A sentence
 // with its full stop.
-std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest);
+std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest,
+                                 std::string_view decimalSeparator = ".");
 
 // The requirement, e.g. "200 W/cm² at a wall superheat of at most 20 °C, CHF
 // safety factor 1".

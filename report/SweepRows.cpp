@@ -1,58 +1,20 @@
 #include "report/SweepRows.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <iterator>
 #include <utility>
+#include <vector>
 
+#include "model/DesignSearch.h"
 #include "report/FormatFixed.h"
+#include "report/RowColumns.h"
 
 namespace {
 
-// A result column: its names in CSV/JSON and in the table, the report's
-// decimals for it, and where the row holds it.
-struct ResultColumn {
-  const char* name;
-  const char* label;
-  const char* unit;
-  int decimals;
-  int width;  // table width, enough for every value of the fields' ranges
-  long double SweepRow::*value;
-};
-
-const ResultColumn ResultColumns[] = {
-    {"exit_velocity_m_per_s", "Velocity", "(m/s)", 2, 8, &SweepRow::ExitVelocity},
-    {"exit_weber", "Weber", "(---)", 2, 9, &SweepRow::ExitWeber},
-    {"exit_reynolds", "Reynolds", "(---)", 0, 8, &SweepRow::ExitReynolds},
-    {"mass_flow_g_per_s", "Mass flow", "(g/s)", 2, 9, &SweepRow::MassFlow},
-    {"volume_flow_mL_per_s", "Vol. flow", "(mL/s)", 2, 9, &SweepRow::VolumeFlow},
-    {"sauter_diameter_um", "Sauter d.", "(micro-m)", 2, 9, &SweepRow::SauterDiameter},
-    {"target_mass_flux_kg_per_m2_s", "Mass flux", "(kg/m^2.s)", 4, 10, &SweepRow::MassFlux},
-    {"target_volume_flux_mm_per_s", "Vol. flux", "(mm/s)", 4, 9, &SweepRow::VolumeFlux},
-    {"chf_W_per_cm2", "CHF", "(W/cm^2)", 2, 8, &SweepRow::CriticalHeatFlux},
-    {"reference_flux_W_per_cm2", "Ref. flux", "(W/cm^2)", 2, 9, &SweepRow::ReferenceFlux},
-};
-
-struct InputColumn {
-  const char* name;
-  const char* label;
-  const char* unit;
-  int width;
-  int32_t SweepCombination::*value;
-};
-
-const InputColumn InputColumns[] = {
-    {"temperature_C", "Temp.", "(C)", 5, &SweepCombination::TemperatureCelsius},
-    {"diameter_um", "Diameter", "(micro-m)", 9, &SweepCombination::DiameterMicrons},
-    {"pressure_drop_bar", "P. drop", "(bar)", 7, &SweepCombination::PressureDropBar},
-    {"distance_mm", "Distance", "(mm)", 8, &SweepCombination::DistanceMillimetres},
-};
-
-constexpr int FluidWidth = 5;
-constexpr int StatusWidth = 6;
-constexpr int PointsWidth = 6;
 const char* const ColumnGap = "  ";
 
 // Characters, not bytes: a locale's decimal separator may take several bytes.
@@ -69,7 +31,27 @@ void AppendPadded(std::string& out, std::string_view text, size_t width, bool ri
   if (right) out.append(text);
 }
 
-void AppendInteger(std::string& out, int64_t value) {
+// The table's texts stand on the left of their columns, its numbers on the right.
+bool RightAligned(const RowColumn& column) {
+  return column.Kind != ColumnKind::Fluid && column.Kind != ColumnKind::Status;
+}
+
+// The columns a row's line holds in a format.
+bool Written(const RowColumn& column, SweepFormat format, bool design) {
+  if (!design && IsDesignColumn(column)) return false;
+  switch (format) {
+    case SweepFormat::Csv:
+      return IsCsvColumn(column);
+    case SweepFormat::Table:
+      return IsTableColumn(column);
+    case SweepFormat::JsonLines:
+      break;
+  }
+  return true;
+}
+
+template <class Integer>
+void AppendInteger(std::string& out, Integer value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
@@ -89,17 +71,17 @@ void AppendCsvText(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-// The text of the last number written in a result column. Rows that follow
-// each other in a sweep share most of their numbers (every distance of one
-// nozzle and pressure drop has the same velocity, flows and drop size), so
-// each thread keeps the last text of each column and writes it again.
+// The text of the last number written in a column. Rows that follow each
+// other in a sweep share most of their numbers (every distance of one nozzle
+// and pressure drop has the same velocity, flows and drop size), so each
+// thread keeps the last text of each column and writes it again.
 struct NumberText {
   uint64_t bits = 0;
   bool held = false;
   uint8_t size = 0;
   char text[32];
 };
-thread_local NumberText LastResultTexts[std::size(ResultColumns)];
+thread_local std::vector<NumberText> LastTexts;  // by column
 
 char* AppendRememberedNumber(char* p, double value, NumberText& last) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
@@ -113,29 +95,70 @@ char* AppendRememberedNumber(char* p, double value, NumberText& last) {
   return p + last.size;
 }
 
-void AppendCsvRow(std::string& out, const SweepRow& row) {
-  out.append(TrimmedFluidShortName(row.Inputs.FluidIndex));
-  // Numbers go through a local buffer and reach the string in one append.
-  char buffer[std::size(InputColumns) * 12 + std::size(ResultColumns) * 25 + 16];
+// A design quantity's shortest text; null for the non-finite, which no
+// number text can write.
+char* AppendDesignNumber(char* p, char* end, double value) {
+  if (!std::isfinite(value)) return std::copy_n("null", 4, p);
+  return std::to_chars(p, end, value).ptr;
+}
+
+void AppendCsvRow(std::string& out, const SweepRow& row, const DesignRow* design) {
+  const std::span<const RowColumn> columns = RowColumns();
+  if (LastTexts.size() < columns.size()) LastTexts.resize(columns.size());
+  const bool okay = row.Status == StatusOkay;
+  // Numbers go through a local buffer and reach the string together, each
+  // run of them in one append.
+  char buffer[512];
   char* const end = buffer + sizeof buffer;
   char* p = buffer;
-  for (const InputColumn& column : InputColumns) {
-    *p++ = ',';
-    p = std::to_chars(p, end, row.Inputs.*column.value).ptr;
+  const auto flush = [&] {
+    out.append(buffer, p);
+    p = buffer;
+  };
+  bool first = true;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const RowColumn& c = columns[i];
+    if (!Written(c, SweepFormat::Csv, design != nullptr)) continue;
+    if (end - p < 64) flush();  // room for a separator and any one number
+    if (!first) *p++ = ',';
+    first = false;
+    switch (c.Kind) {
+      case ColumnKind::Rank:
+        p = std::to_chars(p, end, design->Rank).ptr;
+        break;
+      case ColumnKind::Fluid:
+        flush();
+        out.append(TrimmedFluidShortName(row.Inputs.FluidIndex));
+        break;
+      case ColumnKind::Input:
+        p = std::to_chars(p, end, row.Inputs.*c.Input).ptr;
+        break;
+      case ColumnKind::Status:
+        flush();
+        out.append(row.Status);
+        break;
+      case ColumnKind::Fault:
+        flush();
+        AppendCsvText(out, row.FaultText);
+        break;
+      case ColumnKind::Result:
+        if (okay) p = AppendRememberedNumber(p, static_cast<double>(row.*c.Result), LastTexts[i]);
+        break;
+      case ColumnKind::CurvePoints:
+        if (okay) p = std::to_chars(p, end, row.CurvePoints).ptr;
+        break;
+      case ColumnKind::Design:
+        p = AppendDesignNumber(p, end, design->Design.*c.Design);
+        break;
+      case ColumnKind::Pareto:
+        p = design->Pareto ? std::copy_n("true", 4, p) : std::copy_n("false", 5, p);
+        break;
+      case ColumnKind::Curve:
+        break;
+    }
   }
-  out.append(buffer, p).push_back(',');
-  out.append(row.Status).push_back(',');
-  AppendCsvText(out, row.FaultText);
-  const bool okay = row.Status == StatusOkay;
-  p = buffer;
-  for (size_t i = 0; i < std::size(ResultColumns); ++i) {
-    *p++ = ',';
-    if (okay) p = AppendRememberedNumber(p, static_cast<double>(row.*ResultColumns[i].value), LastResultTexts[i]);
-  }
-  *p++ = ',';
-  if (okay) p = std::to_chars(p, end, row.CurvePoints).ptr;
   *p++ = '\n';
-  out.append(buffer, p);
+  flush();
 }
 
 // A JSON string: quote, backslash and control characters escaped, other
@@ -167,106 +190,138 @@ void AppendJsonNumber(std::string& out, long double value) {
     out.append("null");
 }
 
-void AppendJsonKey(std::string& out, std::string_view key) { out.append(",\"").append(key).append("\":"); }
-
 // One object per row, written directly: numbers through std::to_chars, as in
 // CSV (nlohmann::json writes a digit more than needed for some doubles, and
 // takes several times as long; bench/SweepBenchmark.cpp compares the two).
-void AppendJsonRow(std::string& out, const SweepRow& row) {
-  out.append("{\"fluid\":");
-  AppendJsonText(out, TrimmedFluidShortName(row.Inputs.FluidIndex));
-  for (const InputColumn& column : InputColumns) {
-    AppendJsonKey(out, column.name);
-    AppendInteger(out, row.Inputs.*column.value);
-  }
-  AppendJsonKey(out, "status");
-  AppendJsonText(out, row.Status);
-  AppendJsonKey(out, "fault");
-  if (row.Status == StatusFault)
-    AppendJsonText(out, row.FaultText);
-  else
-    out.append("null");
+void AppendJsonRow(std::string& out, const SweepRow& row, const DesignRow* design) {
   const bool okay = row.Status == StatusOkay;
-  for (const ResultColumn& column : ResultColumns) {
-    AppendJsonKey(out, column.name);
-    if (okay)
-      AppendJsonNumber(out, row.*column.value);
-    else
-      out.append("null");
-  }
-  AppendJsonKey(out, "curve_points");
-  if (okay)
-    AppendInteger(out, row.CurvePoints);
-  else
-    out.append("null");
-  for (const auto& [key, curve] : {std::pair{"curve_superheat_C", &row.CurveSuperheat},
-                                   std::pair{"curve_flux_W_per_cm2", &row.CurveFlux}}) {
-    AppendJsonKey(out, key);
-    if (!okay) {
-      out.append("null");
-      continue;
+  out.push_back('{');
+  bool first = true;
+  for (const RowColumn& c : RowColumns()) {
+    if (!Written(c, SweepFormat::JsonLines, design != nullptr)) continue;
+    out.append(first ? "\"" : ",\"").append(c.Name).append("\":");
+    first = false;
+    switch (c.Kind) {
+      case ColumnKind::Rank:
+        AppendInteger(out, design->Rank);
+        break;
+      case ColumnKind::Fluid:
+        AppendJsonText(out, TrimmedFluidShortName(row.Inputs.FluidIndex));
+        break;
+      case ColumnKind::Input:
+        AppendInteger(out, row.Inputs.*c.Input);
+        break;
+      case ColumnKind::Status:
+        AppendJsonText(out, row.Status);
+        break;
+      case ColumnKind::Fault:
+        if (row.Status == StatusFault)
+          AppendJsonText(out, row.FaultText);
+        else
+          out.append("null");
+        break;
+      case ColumnKind::Result:
+        if (okay)
+          AppendJsonNumber(out, row.*c.Result);
+        else
+          out.append("null");
+        break;
+      case ColumnKind::CurvePoints:
+        if (okay)
+          AppendInteger(out, row.CurvePoints);
+        else
+          out.append("null");
+        break;
+      case ColumnKind::Curve:
+        if (!okay) {
+          out.append("null");
+          break;
+        }
+        out.push_back('[');
+        for (int k = 0; k < row.CurvePoints; ++k) {
+          if (k > 0) out.push_back(',');
+          AppendJsonNumber(out, (row.*c.Curve)[static_cast<size_t>(k)]);
+        }
+        out.push_back(']');
+        break;
+      case ColumnKind::Design:
+        AppendJsonNumber(out, design->Design.*c.Design);
+        break;
+      case ColumnKind::Pareto:
+        out.append(design->Pareto ? "true" : "false");
+        break;
     }
-    out.push_back('[');
-    for (int i = 0; i < row.CurvePoints; ++i) {
-      if (i > 0) out.push_back(',');
-      AppendJsonNumber(out, (*curve)[i]);
-    }
-    out.push_back(']');
   }
   out.append("}\n");
 }
 
-void AppendTableRow(std::string& out, const SweepRow& row, std::string_view decimalSeparator) {
-  AppendPadded(out, TrimmedFluidShortName(row.Inputs.FluidIndex), FluidWidth, false);
+// A refused row ends at its status, a faulting one with its text after it;
+// a design row's line ends at its last word.
+void AppendTableRow(std::string& out, const SweepRow& row, const DesignRow* design,
+                    std::string_view decimalSeparator) {
   std::string cell;
-  for (const InputColumn& column : InputColumns) {
-    out.append(ColumnGap);
+  bool first = true;
+  for (const RowColumn& c : RowColumns()) {
+    if (!Written(c, SweepFormat::Table, design != nullptr)) continue;
+    if (!first) out.append(ColumnGap);
+    first = false;
     cell.clear();
-    AppendInteger(cell, row.Inputs.*column.value);
-    AppendPadded(out, cell, column.width, true);
+    switch (c.Kind) {
+      case ColumnKind::Rank:
+        AppendInteger(cell, design->Rank);
+        break;
+      case ColumnKind::Fluid:
+        cell = TrimmedFluidShortName(row.Inputs.FluidIndex);
+        break;
+      case ColumnKind::Input:
+        AppendInteger(cell, row.Inputs.*c.Input);
+        break;
+      case ColumnKind::Status:
+        if (row.Status == StatusFault) {
+          AppendPadded(out, row.Status, static_cast<size_t>(c.Width), false);
+          out.append(ColumnGap).append(row.FaultText).push_back('\n');
+          return;
+        }
+        if (row.Status != StatusOkay) {
+          out.append(row.Status).push_back('\n');
+          return;
+        }
+        cell = row.Status;
+        break;
+      case ColumnKind::Result:
+        cell = FormatFixed(row.*c.Result, c.Decimals, decimalSeparator);
+        break;
+      case ColumnKind::CurvePoints:
+        AppendInteger(cell, row.CurvePoints);
+        break;
+      case ColumnKind::Design:
+        cell = FormatFixed(design->Design.*c.Design, c.Decimals, decimalSeparator);
+        break;
+      case ColumnKind::Pareto:
+        if (design->Pareto) cell = "yes";
+        break;
+      case ColumnKind::Fault:
+      case ColumnKind::Curve:
+        break;
+    }
+    AppendPadded(out, cell, static_cast<size_t>(c.Width), RightAligned(c));
   }
-  out.append(ColumnGap);
-  if (row.Status == StatusFault) {
-    AppendPadded(out, row.Status, StatusWidth, false);
-    out.append(ColumnGap).append(row.FaultText).push_back('\n');
-    return;
-  }
-  if (row.Status != StatusOkay) {
-    out.append(row.Status).push_back('\n');
-    return;
-  }
-  AppendPadded(out, row.Status, StatusWidth, false);
-  for (const ResultColumn& column : ResultColumns) {
-    out.append(ColumnGap);
-    AppendPadded(out, FormatFixed(row.*column.value, column.decimals, decimalSeparator), column.width, true);
-  }
-  out.append(ColumnGap);
-  cell.clear();
-  AppendInteger(cell, row.CurvePoints);
-  AppendPadded(out, cell, PointsWidth, true);
+  if (design) out.erase(out.find_last_not_of(' ') + 1);
   out.push_back('\n');
 }
 
-std::string TableHeader() {
+// Two lines: the headings, then the units, each without trailing blanks.
+std::string TableHeader(bool design) {
   std::string lines[2];
-  AppendPadded(lines[0], "Fluid", FluidWidth, false);
-  AppendPadded(lines[1], "", FluidWidth, false);
-  for (const InputColumn& column : InputColumns) {
-    for (std::string& line : lines) line.append(ColumnGap);
-    AppendPadded(lines[0], column.label, column.width, true);
-    AppendPadded(lines[1], column.unit, column.width, true);
+  bool first = true;
+  for (const RowColumn& c : RowColumns()) {
+    if (!Written(c, SweepFormat::Table, design)) continue;
+    if (!first)
+      for (std::string& line : lines) line.append(ColumnGap);
+    first = false;
+    AppendPadded(lines[0], c.Heading, static_cast<size_t>(c.Width), RightAligned(c));
+    AppendPadded(lines[1], c.Unit, static_cast<size_t>(c.Width), RightAligned(c));
   }
-  for (std::string& line : lines) line.append(ColumnGap);
-  AppendPadded(lines[0], "Status", StatusWidth, false);
-  AppendPadded(lines[1], "", StatusWidth, false);
-  for (const ResultColumn& column : ResultColumns) {
-    for (std::string& line : lines) line.append(ColumnGap);
-    AppendPadded(lines[0], column.label, column.width, true);
-    AppendPadded(lines[1], column.unit, column.width, true);
-  }
-  for (std::string& line : lines) line.append(ColumnGap);
-  AppendPadded(lines[0], "Points", PointsWidth, true);
-  AppendPadded(lines[1], "", PointsWidth, true);
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1).push_back('\n');
   return lines[0] + lines[1];
 }
@@ -279,44 +334,40 @@ void AppendShortestNumber(std::string& out, double value) {
   out.append(buffer, result.ptr);
 }
 
-std::string SweepHeader(SweepFormat format) {
+std::string RowsHeader(SweepFormat format, bool design) {
   switch (format) {
     case SweepFormat::Csv: {
-      std::string line = "fluid";
-      for (const InputColumn& column : InputColumns) line.append(",").append(column.name);
-      line.append(",status,fault");
-      for (const ResultColumn& column : ResultColumns) line.append(",").append(column.name);
-      return line.append(",curve_points\n");
+      std::string line;
+      for (const RowColumn& c : RowColumns())
+        if (Written(c, format, design)) line.append(line.empty() ? "" : ",").append(c.Name);
+      return line.append("\n");
     }
     case SweepFormat::Table:
-      return TableHeader();
+      return TableHeader(design);
     case SweepFormat::JsonLines:
       break;
   }
   return {};
 }
 
-void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
-                    std::string_view decimalSeparator) {
+void AppendRowLine(std::string& out, const SweepRow& row, const DesignRow* design, SweepFormat format,
+                   std::string_view decimalSeparator) {
   switch (format) {
     case SweepFormat::Csv:
-      AppendCsvRow(out, row);
+      AppendCsvRow(out, row, design);
       break;
     case SweepFormat::JsonLines:
-      AppendJsonRow(out, row);
+      AppendJsonRow(out, row, design);
       break;
     case SweepFormat::Table:
-      AppendTableRow(out, row, decimalSeparator);
+      AppendTableRow(out, row, design, decimalSeparator);
       break;
   }
 }
 
-size_t SweepInputColumnCount() { return std::size(InputColumns); }
-std::string_view SweepInputColumnName(size_t column) { return InputColumns[column].name; }
-int32_t SweepInputValue(const SweepRow& row, size_t column) { return row.Inputs.*InputColumns[column].value; }
-size_t SweepResultColumnCount() { return std::size(ResultColumns); }
-std::string_view SweepResultColumnName(size_t column) { return ResultColumns[column].name; }
-long double SweepRow::*SweepResultMember(size_t column) { return ResultColumns[column].value; }
-double SweepResultValue(const SweepRow& row, size_t column) {
-  return static_cast<double>(row.*ResultColumns[column].value);
+std::string SweepHeader(SweepFormat format) { return RowsHeader(format, false); }
+
+void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
+                    std::string_view decimalSeparator) {
+  AppendRowLine(out, row, nullptr, format, decimalSeparator);
 }

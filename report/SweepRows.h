@@ -7,8 +7,7 @@
 // - Table: aligned columns under a two-line header, numbers rounded as the
 //   report rounds them, with the given decimal separator.
 // Refused and faulting rows carry their status and empty result cells (null in
-// JSON). Columns: fluid, the four numeric inputs, status, fault text, then the
-// results in the report's units.
+// JSON). The columns and their order are those of report/RowColumns.h.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +31,10 @@ void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
 // The shortest text that reads back as the same double, "." as decimal point.
 void AppendShortestNumber(std::string& out, double value);
 
-// The numeric columns of CSV and JSON Lines one by one, for callers that keep
-// rows as arrays rather than text: the four numeric inputs (temperature_C,
-// diameter_um, pressure_drop_bar, distance_mm) and the ten results
-// (exit_velocity_m_per_s ... reference_flux_W_per_cm2), named and valued as
-// those formats write them. A result holds only for an "Okay" row.
-size_t SweepInputColumnCount();
-std::string_view SweepInputColumnName(size_t column);
-int32_t SweepInputValue(const SweepRow& row, size_t column);
-size_t SweepResultColumnCount();
-std::string_view SweepResultColumnName(size_t column);
-double SweepResultValue(const SweepRow& row, size_t column);
-// The row's member that result column `column` shows.
-long double SweepRow::*SweepResultMember(size_t column);
+// A design search's rows share the sweep's writing: the header before the
+// first row, with the design columns when `design` (report/DesignRows.h); and
+// a row's line, with the design columns when `design` is given.
+std::string RowsHeader(SweepFormat format, bool design);
+struct DesignRow;
+void AppendRowLine(std::string& out, const SweepRow& row, const DesignRow* design, SweepFormat format,
+                   std::string_view decimalSeparator);

@@ -1,7 +1,9 @@
 #include "ui/DesignCurves.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "data/FluidPropertyTables.h"
 #include "ui/ChartStyle.h"
@@ -21,7 +23,15 @@ const QColor RequirementYellow(255, 255, 0);
 
 QString Degrees(double value) { return QLocale().toString(value, 'g', 4) + QStringLiteral(" \u00b0C"); }
 
-bool OnChart(double superheat) { return superheat >= SuperheatMinimum && superheat <= SuperheatMaximum; }
+// Where a superheat lies on the chart's axis, its ends included; none off
+// it. An allowed superheat may lie a rounding past an end (a wall limit
+// exactly 100 C above the saturation temperature allows 100 and a last bit):
+// it is drawn at the end.
+std::optional<double> OnChart(double superheat) {
+  const double drawn = std::clamp(superheat, SuperheatMinimum, SuperheatMaximum);
+  if (!(std::fabs(superheat - drawn) <= drawn * 1e-12)) return std::nullopt;
+  return drawn;
+}
 
 }  // namespace
 
@@ -133,14 +143,14 @@ void DesignCurves::ShowDesigns(const std::vector<const DesignRow*>& designs, con
     if (perDesign) {
       // The wall may reach the limit: the superheat allowed at this design's
       // saturation temperature.
-      const double allowed = requirement.LimitValue - d.Row.Inputs.TemperatureCelsius;
+      const double allowed = AllowedSuperheat(requirement, d.Row.Inputs.TemperatureCelsius);
       // On a line of its own: the legend is no wider than the chart.
       name += QStringLiteral("\n    allowed superheat ") + Degrees(allowed);
-      if (OnChart(allowed)) {
+      if (const std::optional<double> drawn = OnChart(allowed)) {
         mark = addGraph();
         mark->setLineStyle(QCPGraph::lsNone);
         mark->setLayer(QStringLiteral("requirement"));
-        mark->setData(QVector<double>{allowed}, QVector<double>{requirement.HeatFlux}, true);
+        mark->setData(QVector<double>{*drawn}, QVector<double>{requirement.HeatFlux}, true);
         mark->removeFromLegend();
       } else {
         name += QStringLiteral(", off the chart");
@@ -157,10 +167,11 @@ void DesignCurves::ShowDesigns(const std::vector<const DesignRow*>& designs, con
     requirementMark->setName(QStringLiteral("Requirement: %1, wall at most %2 (diamonds)")
                                  .arg(flux, Degrees(requirement.LimitValue)));
   } else {
-    const double allowed = requirement.LimitValue;
-    if (OnChart(allowed)) requirementMark->addData(allowed, requirement.HeatFlux);
+    const double allowed = AllowedSuperheat(requirement, 0);  // the same at every saturation temperature
+    const std::optional<double> drawn = OnChart(allowed);
+    if (drawn) requirementMark->addData(*drawn, requirement.HeatFlux);
     requirementMark->setName(QStringLiteral("Requirement: %1 at a superheat of at most %2%3")
-                                 .arg(flux, Degrees(allowed), OnChart(allowed) ? QString() : QStringLiteral(", off the chart")));
+                                 .arg(flux, Degrees(allowed), drawn ? QString() : QStringLiteral(", off the chart")));
   }
 
   QStringList notDrawn;

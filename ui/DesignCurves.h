@@ -44,6 +44,7 @@ class DesignCurves : public QCustomPlot {
   // chart); for a superheat limit none: requirementMark holds the one point.
   const std::vector<QCPGraph*>& DesignRequirementMarks() const { return designMarks_; }
 
+  // Public for the tests: the requirement point of a superheat limit.
   QCPGraph* requirementMark = nullptr;
 
  protected:

@@ -66,24 +66,24 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   }
   // Cells are centred on the field's values: the axes reach half a step beyond.
   const double dStep = diameters[1] - diameters[0], pStep = drops[1] - drops[0];
-  xAxis->setRange(diameters.front() - dStep / 2, diameters.back() + dStep / 2);
-  yAxis->setRange(drops.front() - pStep / 2, drops.back() + pStep / 2);
+  xAxis->setRange(diameters.Front() - dStep / 2, diameters.Back() + dStep / 2);
+  yAxis->setRange(drops.Front() - pStep / 2, drops.Back() + pStep / 2);
 
   marginCells = new QCPColorMap(xAxis, yAxis);
-  marginCells->data()->setSize(static_cast<int>(diameters.size()), static_cast<int>(drops.size()));
-  marginCells->data()->setRange(QCPRange(diameters.front(), diameters.back()), QCPRange(drops.front(), drops.back()));
+  marginCells->data()->setSize(static_cast<int>(diameters.Size()), static_cast<int>(drops.Size()));
+  marginCells->data()->setRange(QCPRange(diameters.Front(), diameters.Back()), QCPRange(drops.Front(), drops.Back()));
   marginCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
   marginCells->setInterpolate(false);
   QCPColorGradient gradient(QCPColorGradient::gpJet);
   gradient.setNanHandling(QCPColorGradient::nhTransparent);
   marginCells->setGradient(gradient);
-  missedCells = new QCPColorMap(xAxis, yAxis);
-  missedCells->data()->setSize(static_cast<int>(diameters.size()), static_cast<int>(drops.size()));
-  missedCells->data()->setRange(QCPRange(diameters.front(), diameters.back()), QCPRange(drops.front(), drops.back()));
-  missedCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  missedCells->setInterpolate(false);
-  missedCells->setGradient(Uniform(MissedColour));
-  missedCells->setDataRange(QCPRange(0, 1));
+  missedCells_ = new QCPColorMap(xAxis, yAxis);
+  missedCells_->data()->setSize(static_cast<int>(diameters.Size()), static_cast<int>(drops.Size()));
+  missedCells_->data()->setRange(QCPRange(diameters.Front(), diameters.Back()), QCPRange(drops.Front(), drops.Back()));
+  missedCells_->data()->fill(std::numeric_limits<double>::quiet_NaN());
+  missedCells_->setInterpolate(false);
+  missedCells_->setGradient(Uniform(MissedColour));
+  missedCells_->setDataRange(QCPRange(0, 1));
 
   marginScale = new QCPColorScale(this);
   marginScale->setType(QCPAxis::atRight);
@@ -100,13 +100,13 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
   marginScale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
 
-  selectedHalo = new UnclippedGraph(xAxis, yAxis);
-  selectedHalo->setLineStyle(QCPGraph::lsNone);
-  selectedHalo->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 4), Qt::NoBrush, RingPixels));
+  selectedHalo_ = new UnclippedGraph(xAxis, yAxis);
+  selectedHalo_->setLineStyle(QCPGraph::lsNone);
+  selectedHalo_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 4), Qt::NoBrush, RingPixels));
   selectedMark = new UnclippedGraph(xAxis, yAxis);
   selectedMark->setLineStyle(QCPGraph::lsNone);
   selectedMark->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, RingPixels));
-  for (QCPGraph* ring : {selectedHalo, selectedMark}) ring->removeFromLegend();
+  for (QCPGraph* ring : {selectedHalo_, selectedMark}) ring->removeFromLegend();
 
   nothing_ = new QCPItemText(this);
   nothing_->setClipToAxisRect(false);
@@ -134,7 +134,7 @@ double DesignMap::MarginAt(int diameterMicrons, int pressureDropBar) const {
   int key = 0, value = 0;
   if (!CellOf(diameterMicrons, pressureDropBar, key, value)) return std::numeric_limits<double>::quiet_NaN();
   const double meets = marginCells->data()->cell(key, value);
-  return std::isnan(meets) ? missedCells->data()->cell(key, value) : meets;
+  return std::isnan(meets) ? missedCells_->data()->cell(key, value) : meets;
 }
 
 bool DesignMap::MeetsAt(int diameterMicrons, int pressureDropBar) const {
@@ -154,7 +154,7 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
   space.Temperatures = {c.TemperatureCelsius};
   space.Distances = {c.DistanceMillimetres};
   QCPColorMapData* cells = marginCells->data();
-  QCPColorMapData* missed = missedCells->data();
+  QCPColorMapData* missed = missedCells_->data();
   cells->fill(std::numeric_limits<double>::quiet_NaN());
   missed->fill(std::numeric_limits<double>::quiet_NaN());
   double low = std::numeric_limits<double>::infinity(), high = 0;
@@ -180,10 +180,10 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
     }
     marginCells->setDataRange(QCPRange(low, high));
   }
-  for (QCPColorMap* map : {marginCells, missedCells}) map->setVisible(true);
+  for (QCPColorMap* map : {marginCells, missedCells_}) map->setVisible(true);
   marginScale->setVisible(true);
   nothing_->setVisible(false);
-  for (QCPGraph* ring : {selectedHalo, selectedMark})
+  for (QCPGraph* ring : {selectedHalo_, selectedMark})
     ring->setData(QVector<double>{double(c.DiameterMicrons)}, QVector<double>{double(c.PressureDropBar)});
   title_->setText(QStringLiteral("CHF margin, %1 %2 \u00b0C, %3 mm (grey: misses)")
                       .arg(QString::fromUtf8(TrimmedFluidShortName(c.FluidIndex)))
@@ -194,11 +194,11 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
 
 void DesignMap::ShowNothing(const QString& why) {
   marginCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  missedCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  for (QCPGraph* ring : {selectedHalo, selectedMark}) ring->data()->clear();
+  missedCells_->data()->fill(std::numeric_limits<double>::quiet_NaN());
+  for (QCPGraph* ring : {selectedHalo_, selectedMark}) ring->data()->clear();
   // Hidden as well as emptied: a colour map of no value at all is drawn as
   // one dark block.
-  for (QCPColorMap* map : {marginCells, missedCells}) map->setVisible(false);
+  for (QCPColorMap* map : {marginCells, missedCells_}) map->setVisible(false);
   marginScale->setVisible(false);
   nothing_->setText(why);
   nothing_->setVisible(true);

@@ -33,11 +33,10 @@ class DesignMap : public QCustomPlot {
   QString NothingText() const;
   QString TitleText() const;
 
+  // Public for the tests, which read what is drawn.
   QCPColorMap* marginCells = nullptr;  // the cells that meet, on the colour scale
-  QCPColorMap* missedCells = nullptr;  // the cells that miss, all grey (their margins kept)
   QCPColorScale* marginScale = nullptr;
   QCPGraph* selectedMark = nullptr;  // one point: the selected design's ring
-  QCPGraph* selectedHalo = nullptr;  // the white ring under it
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -46,6 +45,8 @@ class DesignMap : public QCustomPlot {
   // Background and axes from the palette, legible on it.
   void FollowPalette();
   bool CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const;
+  QCPColorMap* missedCells_ = nullptr;  // the cells that miss, all grey (their margins kept)
+  QCPGraph* selectedHalo_ = nullptr;    // the white ring under the selected design's
   QCPTextElement* title_ = nullptr;
   QCPItemText* nothing_ = nullptr;
 };

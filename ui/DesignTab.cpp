@@ -80,10 +80,10 @@ class NumberField : public QDoubleSpinBox {
   }
 };
 
-QDoubleSpinBox* CreateDoubleField(double minimum, double maximum, double step, int decimals, double value) {
+QDoubleSpinBox* CreateDoubleField(const SettingRange& range, double step, int decimals, double value) {
   auto* field = new NumberField;
   field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  field->setRange(minimum, maximum);
+  field->setRange(range.Minimum, range.Maximum);
   field->setSingleStep(step);
   field->setDecimals(decimals);
   field->setValue(value);
@@ -94,8 +94,8 @@ QDoubleSpinBox* CreateDoubleField(double minimum, double maximum, double step, i
 QSpinBox* CreateTemperatureField(int value) {
   auto* field = new QSpinBox;
   const SweepAxis& temperatures = WholeField().Temperatures;
-  field->setRange(temperatures.front(), temperatures.back());
-  field->setSingleStep(temperatures.size() > 1 ? temperatures[1] - temperatures[0] : 1);
+  field->setRange(temperatures.Front(), temperatures.Back());
+  field->setSingleStep(temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1);
   field->setValue(value);
   field->setSuffix(QStringLiteral(" \u00b0C"));
   field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -152,20 +152,20 @@ DesignTab::~DesignTab() {
 
 void DesignTab::CreateControls() {
   const DesignRequirement start;
-  heatFluxField = CreateDoubleField(0.01, 100000, 10, 2, start.HeatFlux);
+  heatFluxField = CreateDoubleField(HeatFluxRange, 10, 2, start.HeatFlux);
   heatFluxField->setSuffix(QStringLiteral(" W/cm\u00b2"));
   wallLimitList = new QComboBox;
   wallLimitList->addItem(QStringLiteral("Max. wall superheat"));
   wallLimitList->addItem(QStringLiteral("Max. wall temperature"));
-  wallLimitField = CreateDoubleField(0.1, 1000, 1, 1, start.LimitValue);
+  wallLimitField = CreateDoubleField(MaxSuperheatRange, 1, 1, start.LimitValue);
   wallLimitField->setSuffix(QStringLiteral(" \u00b0C"));
-  safetyFactorField = CreateDoubleField(1, 100, 0.1, 2, start.SafetyFactor);
+  safetyFactorField = CreateDoubleField(SafetyFactorRange, 0.1, 2, start.SafetyFactor);
   for (int i = 0; i < FluidCount; ++i) {
     fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
     fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
   }
-  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.front());
-  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.back());
+  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.Front());
+  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.Back());
 
   // The busy bar sits in a holder of its own size without a layout, so that
   // showing and hiding it asks the page for no new layout: in a tab widget
@@ -333,7 +333,8 @@ void DesignTab::ConnectControls() {
     connect(field, &QSpinBox::valueChanged, this, &DesignTab::StartSearch);
   connect(wallLimitList, &QComboBox::currentIndexChanged, this, [this](int index) {
     // A wall temperature may lie below 0 C; a superheat may not.
-    wallLimitField->setMinimum(index == 0 ? 0.1 : -100);
+    const SettingRange range = index == 0 ? MaxSuperheatRange : MaxWallTemperatureRange;
+    wallLimitField->setRange(range.Minimum, range.Maximum);
     StartSearch();
   });
   for (QCheckBox* box : fluidBoxes) connect(box, &QCheckBox::toggled, this, &DesignTab::StartSearch);
@@ -429,7 +430,8 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
     ShowExplanation(Sentence(outcome.Fault));
   } else if (outcome.Problem) {
     summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
-    nothingShown_ = FromUtf8(DesignTabProblemText(*outcome.Problem, outcome.Lowest, outcome.Highest));
+    nothingShown_ =
+        FromUtf8(DesignTabProblemText(*outcome.Problem, outcome.Lowest, outcome.Highest, DecimalSeparator()));
     ShowExplanation(nothingShown_);
   } else if (!outcome.Error.empty()) {
     summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));

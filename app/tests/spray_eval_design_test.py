@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The design search through spray-eval: the check figures of the start
-values, the requirement's options and their usage errors, ranking and the
-Pareto flag in the written rows, nothing meeting (exit 1 with the counts,
-checked against a sweep of the same inputs), the formats under a German
-locale, and a full standard output.
+values, the requirement's options, their ranges and their usage errors,
+ranking and the Pareto flag in the written rows, nothing meeting (exit 1
+with the counts, checked against a sweep of the same inputs), the formats
+under a German locale, and a full standard output.
 
 Usage: spray_eval_design_test.py PATH-TO-spray-eval
 """
@@ -74,14 +74,15 @@ def test_usage_errors():
         (["--pareto-only"], "--pareto-only applies to --design only"),
         (["--top", "5", "--fluid", "all"], "--top applies to --design only"),
         (["--design"], "--design needs --heat-flux"),
-        (["--design", "--heat-flux", "0"], "--heat-flux '0' is not a number greater than 0 (W/cm^2)"),
-        (["--design", "--heat-flux", "-5"], "--heat-flux '-5' is not a number greater than 0"),
-        (["--design", "--heat-flux", "abc"], "--heat-flux 'abc' is not a number greater than 0"),
-        (["--design", "--heat-flux", "nan"], "--heat-flux 'nan' is not a number greater than 0"),
-        (["--design", "--heat-flux", "2,5"], "--heat-flux '2,5' is not a number greater than 0"),
-        (design + ["--safety-factor", "0.9"], "--safety-factor '0.9' is not a number of at least 1"),
-        (design + ["--max-superheat", "0"], "--max-superheat '0' is not a number greater than 0 (C)"),
-        (design + ["--max-wall-temperature", "hot"], "--max-wall-temperature 'hot' is not a number (C)"),
+        (["--design", "--heat-flux", "0"], "--heat-flux '0' is not a number in 0.01..100000 (W/cm^2)"),
+        (["--design", "--heat-flux", "-5"], "--heat-flux '-5' is not a number in 0.01..100000"),
+        (["--design", "--heat-flux", "abc"], "--heat-flux 'abc' is not a number in 0.01..100000"),
+        (["--design", "--heat-flux", "nan"], "--heat-flux 'nan' is not a number in 0.01..100000"),
+        (["--design", "--heat-flux", "2,5"], "--heat-flux '2,5' is not a number in 0.01..100000"),
+        (design + ["--safety-factor", "0.9"], "--safety-factor '0.9' is not a number in 1..100"),
+        (design + ["--max-superheat", "0"], "--max-superheat '0' is not a number in 0.1..1000 (C)"),
+        (design + ["--max-wall-temperature", "hot"],
+         "--max-wall-temperature 'hot' is not a number in -100..1000 (C)"),
         (design + ["--max-superheat", "10", "--max-wall-temperature", "50"],
          "--max-superheat and --max-wall-temperature exclude each other"),
         (design + ["--rank-by", "cost"], "--rank-by 'cost' is none of power, flow, superheat, margin"),
@@ -92,10 +93,10 @@ def test_usage_errors():
         (design + ["--diameter", "100"], "--diameter '100' is not a whole number in 200..2000"),
         (["--design=yes", "--heat-flux", "20"], "--design takes no value"),
         # One sign at most, as for whole numbers.
-        (design + ["--max-wall-temperature", "+-5"], "--max-wall-temperature '+-5' is not a number (C)"),
-        (design + ["--max-wall-temperature", "-+5"], "--max-wall-temperature '-+5' is not a number (C)"),
-        (["--design", "--heat-flux", "+-200"], "--heat-flux '+-200' is not a number greater than 0"),
-        (design + ["--safety-factor", "++2"], "--safety-factor '++2' is not a number of at least 1"),
+        (design + ["--max-wall-temperature", "+-5"], "--max-wall-temperature '+-5' is not a number in -100"),
+        (design + ["--max-wall-temperature", "-+5"], "--max-wall-temperature '-+5' is not a number in -100"),
+        (["--design", "--heat-flux", "+-200"], "--heat-flux '+-200' is not a number in 0.01..100000"),
+        (design + ["--safety-factor", "++2"], "--safety-factor '++2' is not a number in 1..100"),
         # The largest count of combinations, 2^64 - 1, and one past it.
         (design + ["--top", "18446744073709551616"],
          "--top '18446744073709551616' is too large: at most 18446744073709551615"),
@@ -185,31 +186,28 @@ def test_nothing_meets():
         check(text in result.stderr, f"nothing meets: stderr lacks {text!r}: {result.stderr!r}")
 
 
-def test_faulted_combinations_are_counted():
-    """A heat flux so small that CHF / Q passes the largest double (about
-    1.8e308) faults those combinations: their margin is not a finite number.
-    For 1e-320 W/cm^2 that is every one of 37 x 15 x 7 = 3885 (Water at
-    30 C); for 5e-306 W/cm^2 those of ammonia at 30 C whose CHF exceeds
-    5e-306 x 1.8e308 = 900 W/cm^2, counted here from a sweep's CHF column.
-    The message and the table's first line say how many faulted."""
-    result = run(["--design", "--heat-flux", "1e-320", "--fluid", "water", "--temperature", "30"])
-    check(result.returncode == 1 and result.stdout == "", f"1e-320: exit {result.returncode}")
-    expected = ("Searched 0 accepted combinations (of 3885): 0 failed the CHF margin, 0 the wall limit; "
-                "3885 faulted (results that are not finite numbers).\n")
-    check(expected in result.stderr, f"1e-320: {result.stderr!r}")
-
-    space = ["--fluid", "nh3", "--temperature", "30"]
-    sweep = run(space + ["--diameter", "200:2000:50", "--pressure-drop", "1:15:1", "--distance", "20:50:5",
-                         "--format", "csv"])
-    rows = [r for r in csv.DictReader(io.StringIO(sweep.stdout)) if r["status"] == "Okay"]
-    faulted = sum(float(r["chf_W_per_cm2"]) / 5e-306 == float("inf") for r in rows)
-    check(0 < faulted < len(rows), f"5e-306: {faulted} of {len(rows)} fault")
-    table = run(["--design", "--heat-flux", "5e-306", "--top", "3"] + space)
-    first = table.stdout.splitlines()[0] if table.stdout else ""
-    expected = (f"5e-306 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1: {len(rows) - faulted} "
-                f"of {len(rows) - faulted} accepted combinations meet it, and {faulted} faulted (results that are "
-                "not finite numbers); the first 3 by pump power, least first:")
-    check(table.returncode == 0 and first == expected, f"5e-306: {first!r}")
+def test_requirement_ranges():
+    """The requirement's numbers lie within the Design tab's ranges, both
+    ends included: heat flux 0.01..100000 W/cm^2, maximum superheat 0.1..1000
+    C, maximum wall temperature -100..1000 C, safety factor 1..100. Each end
+    is searched (exit 0, or 1 when nothing meets); a number just past it, and
+    the heat fluxes so small that CHF / Q passes the largest double (1e-320,
+    5e-306), are usage errors that name the range."""
+    settings = [("--heat-flux", "0.01", "100000", ["0.0099", "100000.01", "1e-320", "5e-306"],
+                 "0.01..100000 (W/cm^2)"),
+                ("--max-superheat", "0.1", "1000", ["0.09", "1000.1"], "0.1..1000 (C)"),
+                ("--max-wall-temperature", "-100", "1000", ["-100.1", "1000.1"], "-100..1000 (C)"),
+                ("--safety-factor", "1", "100", ["0.999", "100.001"], "1..100")]
+    for option, lowest, highest, past, bounds in settings:
+        rest = [] if option == "--heat-flux" else ["--heat-flux", "200"]
+        for value in (lowest, highest):
+            result = run(["--design", option, value, "--top", "1"] + rest + START)
+            check(result.returncode in (0, 1), f"{option} {value}: exit {result.returncode}: {result.stderr!r}")
+        for value in past:
+            result = run(["--design", option, value] + rest + START)
+            expected = f"spray-eval: {option} '{value}' is not a number in {bounds}\n"
+            check(result.returncode == 2 and result.stdout == "" and result.stderr.startswith(expected),
+                  f"{option} {value}: exit {result.returncode}: {result.stderr!r}")
 
 
 def test_formats_under_a_german_locale():
@@ -232,7 +230,7 @@ def test_full_output():
 
 
 TESTS = (test_check_figures, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
-         test_faulted_combinations_are_counted, test_formats_under_a_german_locale, test_full_output)
+         test_requirement_ranges, test_formats_under_a_german_locale, test_full_output)
 failed_tests = 0
 for test in TESTS:
     before = len(failures)

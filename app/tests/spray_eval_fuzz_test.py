@@ -150,10 +150,9 @@ def design_command_line(rng):
     """A design search over a space narrowed to one fluid and at most three
     temperatures (so that each search stays small), with settings of the
     right form in any order, and the statuses it may end with: 0 or 1 (some
-    design meets the requirement, or none does: 1e-320 W/cm^2 faults
-    everywhere, 5000 W/cm^2 lies above every CHF), or 2 for an option that
-    does not go with --design."""
-    groups = [["--design"], ["--heat-flux", rng.choice(["50", "200", "1e3", "0.5", "+150", "1e-320", "5000"])],
+    design meets the requirement, or none does: 5000 W/cm^2 lies above every
+    CHF), or 2 for an option that does not go with --design."""
+    groups = [["--design"], ["--heat-flux", rng.choice(["50", "200", "1e3", "0.5", "+150", "0.01", "5000"])],
               ["--fluid", rng.choice(["water", "nh3", "r134a", "7", "fc-72"])],
               ["--temperature", rng.choice(["30", "-10,50", "0:60:30"])]]
     for option in rng.sample(["--diameter", "--pressure-drop", "--distance"], rng.randint(0, 3)):
@@ -184,7 +183,7 @@ def huge_command_line(rng):
             "--diameter", ",".join(["200:2000:1"] * 10), "--pressure-drop", ",".join(["1:15:1"] * 1000),
             "--distance", ",".join(["20:50:1"] * 500)]
     if rng.random() < 0.7:
-        args += ["--design", "--heat-flux", rng.choice(["200", "1e-320"])]
+        args += ["--design", "--heat-flux", rng.choice(["200", "0.01"])]
     return args, {2}
 
 

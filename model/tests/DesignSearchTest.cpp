@@ -128,23 +128,77 @@ TEST(DesignSearch, BoundariesAreIncluded) {
   }
 }
 
+// The superheat a wall temperature limit allows is the largest whose wall
+// temperature, the double sum T_sat + dT, stays within the limit. 60 C at
+// 30 C: 30 + (30 + 2^-48) = 60 + 2^-48 lies half way between 60 and the next
+// double, and rounds to the even 60, so the double above 30 C is allowed.
+// 100 C at 30 C: 30 + (70 + 2^-46) = 100 + 2^-46 is a double of its own, so
+// 70 C is. A superheat limit is the allowed superheat at every temperature.
+TEST(DesignSearch, AllowedSuperheatKeepsTheWallWithinItsLimit) {
+  const auto wall = [](double limit) { return Requirement(20, 1, WallLimit::MaxTemperature, limit); };
+  EXPECT_EQ(AllowedSuperheat(wall(60), 30), std::nextafter(30.0, INFINITY));
+  EXPECT_EQ(AllowedSuperheat(wall(100), 30), 70);
+  EXPECT_EQ(AllowedSuperheat(wall(-100), -40), std::nextafter(-60.0, INFINITY));  // -100 + 2^-47: a tie again
+  for (const double temperature : {-40.0, 30.0, 130.0})
+    EXPECT_EQ(AllowedSuperheat(Requirement(20, 1, WallLimit::MaxSuperheat, 12.5), temperature), 12.5);
+  // Over the range of limits and the tables' temperatures, the allowed
+  // superheat keeps the wall within the limit and the next double does not.
+  std::mt19937_64 random(20250425);
+  std::uniform_real_distribution<double> limits(-100, 1000);
+  for (int i = 0; i < 20000; ++i) {
+    const double limit = limits(random), temperature = -40 + 10 * (i % 18);
+    const double allowed = AllowedSuperheat(wall(limit), temperature);
+    EXPECT_LE(temperature + allowed, limit) << limit << " at " << temperature;
+    EXPECT_GT(temperature + std::nextafter(allowed, INFINITY), limit) << limit << " at " << temperature;
+  }
+}
+
+// The requirement's numbers lie within the Design tab's ranges, both ends
+// included: heat flux 0.01..100000 W/cm^2, maximum superheat 0.1..1000 C,
+// maximum wall temperature -100..1000 C, safety factor 1..100.
 TEST(DesignSearch, RequirementProblems) {
+  const double below = -INFINITY, above = INFINITY;
   const struct {
     DesignRequirement requirement;
-    const char* problem;
+    const char* problem;  // none: searched
   } cases[] = {
       {Requirement(0), "heat flux"},
       {Requirement(-5), "heat flux"},
       {Requirement(NAN), "heat flux"},
+      {Requirement(1e-320), "heat flux"},
+      {Requirement(0.01), nullptr},
+      {Requirement(std::nextafter(0.01, below)), "heat flux"},
+      {Requirement(100000), nullptr},
+      {Requirement(std::nextafter(100000.0, above)), "heat flux"},
       {Requirement(20, 0.99), "safety factor"},
+      {Requirement(20, 1), nullptr},
+      {Requirement(20, std::nextafter(1.0, below)), "safety factor"},
+      {Requirement(20, 100), nullptr},
+      {Requirement(20, std::nextafter(100.0, above)), "safety factor"},
       {Requirement(20, 1, WallLimit::MaxSuperheat, 0), "wall superheat"},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, 0.1), nullptr},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, std::nextafter(0.1, below)), "wall superheat"},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, 1000), nullptr},
+      {Requirement(20, 1, WallLimit::MaxSuperheat, std::nextafter(1000.0, above)), "wall superheat"},
       {Requirement(20, 1, WallLimit::MaxTemperature, INFINITY), "wall temperature"},
+      {Requirement(20, 1, WallLimit::MaxTemperature, -100), nullptr},
+      {Requirement(20, 1, WallLimit::MaxTemperature, std::nextafter(-100.0, below)), "wall temperature"},
+      {Requirement(20, 1, WallLimit::MaxTemperature, -300), "wall temperature"},
+      {Requirement(20, 1, WallLimit::MaxTemperature, 1000), nullptr},
+      {Requirement(20, 1, WallLimit::MaxTemperature, std::nextafter(1000.0, above)), "wall temperature"},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(RequirementProblem(c.requirement).find(c.problem), std::string::npos) << c.problem;
-    EXPECT_THROW(SearchDesigns(Only(Start), c.requirement), std::invalid_argument) << c.problem;
+    const DesignRequirement& r = c.requirement;
+    const std::string name = std::to_string(r.HeatFlux) + ", " + std::to_string(r.SafetyFactor) + ", " +
+                             std::to_string(r.LimitValue);
+    if (c.problem == nullptr) {
+      EXPECT_EQ(RequirementProblem(r), "") << name;
+      EXPECT_NO_THROW(SearchDesigns(Only(Start), r)) << name;
+      continue;
+    }
+    EXPECT_NE(RequirementProblem(r).find(c.problem), std::string::npos) << name << ": " << RequirementProblem(r);
+    EXPECT_THROW(SearchDesigns(Only(Start), r), std::invalid_argument) << name;
   }
-  EXPECT_EQ(RequirementProblem(Requirement(20, 1, WallLimit::MaxTemperature, -300)), "");
 }
 
 // The problem a search stops on, as which input and how: the requirement's
@@ -165,14 +219,16 @@ TEST(DesignSearch, ProblemsNameTheInput) {
     const char* thrown;
   } cases[] = {
       {Requirement(200), Only(Start), std::nullopt, nullptr},
-      {Requirement(0), Only(Start), DesignProblem{DesignInput::HeatFlux}, "the heat flux must be a number greater than 0 W/cm^2"},
-      {Requirement(0), noFluid, DesignProblem{DesignInput::HeatFlux}, "the heat flux must be a number greater than 0 W/cm^2"},
+      {Requirement(0), Only(Start), DesignProblem{DesignInput::HeatFlux},
+       "the heat flux must be a number in 0.01..100000 W/cm^2"},
+      {Requirement(0), noFluid, DesignProblem{DesignInput::HeatFlux},
+       "the heat flux must be a number in 0.01..100000 W/cm^2"},
       {Requirement(200, 1, WallLimit::MaxSuperheat, -1), Only(Start), DesignProblem{DesignInput::MaxSuperheat},
-       "the maximum wall superheat must be a number greater than 0 C"},
+       "the maximum wall superheat must be a number in 0.1..1000 C"},
       {Requirement(200, 1, WallLimit::MaxTemperature, NAN), Only(Start),
-       DesignProblem{DesignInput::MaxWallTemperature}, "the maximum wall temperature must be a number"},
+       DesignProblem{DesignInput::MaxWallTemperature}, "the maximum wall temperature must be a number in -100..1000 C"},
       {Requirement(200, 0.5), noTemperature, DesignProblem{DesignInput::SafetyFactor},
-       "the safety factor must be a number of at least 1"},
+       "the safety factor must be a number in 1..100"},
       {Requirement(200), noFluid, DesignProblem{DesignInput::Fluids}, "the fluid list is empty; give at least one value"},
       {Requirement(200), nothing, DesignProblem{DesignInput::Fluids}, "the fluid list is empty; give at least one value"},
       {Requirement(200), noTemperature, DesignProblem{DesignInput::Temperatures},
@@ -389,10 +445,13 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
   const SweepInputs field = WholeFieldInputs();
   Sweep extended(field, SweepPrecision::Extended), fast(field, SweepPrecision::Double);
   const DesignRequirement requirement = Requirement(100);
-  // Everything meets this one, so the search keeps every accepted design.
+  // Everything meets this one, the least heat flux and the largest superheat
+  // a requirement takes, so the search keeps every accepted design.
+  const double searchFlux = 0.01;
   DesignSearchOptions all;
   all.Top = 0;
-  const DesignSearchResult search = SearchDesigns(field, Requirement(1e-3, 1, WallLimit::MaxSuperheat, 1e9), all);
+  const DesignSearchResult search =
+      SearchDesigns(field, Requirement(searchFlux, 1, WallLimit::MaxSuperheat, 1000), all);
   std::vector<const DesignCandidate*> byIndex(extended.Count(), nullptr);
   for (const DesignCandidate& c : search.Ranked) byIndex[c.SweepIndex] = &c;
 
@@ -442,11 +501,11 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
     columns[14].Add(d.ChfMargin, SprayFormulas::ChfMargin(R(state.CriticalHeatFlux / 10000), q).Value());
     columns[15].Add(d.PumpPower, SprayFormulas::PumpPower(R(state.PressureDrop), R(state.VolumeFlow)).Value());
     columns[16].Add(d.HeatRemoved, SprayFormulas::HeatRemoved(q, R(state.TargetArea)).Value());
-    // The search's own figures of the design (at q = 1e-3 W/cm^2).
+    // The search's own figures of the design (at q = 0.01 W/cm^2).
     ASSERT_NE(byIndex[i], nullptr) << i;
     ++inSearch;
     const DesignCandidate& s = *byIndex[i];
-    const R tiny = 1e-3L;
+    const R tiny = searchFlux;
     columns[17].Add(s.VolumeFlow, state.VolumeFlow);
     columns[18].Add(s.PumpPower, SprayFormulas::PumpPower(R(state.PressureDrop), R(state.VolumeFlow)).Value());
     columns[19].Add(s.OperatingSuperheat, SprayFormulas::OperatingSuperheat(tiny, q1).Value());

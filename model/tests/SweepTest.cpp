@@ -80,15 +80,15 @@ TEST(SweepValues, RangesAreHeldAsSegments) {
   for (const auto& c : cases) {
     const SweepAxis axis = ParseFieldValues(c.text, c.range, "unit");
     EXPECT_EQ(axis.Segments(), c.segments) << c.text;
-    EXPECT_EQ(axis.size(), c.values.size()) << c.text;
+    EXPECT_EQ(axis.Size(), c.values.size()) << c.text;
     EXPECT_EQ(Values(axis.begin(), axis.end()), c.values) << c.text;
     // Each value by its position, across the segments' borders.
     for (size_t i = 0; i < c.values.size(); ++i) {
       EXPECT_EQ(axis[i], c.values[i]) << c.text << " at " << i;
       EXPECT_EQ(*axis.IteratorAt(i), c.values[i]) << c.text << " at " << i;
     }
-    EXPECT_TRUE(axis.IteratorAt(axis.size()) == axis.end()) << c.text;
-    EXPECT_THROW(axis.At(axis.size()), std::out_of_range) << c.text;
+    EXPECT_TRUE(axis.IteratorAt(axis.Size()) == axis.end()) << c.text;
+    EXPECT_THROW(axis.At(axis.Size()), std::out_of_range) << c.text;
   }
   EXPECT_EQ(ParseFluids("all").Segments(), (Segments{{1, 1, 9}}));
   EXPECT_EQ(ParseFluids("water,nh3,all").Segments(), (Segments{{7, 2, 2}, {1, 1, 9}}));
@@ -117,12 +117,12 @@ TEST(SweepValues, SegmentsThatCannotBeHeldAreRefused) {
   EXPECT_THROW(SweepAxis::FromSegments({{0, 2, (uint64_t{1} << 31) + 1}}), std::out_of_range);  // to 2^32
   EXPECT_THROW(SweepAxis::FromSegments({{0, 1, uint64_t{1} << 40}}), std::out_of_range);
   // The extremes themselves fit, and so does a step across the whole range.
-  EXPECT_EQ(SweepAxis::FromSegments({{Min, 1, uint64_t{1} << 32}}).back(), Max);
+  EXPECT_EQ(SweepAxis::FromSegments({{Min, 1, uint64_t{1} << 32}}).Back(), Max);
   EXPECT_EQ(SweepAxis({Min, Max}), SweepAxis::FromSegments({{Min, 0, 1}, {Max, 0, 1}}));
   // A value repeated 2^64 - 1 times is one segment; one more is too many.
   const uint64_t most = std::numeric_limits<uint64_t>::max();
   SweepAxis many = SweepAxis::FromSegments({{7, 0, most}});
-  EXPECT_EQ(many.size(), most);
+  EXPECT_EQ(many.Size(), most);
   EXPECT_EQ(many[most - 1], 7);
   EXPECT_THROW(many.Append(7), std::length_error);
 }
@@ -494,7 +494,7 @@ TEST(SweepLarge, TenThousandRangesOfAMillionValues) {
   for (int i = 0; i < 10000; ++i) text += i == 0 ? "1:1000000:1" : ",1:1000000:1";
   SweepInputs in;
   in.Distances = ParseFieldValues(text, Wide, "unit");
-  EXPECT_EQ(in.Distances.size(), 10000000000u);
+  EXPECT_EQ(in.Distances.Size(), 10000000000u);
   EXPECT_EQ(in.Distances.Segments().size(), 10000u);
   EXPECT_LT(in.Distances.HeldBytes(), 10 * text.size());
   EXPECT_EQ(CombinationCount(in), 10000000000u);

@@ -40,6 +40,7 @@ if TYPE_CHECKING:
 __all__ = [
     "COLUMNS",
     "DESIGN_COLUMNS",
+    "REQUIREMENT_RANGES",
     "Designs",
     "Fluid",
     "ModelFaultError",
@@ -53,6 +54,11 @@ __all__ = [
 
 #: Names of sweep()'s columns in order: spray-eval's CSV header.
 COLUMNS: tuple[str, ...] = tuple(_core.COLUMNS)
+#: Names of design()'s columns in order: spray-eval --design's CSV header.
+DESIGN_COLUMNS: tuple[str, ...] = tuple(_core.DESIGN_COLUMNS)
+#: The numbers design()'s requirement takes, by keyword: (lowest, highest),
+#: both included, as spray-eval --design and the window's Design tab take them.
+REQUIREMENT_RANGES: dict[str, tuple[float, float]] = dict(_core.REQUIREMENT_RANGES)
 
 #: A numeric input: a whole number, a sequence or numpy array of them, or the
 #: text spray-eval takes ("400", "1,3,5", "200:2000:50", "1,5:7:1").
@@ -249,14 +255,6 @@ def sweep(
     return pandas.DataFrame(columns, copy=False)
 
 
-#: Names of design()'s columns in order: spray-eval --design's CSV header.
-DESIGN_COLUMNS: tuple[str, ...] = (
-    ("rank",)
-    + COLUMNS
-    + ("chf_margin", "operating_superheat_C", "wall_temperature_C", "pump_power_W", "heat_removed_W", "pareto")
-)
-
-
 class Designs(NamedTuple):
     """The outcome of design(): the ranked designs and how the search went."""
 
@@ -304,11 +302,16 @@ def design(
 
     Requirement:
 
-    - heat_flux_W_per_cm2: heat flux to remove, W/cm^2, > 0
-    - max_superheat_C: largest operating wall superheat, C, > 0 (default 20),
-      or instead max_wall_temperature_C: largest wall temperature, C (the
-      saturation temperature plus the operating superheat); not both
-    - safety_factor: the CHF over the heat flux must be at least this, >= 1
+    - heat_flux_W_per_cm2: heat flux to remove, W/cm^2, {heat_flux_W_per_cm2}
+    - max_superheat_C: largest operating wall superheat, C, {max_superheat_C}
+      (default 20), or instead max_wall_temperature_C: largest wall
+      temperature, C, {max_wall_temperature_C} (the saturation temperature
+      plus the operating superheat); not both
+    - safety_factor: the CHF over the heat flux must be at least this,
+      {safety_factor}
+
+    Each number must lie within its range, both ends included
+    (``REQUIREMENT_RANGES``).
 
     Ranking: ``rank_by`` "power" (pump power, least first), "flow" (volume
     flow, least first), "superheat" (operating superheat, least first) or
@@ -332,8 +335,9 @@ def design(
     and ``nearest_miss`` names the combination with the highest CHF: no
     exception.
 
-    Raises ValueError for a bad value, with spray-eval's message, or an
-    empty sequence; TypeError for bytes, or a ``pareto_only`` or
+    Raises ValueError for a bad value (a requirement's number outside its
+    range among them), with spray-eval's message, or an empty sequence;
+    TypeError for bytes, or a ``pareto_only`` or
     ``as_frame`` other than True or False. The search runs without the GIL
     on one thread per core; Ctrl+C stops it within milliseconds
     (KeyboardInterrupt).
@@ -362,3 +366,10 @@ def design(
     if miss is not None:
         miss = {name: column.tolist()[0] for name, column in miss.items()}
     return Designs(rows, out["requirement"], dict(out["counts"]), out["summary"], miss)
+
+
+# The ranges in design()'s help, from the core's one rule (no help under -OO).
+if design.__doc__:
+    design.__doc__ = design.__doc__.format(
+        **{keyword: f"{lowest:g}..{highest:g}" for keyword, (lowest, highest) in REQUIREMENT_RANGES.items()}
+    )

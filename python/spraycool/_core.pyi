@@ -6,7 +6,9 @@ import numpy as np
 import numpy.typing as npt
 
 COLUMNS: list[str]
+DESIGN_COLUMNS: list[str]
 RESULT_COLUMNS: list[str]
+REQUIREMENT_RANGES: dict[str, tuple[float, float]]
 
 class ModelFaultError(ArithmeticError):
     """A floating-point fault of the model run; the message is the fault's text."""

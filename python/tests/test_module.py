@@ -618,6 +618,15 @@ BAD_DESIGN_SETTINGS = [
     ("rank_by", "cost", "--rank-by", "cost"),
     ("top", -1, "--top", "-1"),
     ("top", 2.5, "--top", "2.5"),
+    # Just past the ends of the requirement's ranges.
+    ("heat_flux_W_per_cm2", 0.0099, "--heat-flux", "0.0099"),
+    ("heat_flux_W_per_cm2", 1e-320, "--heat-flux", "1e-320"),
+    ("heat_flux_W_per_cm2", 100000.01, "--heat-flux", "100000.01"),
+    ("max_superheat_C", 0.09, "--max-superheat", "0.09"),
+    ("max_superheat_C", 1000.1, "--max-superheat", "1000.1"),
+    ("max_wall_temperature_C", -100.1, "--max-wall-temperature", "-100.1"),
+    ("max_wall_temperature_C", 1000.1, "--max-wall-temperature", "1000.1"),
+    ("safety_factor", 100.001, "--safety-factor", "100.001"),
 ]
 
 
@@ -633,6 +642,28 @@ def test_bad_design_settings_raise_value_error_with_spray_evals_message(keyword,
     with pytest.raises(ValueError) as caught:
         spraycool.design(**settings, fluid="water", temperature_C=30)
     assert str(caught.value) == f"{keyword} {message}"
+
+
+# The requirement's numbers lie within the Design tab's ranges, both ends
+# included: each end is searched, the next double past it refused with the
+# range in the message.
+REQUIREMENT_ENDS = [("heat_flux_W_per_cm2", 0.01, 100000, "0.01..100000 (W/cm^2)"),
+                    ("max_superheat_C", 0.1, 1000, "0.1..1000 (C)"),
+                    ("max_wall_temperature_C", -100, 1000, "-100..1000 (C)"),
+                    ("safety_factor", 1, 100, "1..100")]
+
+
+@pytest.mark.parametrize("keyword, lowest, highest, bounds", REQUIREMENT_ENDS)
+def test_requirement_ranges_at_and_past_each_end(keyword, lowest, highest, bounds):
+    assert spraycool.REQUIREMENT_RANGES[keyword] == (lowest, highest)
+    assert f"{keyword}: " in spraycool.design.__doc__ and bounds.split(" ")[0] in spraycool.design.__doc__
+    settings = {"heat_flux_W_per_cm2": 200, "fluid": "water", "temperature_C": 30, "top": 1}
+    for value in (lowest, highest):
+        spraycool.design(**{**settings, keyword: value})
+    for value in (math.nextafter(lowest, -math.inf), math.nextafter(highest, math.inf)):
+        with pytest.raises(ValueError) as caught:
+            spraycool.design(**{**settings, keyword: value})
+        assert str(caught.value) == f"{keyword} {repr(float(value))!r} is not a number in {bounds}"
 
 
 def test_design_refuses_two_wall_limits_and_a_bad_search_space():

@@ -30,12 +30,17 @@ TEST(DesignTabTexts, ProblemsAreWordedForTheControls) {
       {{DesignInput::Temperatures}, 31, 39,
        "No temperature of the tables lies from 31 \u00b0C to 39 \u00b0C: they run from -40 \u00b0C to 130 \u00b0C by "
        "10 \u00b0C."},
-      {{DesignInput::HeatFlux}, -40, 130, "The heat flux must be greater than 0 W/cm\u00b2."},
-      {{DesignInput::MaxSuperheat}, -40, 130, "The maximum wall superheat must be greater than 0 \u00b0C."},
-      {{DesignInput::SafetyFactor}, -40, 130, "The safety factor must be at least 1."},
+      // The ranges of the tab's fields.
+      {{DesignInput::HeatFlux}, -40, 130, "The heat flux must be from 0.01 to 100000 W/cm\u00b2."},
+      {{DesignInput::MaxSuperheat}, -40, 130, "The maximum wall superheat must be from 0.1 to 1000 \u00b0C."},
+      {{DesignInput::MaxWallTemperature}, -40, 130,
+       "The maximum wall temperature must be from -100 to 1000 \u00b0C."},
+      {{DesignInput::SafetyFactor}, -40, 130, "The safety factor must be from 1 to 100."},
       {{DesignInput::Fluids, true, 12}, -40, 130, "Fluid 12 is not one of the nine."},
   };
   for (const auto& c : cases) EXPECT_EQ(DesignTabProblemText(c.problem, c.lowest, c.highest), c.text);
+  EXPECT_EQ(DesignTabProblemText({DesignInput::HeatFlux}, -40, 130, ","),
+            "The heat flux must be from 0,01 to 100000 W/cm\u00b2.");
 }
 
 TEST(DesignTabTexts, RequirementInTheTabsUnits) {

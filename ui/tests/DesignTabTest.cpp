@@ -154,6 +154,7 @@ class DesignTabTest : public QObject {
   void wallTemperatureGivesEachDesignItsRequirement();
   void tabWordsUseItsUnits();
   void numberFieldsShowShortValuesAndTakeTheNearest();
+  void allowedSuperheatAtTheChartsEndIsDrawn();
 };
 
 #define WAIT_FOR_RESULTS(tab) QTRY_VERIFY_WITH_TIMEOUT(!(tab).Searching(), SearchTimeoutMs)
@@ -924,6 +925,26 @@ void DesignTabTest::numberFieldsShowShortValuesAndTakeTheNearest() {
   tab.wallLimitField->setValue(20);
   typeAndLeave(tab.wallLimitField, QStringLiteral("0.01"));  // a superheat of at least 0.1
   QCOMPARE(tab.wallLimitField->value(), 0.1);
+}
+
+// A wall limit exactly 100 C above a design's saturation temperature allows
+// it 100 C and a last bit: 130 C at 30 C, where 30 + (100 + 2^-46) = 130 +
+// 2^-46 lies half way between two doubles and rounds to the even 130. Its
+// requirement point is drawn at the chart's right end, not said to be off it.
+void DesignTabTest::allowedSuperheatAtTheChartsEndIsDrawn() {
+  DesignRequirement requirement;
+  requirement.Limit = WallLimit::MaxTemperature;
+  requirement.LimitValue = 130;
+  DesignRow design = EvaluateDesign(SweepCombination{7, 30, 400, 3, 30}, requirement);
+  design.Rank = 1;
+  DesignCurves curves;
+  curves.ShowDesigns({&design}, requirement);
+  QCOMPARE(curves.DesignRequirementMarks().size(), size_t{1});
+  QVERIFY(curves.DesignRequirementMarks()[0] != nullptr);
+  QCOMPARE(curves.DesignRequirementMarks()[0]->data()->at(0)->key, 100.0);
+  const QString name = curves.CurveGraphs()[0]->name();
+  QVERIFY2(name.contains(QStringLiteral("allowed superheat 100 \u00b0C")) && !name.contains(QStringLiteral("off")),
+           qPrintable(name));
 }
 
 QTEST_MAIN(DesignTabTest)
