@@ -257,8 +257,11 @@ void NumericFieldTest::arrowPressFocusesItsField() {
 
 // Holding an arrow: one step at the press, the first repeat 400 ms later,
 // then one every 100 ms, nothing more at the release. Both arrows are set up
-// so; measured times are only checked from below (a timer may fire up to 5 %
-// early with coarse timers), since a busy machine only makes them late.
+// so. Measured times are checked only from below, and from the press: each
+// repeat timer is started when the previous one fires, so step i comes no
+// sooner than 400 + 100 (i - 1) ms after the press, less 5 % for coarse timers
+// firing early. A busy machine only makes steps late; timing one step from the
+// previous one would not hold when that previous step was handled late.
 void NumericFieldTest::holdingAnArrowRepeats() {
   FieldWindow w;
   QVERIFY(w.active);
@@ -277,11 +280,10 @@ void NumericFieldTest::holdingAnArrowRepeats() {
   const size_t stepsHeld = stepTimes.size();
   QTest::qWait(250);
   QCOMPARE(stepTimes.size(), stepsHeld);  // released: no further step
-  const qint64 firstRepeat = stepTimes[1] - stepTimes[0];
-  QVERIFY2(firstRepeat >= 380, qPrintable(QString::number(firstRepeat)));
-  for (size_t i = 2; i < stepsHeld; ++i) {
-    const qint64 interval = stepTimes[i] - stepTimes[i - 1];
-    QVERIFY2(interval >= 95, qPrintable(QString::number(interval)));
+  for (size_t i = 1; i < stepsHeld; ++i) {
+    const qint64 earliest = (400 + 100 * static_cast<qint64>(i - 1)) * 95 / 100;
+    QVERIFY2(stepTimes[i] >= earliest,
+             qPrintable(QStringLiteral("step %1 at %2 ms").arg(i).arg(stepTimes[i])));
   }
   QCOMPARE(w.diameter->Text(), QString::number(400 + 50 * static_cast<int>(stepsHeld)));
 }
