@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The design search through spray-eval: the check figures of the start
-values, the requirement's options, their ranges and their usage errors,
-ranking and the Pareto flag in the written rows, nothing meeting (exit 1
-with the counts, checked against a sweep of the same inputs), the formats
+"""The design search through spray-eval: the start values against figures
+worked out by hand, the requirement's options, their ranges and their usage
+errors, ranking and the Pareto flag in the written rows, nothing meeting (exit
+1 with the counts, checked against a sweep of the same inputs), the formats
 under a German locale, and a full standard output.
 
 Usage: spray_eval_design_test.py PATH-TO-spray-eval
@@ -10,23 +10,10 @@ Usage: spray_eval_design_test.py PATH-TO-spray-eval
 import csv
 import io
 import json
-import os
 import subprocess
 import sys
 
-EVAL = os.path.abspath(sys.argv[1])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def run(args, locale="C"):
-    env = dict(os.environ, LC_ALL=locale)
-    return subprocess.run([EVAL] + args, capture_output=True, text=True, env=env, check=False)
+from spray_eval_checks import EVAL, check, run, run_tests
 
 
 def design_rows(args, locale="C"):
@@ -47,22 +34,30 @@ HEADER = (["rank"] + SWEEP_COLUMNS + ["chf_margin", "operating_superheat_C", "wa
 
 
 def test_check_figures():
-    """The start values at 20 W/cm^2, against the figures worked out by hand
-    from the published correlations, as printed: q1 27.0454 W/cm^2 (the
-    curve's first point), superheat 0.734956 C, margin 2.373020, pump power
-    0.555251 W, heat removed 141.372 W."""
+    """The start values at 20 W/cm^2 against the design quantities worked out
+    by hand from the correlations and the Water row at 30 C (the start values'
+    steps are written out in model/testing/ReferenceRuns.h):
+      Q  = 0.6 * 3.1415927 * 4e-4^2 / 4 * sqrt(2 * 300000 / 995.72) = 1.850836821e-6 m^3/s
+      At = 3.1415927 * 0.03^2 / 4 = 7.068583575e-4 m^2
+      q1 = q(1 C) = 64618.46144 * 93.8 * 22.87868427 * 0.001950308150 / 10000 = 27.04542012 W/cm^2
+      superheat = (20 / q1)^(1 / 0.98) = 0.7394967396^1.020408163 = 0.7349562601 C
+      wall temperature = 30 + 0.7349562601 = 30.73495626 C
+      margin = CHF / 20 = 47.46039985 / 20 = 2.373019993
+      pump power = 300000 * Q = 0.5552510462 W
+      heat removed = 20 * 10000 * At = 141.3716715 W
+    The rows' shortest round-trip numbers meet each to ten significant digits."""
     result = run(["--design", "--heat-flux", "20", "--format", "csv"] + START)
     check(result.stdout.splitlines()[0].split(",") == HEADER, f"header: {result.stdout.splitlines()[0]}")
     row = next(csv.DictReader(io.StringIO(result.stdout)))
-    figures = [("operating_superheat_C", 0.734956, 6), ("chf_margin", 2.373020, 6),
-               ("pump_power_W", 0.555251, 6), ("heat_removed_W", 141.372, 3),
-               ("wall_temperature_C", 30.734956, 6)]
-    for column, published, decimals in figures:
-        check(abs(float(row[column]) - published) <= 0.5 * 10 ** -decimals,
-              f"{column} is {row[column]}, published {published}")
+    figures = [("operating_superheat_C", 0.7349562601), ("chf_margin", 2.373019993),
+               ("pump_power_W", 0.5552510462), ("heat_removed_W", 141.3716715),
+               ("wall_temperature_C", 30.73495626), ("chf_W_per_cm2", 47.46039985)]
+    for column, by_hand in figures:
+        check(abs(float(row[column]) - by_hand) <= 1e-9 * by_hand, f"{column} is {row[column]}, by hand {by_hand}")
     jsonl = run(["--design", "--heat-flux", "20", "--format", "jsonl"] + START)
     record = json.loads(jsonl.stdout)
-    check(abs(record["curve_flux_W_per_cm2"][0] - 27.0454) <= 0.00005, f"q1: {record['curve_flux_W_per_cm2']}")
+    q1 = record["curve_flux_W_per_cm2"][0]
+    check(abs(q1 - 27.04542012) <= 1e-9 * 27.04542012, f"q1: {record['curve_flux_W_per_cm2']}")
     check(record["rank"] == 1 and record["pareto"] is True, f"rank and pareto: {record}")
     check(list(record)[:len(SWEEP_COLUMNS) + 1] == ["rank"] + SWEEP_COLUMNS, f"JSON names: {list(record)}")
 
@@ -231,10 +226,4 @@ def test_full_output():
 
 TESTS = (test_check_figures, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
          test_requirement_ranges, test_formats_under_a_german_locale, test_full_output)
-failed_tests = 0
-for test in TESTS:
-    before = len(failures)
-    test()
-    failed_tests += len(failures) > before
-print(f"{len(TESTS) - failed_tests} passed, {failed_tests} failed")
-sys.exit(1 if failures else 0)
+sys.exit(run_tests(TESTS))

@@ -8,38 +8,10 @@ Usage: spray_eval_sweep_test.py PATH-TO-spray-eval
 import csv
 import io
 import json
-import locale as libc_locale
 import math
-import os
-import subprocess
 import sys
-import tempfile
 
-EVAL = os.path.abspath(sys.argv[1])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def require_locale(name):
-    """Fails the test when `name` is not installed: the C library would quietly
-    fall back to the C locale, and a comparison against C would prove nothing."""
-    saved = libc_locale.setlocale(libc_locale.LC_ALL)
-    try:
-        libc_locale.setlocale(libc_locale.LC_ALL, name)
-    except libc_locale.Error:
-        check(False, f"locale {name} is not installed (the README's test command installs it)")
-    finally:
-        libc_locale.setlocale(libc_locale.LC_ALL, saved)
-
-
-def run(args, locale="C"):
-    env = dict(os.environ, LC_ALL=locale)
-    return subprocess.run([EVAL] + args, capture_output=True, text=True, env=env, check=False)
+from spray_eval_checks import check, require_locale, run, run_tests
 
 
 def csv_rows(args, locale="C"):
@@ -276,23 +248,6 @@ def test_single_combination_formats():
           f"single refused jsonl: exit {refused.returncode}")
 
 
-def main():
-    with tempfile.TemporaryDirectory() as work:
-        os.chdir(work)
-        test_usage_errors()
-        test_lists_and_ranges()
-        test_order_of_combinations()
-        test_rows_equal_the_report()
-        test_all_fluids()
-        test_freezing_water()
-        test_machine_readable_numbers()
-        test_single_combination_formats()
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all spray-eval sweep checks passed")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+TESTS = (test_usage_errors, test_lists_and_ranges, test_order_of_combinations, test_rows_equal_the_report,
+         test_all_fluids, test_freezing_water, test_machine_readable_numbers, test_single_combination_formats)
+sys.exit(run_tests(TESTS))

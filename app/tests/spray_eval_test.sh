@@ -27,7 +27,8 @@ LC_ALL=C "$eval_bin" --append >stdout.txt || fail "default run with --append fai
 cmp -s stdout.txt SprayResults.txt || fail "standard output differs from the appended block"
 [ "$(wc -l <SprayResults.txt)" -eq 42 ] || fail "the block is not 42 lines"
 [ "$(tail -c 3 SprayResults.txt | od -An -tx1 | tr -d ' ')" = "0c0d0a" ] || fail "the block does not end in FF CR LF"
-# The published CHF of the default run (DefaultWaterRun in model/testing/ReferenceRuns.h).
+# The default run's CHF worked out by hand, 47.46039985 W/cm^2 (DefaultWaterRun in
+# model/testing/ReferenceRuns.h), as the report rounds it.
 grep -q $'^   Critical heat flux          (W/cm^2)    47.46 Source' SprayResults.txt || fail "default CHF line"
 
 # A second append adds a second block after the first.

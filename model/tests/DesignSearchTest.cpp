@@ -39,61 +39,31 @@ DesignRequirement Requirement(double heatFlux, double safety = 1, WallLimit limi
   return r;
 }
 
-// The published correlations written out by hand, in 80-bit reals with
-// library powers, for the Water row at 30 C (whose values are fixed):
-//   U = sqrt(2 dp / rho_l), Q = Cd pi d0^2 / 4 U, At = pi H^2 / 4, Q'' = Q / At
-//   d32 = 3.67 d0 (We_d0^0.5 Re_d0)^-0.259, We_d0 = rho_v U^2 d0 / sigma, Re_d0 = rho_l U d0 / mu_l
-//   q_CHF = rho_v h_fg Q'' 2.3 (rho_l / rho_v)^0.3 (rho_l Q''^2 d32 / sigma)^-0.35   (Estes & Mudawar)
-//   q(dT) = mu_l h_fg / H 93.8 (rho_l U^2 d32 / sigma)^0.43 (cp_l dT / h_fg)^0.98    (Cho & Ponzel)
-// with pi = 3.1415927 and Cd = 0.6 as the model has them.
-struct HandFigures {
-  long double q1, superheat, margin, pumpPower, heatRemoved;
-};
-
-HandFigures ByHand(long double heatFlux) {
-  const SaturatedProperties p = SelectProperties(7, TempRowOf(30));
-  const long double pi = 3.1415927L, cd = 0.6L, d0 = 400e-6L, dp = 3e5L, h = 0.030L;
-  const long double hfg = p.LatentHeat * 1000;  // J/kg
-  const long double u = sqrtl(2 * dp / p.LiquidDensity);
-  const long double q = cd * pi * d0 * d0 / 4 * u;
-  const long double at = pi * h * h / 4, qf = q / at;
-  const long double we = p.VaporDensity * u * u * d0 / p.SurfaceTension;
-  const long double re = p.LiquidDensity * u * d0 / p.LiquidViscosity;
-  const long double d32 = 3.67L * d0 * powl(sqrtl(we) * re, -0.259L);
-  const long double chf = p.VaporDensity * hfg * qf * 2.3L * powl(p.LiquidDensity / p.VaporDensity, 0.3L) *
-                          powl(p.LiquidDensity * qf * qf * d32 / p.SurfaceTension, -0.35L);
-  const long double q1 = p.LiquidViscosity * hfg / h * 93.8L *
-                         powl(p.LiquidDensity * u * u * d32 / p.SurfaceTension, 0.43L) *
-                         powl(p.LiquidSpecificHeat * 1000 * 1 / hfg, 0.98L);
-  HandFigures f;
-  f.q1 = q1 / 10000;  // W/cm^2
-  f.superheat = powl(heatFlux / f.q1, 1 / 0.98L);
-  f.margin = chf / 10000 / heatFlux;
-  f.pumpPower = dp * q;
-  f.heatRemoved = heatFlux * 10000 * at;
-  return f;
-}
-
-TEST(DesignQuantities, CheckFiguresAtTheStartValues) {
-  const HandFigures hand = ByHand(20);
+// The design quantities of the start values at 20 W/cm^2, worked out by hand
+// from the start values' hand calculation (DefaultWaterRun in
+// model/testing/ReferenceRuns.h: q at 1 C, the CHF, Q and At there):
+//   q1     = q(1 C)                                          = 27.04542012 W/cm^2
+//   dT_op  = (20 / q1)^(1 / 0.98) = 0.7394967396^1.020408163 = 0.7349562601 C
+//   wall   = 30 + dT_op                                      = 30.73495626 C
+//   margin = CHF / 20 = 47.46039985 / 20                     = 2.373019993
+//   power  = dp Q = 300000 * 1.850836821e-6                  = 0.5552510462 W
+//   heat   = 20 * 10000 * At = 200000 * 7.068583575e-4       = 141.3716715 W
+// The double evaluation meets each to ten significant digits.
+TEST(DesignQuantities, StartValuesMeetTheirHandFigures) {
   const DesignRow row = EvaluateDesign(Start, Requirement(20));
   const struct {
     const char* name;
-    double code;
-    long double hand;
-    double published;  // the figure as printed, and half its last digit
-    double halfDigit;
+    double model;
+    double byHand;
   } cases[] = {
-      {"q1", row.Design.NucleateFluxAt1C, hand.q1, 27.0454, 0.00005},
-      {"operating superheat", row.Design.OperatingSuperheat, hand.superheat, 0.734956, 0.0000005},
-      {"margin", row.Design.ChfMargin, hand.margin, 2.373020, 0.0000005},
-      {"pump power", row.Design.PumpPower, hand.pumpPower, 0.555251, 0.0000005},
-      {"heat removed", row.Design.HeatRemoved, hand.heatRemoved, 141.372, 0.0005},
+      {"q1", row.Design.NucleateFluxAt1C, 27.04542012},
+      {"operating superheat", row.Design.OperatingSuperheat, 0.7349562601},
+      {"wall temperature", row.Design.WallTemperature, 30.73495626},
+      {"margin", row.Design.ChfMargin, 2.373019993},
+      {"pump power", row.Design.PumpPower, 0.5552510462},
+      {"heat removed", row.Design.HeatRemoved, 141.3716715},
   };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(c.code, static_cast<double>(c.hand), 1e-12 * std::fabs(static_cast<double>(c.hand))) << c.name;
-    EXPECT_NEAR(c.code, c.published, c.halfDigit) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_NEAR(c.model, c.byHand, 1e-9 * c.byHand) << c.name;
   EXPECT_EQ(row.Design.WallTemperature, 30 + row.Design.OperatingSuperheat);
   EXPECT_TRUE(row.Design.Meets());
   // q1 is the boiling curve's first point, at 1 C.
@@ -327,35 +297,265 @@ TEST(DesignRanking, ParetoFrontMatchesTheDefinition) {
   }
 }
 
-// The search over a part of the field against the designs one by one: the
-// counts, the ranking, the Pareto flags and the nearest miss.
-TEST(DesignSearch, AgreesWithTheDesignsOneByOne) {
+// --- The README's rule, applied to one design at a time -----------------------
+
+// An accepted combination as the 80-bit model run leaves it: what the README's
+// design quantities are worked out from.
+struct ModelRun {
+  uint64_t Index = 0;
+  long double SaturationTemp = 0;  // C
+  long double FluxAt1C = 0;        // W/cm^2: the curve's first point
+  long double Chf = 0;             // W/cm^2
+  long double PressureDrop = 0;    // Pa
+  long double VolumeFlow = 0;      // m^3/s
+  long double TargetArea = 0;      // m^2
+};
+
+// Every combination of `space`, one after another through the window's 80-bit
+// model run; the accepted ones.
+std::vector<ModelRun> RunEachCombination(const SweepInputs& space) {
+  std::vector<ModelRun> runs;
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  for (uint64_t i = 0; i < *CombinationCount(space); ++i) {
+    EvaluateCombination(state, CombinationAt(space, i), row);
+    if (row.Status != StatusOkay) continue;
+    runs.push_back({i, state.SaturationTemp, state.CurveNucleateFlux[0], state.CriticalHeatFlux / 10000,
+                    state.PressureDrop, state.VolumeFlow, state.TargetArea});
+  }
+  return runs;
+}
+
+// A design with the quantities the README defines, in 80-bit reals.
+struct OracleDesign {
+  uint64_t Index = 0;
+  long double Chf = 0, VolumeFlow = 0;
+  long double Superheat = 0;  // (q / q1)^(1 / 0.98)
+  long double Wall = 0;       // T_sat + superheat
+  long double Margin = 0;     // CHF / q
+  long double PumpPower = 0;  // pressure drop (Pa) times volume flow (m^3/s)
+  long double Heat = 0;       // q times the target area
+  bool MeetsMargin = false, MeetsWall = false, Pareto = false;
+  bool Meets() const { return MeetsMargin && MeetsWall; }
+};
+
+// Values closer than this (relative) may fall either way between the 80-bit
+// run and the search's double evaluation (within 1e-12 of each other): where
+// one decides a comparison, the comparison is not the oracle's to judge.
+constexpr long double UndecidedWithin = 1e-10L;
+
+bool Near(long double a, long double b, long double scale) { return fabsl(a - b) <= UndecidedWithin * scale; }
+
+// How many neighbours among the sorted values differ, but by no more than
+// UndecidedWithin: none, and no comparison between any two of the values can
+// turn out otherwise in double.
+int NearNeighbours(std::vector<long double> values) {
+  std::sort(values.begin(), values.end());
+  int near = 0;
+  for (size_t i = 1; i < values.size(); ++i)
+    near += values[i] != values[i - 1] &&
+            Near(values[i], values[i - 1], std::max(fabsl(values[i]), fabsl(values[i - 1])));
+  return near;
+}
+
+// The README's rule for one requirement: every accepted design's quantities,
+// which meet the requirement (margin at least the safety factor, operating
+// superheat or wall temperature at most the limit, both limits included), and
+// which of the meeting ones lie on the Pareto front (none other is as good in
+// pump power, operating superheat and margin and better in one). Counts the
+// designs whose verdict lies within UndecidedWithin of a limit, and the
+// meeting designs' values of the ranking keys that lie that close to another.
+struct Oracle {
+  std::vector<OracleDesign> Accepted;
+  int UndecidedVerdicts = 0;
+
+  Oracle(const std::vector<ModelRun>& runs, const DesignRequirement& r) {
+    const long double q = r.HeatFlux, limit = r.LimitValue;
+    for (const ModelRun& run : runs) {
+      OracleDesign d;
+      d.Index = run.Index;
+      d.Chf = run.Chf;
+      d.VolumeFlow = run.VolumeFlow;
+      d.Superheat = powl(q / run.FluxAt1C, 1 / 0.98L);
+      d.Wall = run.SaturationTemp + d.Superheat;
+      d.Margin = run.Chf / q;
+      d.PumpPower = run.PressureDrop * run.VolumeFlow;
+      d.Heat = q * 10000 * run.TargetArea;
+      d.MeetsMargin = d.Margin >= r.SafetyFactor;
+      const bool bySuperheat = r.Limit == WallLimit::MaxSuperheat;
+      d.MeetsWall = bySuperheat ? d.Superheat <= limit : d.Wall <= limit;
+      UndecidedVerdicts += Near(d.Margin, r.SafetyFactor, r.SafetyFactor) ||
+                           (bySuperheat ? Near(d.Superheat, limit, limit)
+                                        : Near(d.Wall, limit, fabsl(run.SaturationTemp) + d.Superheat + fabsl(limit)));
+      Accepted.push_back(d);
+    }
+    std::vector<OracleDesign*> meeting;
+    for (OracleDesign& d : Accepted)
+      if (d.Meets()) meeting.push_back(&d);
+    std::vector<long double> powers, flows, superheats, margins;
+    for (const OracleDesign* d : meeting) {
+      powers.push_back(d->PumpPower);
+      flows.push_back(d->VolumeFlow);
+      superheats.push_back(d->Superheat);
+      margins.push_back(d->Margin);
+    }
+    UndecidedVerdicts +=
+        NearNeighbours(powers) + NearNeighbours(flows) + NearNeighbours(superheats) + NearNeighbours(margins);
+    // Whoever beats a design has no more pump power: look there first.
+    std::vector<OracleDesign*> byPower = meeting;
+    std::sort(byPower.begin(), byPower.end(),
+              [](const OracleDesign* a, const OracleDesign* b) { return a->PumpPower < b->PumpPower; });
+    for (OracleDesign* p : meeting) {
+      bool beaten = false;
+      for (const OracleDesign* o : byPower) {
+        if (o->PumpPower > p->PumpPower) break;
+        const bool asGood = o->Superheat <= p->Superheat && o->Margin >= p->Margin;
+        const bool better = o->PumpPower < p->PumpPower || o->Superheat < p->Superheat || o->Margin > p->Margin;
+        if (asGood && better) {
+          beaten = true;
+          break;
+        }
+      }
+      p->Pareto = !beaten;
+    }
+  }
+
+  std::vector<OracleDesign> Meeting() const {
+    std::vector<OracleDesign> m;
+    for (const OracleDesign& d : Accepted)
+      if (d.Meets()) m.push_back(d);
+    return m;
+  }
+};
+
+// The README's ranking: by the key (pump power, volume flow or superheat,
+// least first; margin, largest first), ties to the larger margin, then the
+// smaller superheat, then the sweep's order.
+long double RankKey(const OracleDesign& d, DesignRank rank) {
+  switch (rank) {
+    case DesignRank::PumpPower: return d.PumpPower;
+    case DesignRank::VolumeFlow: return d.VolumeFlow;
+    case DesignRank::Superheat: return d.Superheat;
+    case DesignRank::Margin: return -d.Margin;
+  }
+  return 0;
+}
+
+bool ReadmeRanksBefore(const OracleDesign& a, const OracleDesign& b, DesignRank rank) {
+  if (RankKey(a, rank) != RankKey(b, rank)) return RankKey(a, rank) < RankKey(b, rank);
+  if (a.Margin != b.Margin) return a.Margin > b.Margin;
+  if (a.Superheat != b.Superheat) return a.Superheat < b.Superheat;
+  return a.Index < b.Index;
+}
+
+const char* RankName(DesignRank rank) {
+  switch (rank) {
+    case DesignRank::PumpPower: return "power";
+    case DesignRank::VolumeFlow: return "flow";
+    case DesignRank::Superheat: return "superheat";
+    case DesignRank::Margin: return "margin";
+  }
+  return "?";
+}
+
+// Two requirements over a part of the field (R134a, Water and NH3 at four
+// temperatures, every diameter, pressure drop and distance), each searched
+// with every ranking, the best 25, the best 25 of the Pareto front, and all:
+// the search's counts, its ranked designs in order with their Pareto flags and
+// figures, and its nearest miss are those of the README's rule applied to the
+// designs one by one.
+TEST(DesignSearch, FindsWhatTheReadmesRuleFindsOneByOne) {
+  SweepInputs space = WholeFieldInputs();
+  space.FluidIndices = {6, 7, 9};  // R134a, Water, NH3
+  space.Temperatures = {-40, 0, 30, 90};
+  const std::vector<ModelRun> runs = RunEachCombination(space);
+  const std::pair<const char*, DesignRequirement> requirements[] = {
+      {"150 W/cm^2, 20 C superheat, factor 1.2", Requirement(150, 1.2)},
+      {"100 W/cm^2, 60 C wall, factor 1.5", Requirement(100, 1.5, WallLimit::MaxTemperature, 60)},
+  };
+  for (const auto& [requirementName, requirement] : requirements) {
+    SCOPED_TRACE(requirementName);
+    const Oracle oracle(runs, requirement);
+    ASSERT_EQ(oracle.UndecidedVerdicts, 0) << "the oracle cannot judge this requirement: choose another";
+    const std::vector<OracleDesign> meeting = oracle.Meeting();
+    ASSERT_GT(meeting.size(), 100U);
+    ASSERT_LT(meeting.size(), oracle.Accepted.size());
+    const auto front = std::count_if(meeting.begin(), meeting.end(), [](const OracleDesign& d) { return d.Pareto; });
+    std::printf("%s: %zu of %zu accepted designs meet it, %td on the Pareto front\n", requirementName, meeting.size(),
+                oracle.Accepted.size(), front);
+    uint64_t failedMargin = 0, failedWall = 0;
+    const OracleDesign* nearestMiss = nullptr;
+    for (const OracleDesign& d : oracle.Accepted) {
+      failedMargin += !d.MeetsMargin;
+      failedWall += !d.MeetsWall;
+      if (!d.Meets() && (nearestMiss == nullptr || d.Chf > nearestMiss->Chf)) nearestMiss = &d;
+    }
+    ASSERT_NE(nearestMiss, nullptr);
+    for (const OracleDesign& d : oracle.Accepted)
+      ASSERT_FALSE(!d.Meets() && &d != nearestMiss && Near(d.Chf, nearestMiss->Chf, d.Chf)) << "nearest miss undecided";
+
+    for (const DesignRank rank : {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
+                                  DesignRank::Margin}) {
+      std::vector<OracleDesign> ranked = meeting;
+      std::sort(ranked.begin(), ranked.end(),
+                [rank](const OracleDesign& a, const OracleDesign& b) { return ReadmeRanksBefore(a, b, rank); });
+      for (const auto& [top, paretoOnly] : {std::pair<uint64_t, bool>{25, false}, {25, true}, {0, false}}) {
+        SCOPED_TRACE(std::string(RankName(rank)) + (paretoOnly ? ", Pareto only" : "") + ", top " +
+                     std::to_string(top));
+        std::vector<OracleDesign> expected = ranked;
+        if (paretoOnly) std::erase_if(expected, [](const OracleDesign& d) { return !d.Pareto; });
+        if (top != 0) expected.resize(std::min<size_t>(expected.size(), top));
+        DesignSearchOptions options;
+        options.RankBy = rank;
+        options.Top = top;
+        options.ParetoOnly = paretoOnly;
+        const DesignSearchResult result = SearchDesigns(space, requirement, options);
+        EXPECT_EQ(result.Counts.Combinations, *CombinationCount(space));
+        EXPECT_EQ(result.Counts.Accepted, oracle.Accepted.size());
+        EXPECT_EQ(result.Counts.Meeting, meeting.size());
+        EXPECT_EQ(result.Counts.FailedMargin, failedMargin);
+        EXPECT_EQ(result.Counts.FailedWall, failedWall);
+        EXPECT_EQ(result.Counts.Faulted, 0U);
+        ASSERT_EQ(result.Ranked.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+          const OracleDesign& e = expected[i];
+          ASSERT_EQ(result.Ranked[i].SweepIndex, e.Index) << "place " << i;
+          EXPECT_EQ(result.Ranked[i].Pareto, e.Pareto) << "place " << i;
+          const DesignRow row = RankedRow(result, i);
+          EXPECT_EQ(row.Rank, i + 1);
+          EXPECT_EQ(row.SweepIndex, e.Index);
+          EXPECT_EQ(row.Pareto, e.Pareto);
+          const struct {
+            const char* name;
+            long double search, oracle, scale;
+          } figures[] = {
+              {"pump power", row.Design.PumpPower, e.PumpPower, e.PumpPower},
+              {"volume flow", row.Row.VolumeFlow / 1e6L, e.VolumeFlow, e.VolumeFlow},
+              {"superheat", row.Design.OperatingSuperheat, e.Superheat, e.Superheat},
+              {"wall temperature", row.Design.WallTemperature, e.Wall, fabsl(e.Wall - e.Superheat) + e.Superheat},
+              {"margin", row.Design.ChfMargin, e.Margin, e.Margin},
+              {"heat removed", row.Design.HeatRemoved, e.Heat, e.Heat},
+          };
+          for (const auto& f : figures)
+            EXPECT_LE(fabsl(f.search - f.oracle), 1e-12L * f.scale) << f.name << " at place " << i;
+        }
+        ASSERT_TRUE(result.NearestMiss.has_value());
+        EXPECT_EQ(result.NearestMiss->SweepIndex, nearestMiss->Index);
+      }
+    }
+  }
+}
+
+// All at once, each design's figures as one by one.
+TEST(DesignSearch, AllAtOnceGivesWhatOneByOneGives) {
   SweepInputs space = WholeFieldInputs();
   space.FluidIndices = {6, 7, 9};  // R134a, Water, NH3
   space.Temperatures = {-40, 0, 30, 90};
   const DesignRequirement requirement = Requirement(150, 1.2);
-  std::vector<DesignCandidate> meeting;
-  DesignCounts counts;
-  double bestMissChf = -1;
-  uint64_t bestMiss = 0;
-  for (uint64_t i = 0; i < *CombinationCount(space); ++i) {
-    const DesignRow d = EvaluateDesign(CombinationAt(space, i), requirement);
-    if (d.Row.Status != StatusOkay) continue;
-    ++counts.Accepted;
-    counts.FailedMargin += !d.Design.MeetsMargin;
-    counts.FailedWall += !d.Design.MeetsWall;
-    if (d.Design.Meets()) {
-      meeting.push_back(Candidate(i, static_cast<double>(d.Row.VolumeFlow) / 1e6, d.Design.PumpPower,
-                                  d.Design.OperatingSuperheat, d.Design.ChfMargin));
-    } else if (d.Row.CriticalHeatFlux > bestMissChf) {
-      bestMissChf = static_cast<double>(d.Row.CriticalHeatFlux);
-      bestMiss = i;
-    }
-  }
-  MarkParetoFront(meeting);
-  ASSERT_GT(meeting.size(), 100U);
-  // All at once, the same figures as one by one.
+  uint64_t visited = 0;
   EvaluateDesigns(space, requirement, [&](uint64_t i, const DesignRow& all) {
+    ASSERT_EQ(i, visited++);
     const DesignRow one = EvaluateDesign(CombinationAt(space, i), requirement);
     ASSERT_EQ(all.Row.Status, one.Row.Status) << i;
     ASSERT_EQ(all.Row.CriticalHeatFlux, one.Row.CriticalHeatFlux) << i;
@@ -364,37 +564,7 @@ TEST(DesignSearch, AgreesWithTheDesignsOneByOne) {
     ASSERT_EQ(all.Design.ChfMargin, one.Design.ChfMargin) << i;
     ASSERT_EQ(all.Design.Meets(), one.Design.Meets()) << i;
   });
-  for (const DesignRank rank : {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
-                                DesignRank::Margin}) {
-    for (const auto& [top, paretoOnly] : {std::pair<uint64_t, bool>{25, false}, {25, true}, {0, false}}) {
-      DesignSearchOptions options;
-      options.RankBy = rank;
-      options.Top = top;
-      options.ParetoOnly = paretoOnly;
-      const DesignSearchResult result = SearchDesigns(space, requirement, options);
-      EXPECT_EQ(result.Counts.Combinations, *CombinationCount(space));
-      EXPECT_EQ(result.Counts.Accepted, counts.Accepted);
-      EXPECT_EQ(result.Counts.Meeting, meeting.size());
-      EXPECT_EQ(result.Counts.FailedMargin, counts.FailedMargin);
-      EXPECT_EQ(result.Counts.FailedWall, counts.FailedWall);
-      std::vector<DesignCandidate> expected = meeting;
-      if (paretoOnly) std::erase_if(expected, [](const DesignCandidate& c) { return !c.Pareto; });
-      std::sort(expected.begin(), expected.end(),
-                [rank](const DesignCandidate& a, const DesignCandidate& b) { return RanksBefore(a, b, rank); });
-      if (top != 0) expected.resize(std::min<size_t>(expected.size(), top));
-      ASSERT_EQ(result.Ranked.size(), expected.size());
-      for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(result.Ranked[i].SweepIndex, expected[i].SweepIndex) << "place " << i;
-        EXPECT_EQ(result.Ranked[i].Pareto, expected[i].Pareto) << "place " << i;
-        const DesignRow row = RankedRow(result, i);
-        EXPECT_EQ(row.Rank, i + 1);
-        EXPECT_EQ(row.Design.PumpPower, expected[i].PumpPower);
-        EXPECT_EQ(row.Design.ChfMargin, expected[i].ChfMargin);
-      }
-      ASSERT_TRUE(result.NearestMiss.has_value());
-      EXPECT_EQ(result.NearestMiss->SweepIndex, bestMiss);
-    }
-  }
+  EXPECT_EQ(visited, *CombinationCount(space));
 }
 
 TEST(DesignSearch, NothingAcceptedAndCancelled) {

@@ -489,43 +489,80 @@ def test_evaluate_takes_one_value_of_each_input():
         spraycool.evaluate(fluid="all")
 
 
-SWEEP_TEXTS = ("all", "-40:130:10", "200:2000:50", "1:15:7", "20:50:15")
+# A Python thread runs only while the thread that holds the GIL lets it go.
+# With a switch interval of 1000 s the interpreter takes the GIL from no
+# thread within the program's run, so the calling thread lets it go only where
+# it waits (starting the other thread) and where the core releases it. The
+# other thread, once it runs while `in_call` is set, notes so and stops the
+# call with a signal whose handler raises Stopped while the call is under way;
+# the verdict is ordered by the GIL, not by a clock. Were the GIL held through
+# the call, the other thread could not run until it had returned.
+GIL_PROGRAM = """
+import os, signal, sys, threading, time
+import spraycool
+
+sys.setswitchinterval(1000)
 
 
-@pytest.mark.parametrize("call", [
-    # a sweep of about 50,000 rows
-    lambda: spraycool._core.sweep(*SWEEP_TEXTS),
-    # a design search of the whole field, every meeting design's row made
-    lambda: spraycool._core.design("200", None, None, "1", "power", "0", False, None, None, None, None, None),
-], ids=["sweep", "design"])
-def test_the_computation_runs_without_the_gil(call):
-    # A Python thread notes the time as it counts while the core runs. Were
-    # the GIL held for the call, no Python code could run during it;
-    # released, the thread counts on throughout.
-    stamps = []
-    running = True
-    started = threading.Event()
+class Stopped(Exception):
+    pass
 
-    def count():
-        n = 0
-        started.set()
-        while running:
-            n += 1
-            if n % 100 == 0:
-                stamps.append(time.perf_counter())
 
-    counter = threading.Thread(target=count)
-    counter.start()
-    started.wait()
+def stop(signum, frame):
+    if in_call:
+        raise Stopped
+
+
+signal.signal(signal.SIGUSR1, stop)
+in_call = finished = False
+ran_in_call = threading.Event()
+
+
+def other():
+    while not finished:
+        if in_call:
+            ran_in_call.set()
+            os.kill(os.getpid(), signal.SIGUSR1)
+            return
+        time.sleep(0)  # lets the GIL go
+
+
+thread = threading.Thread(target=other)
+thread.start()
+ended = "returned"
+try:
+    in_call = True
     try:
-        begin = time.perf_counter()
-        call()
-        end = time.perf_counter()
+        CALL
     finally:
-        running = False
-        counter.join()
-    middle = (begin + (end - begin) / 4, end - (end - begin) / 4)
-    assert any(middle[0] < t < middle[1] for t in stamps)
+        in_call = False
+except Stopped:
+    ended = "stopped"
+finished = True
+thread.join()
+print(f"ran during the call: {ran_in_call.is_set()}, the call {ended}")
+"""
+
+GIL_CALLS = {
+    # 9 x 35 x 37 x 15 x 7 = 1,223,775 rows, which the other thread stops early
+    # (their columns, about 130 MB, are touched only as far as the rows go).
+    "sweep": 'spraycool._core.sweep("all", "-40:130:5", "200:2000:50", "1:15:1", "20:50:5")',
+    # LONG_SEARCH's 1.29e10 combinations, every meeting design kept: minutes
+    # of searching, which only the other thread ends
+    "design": 'spraycool._core.design("200", None, None, "1", "power", "0", False, None, "-40:130:1", '
+              '"200:2000:1", ",".join(["1:15:1"] * 10), "20:50:1")',
+}
+
+
+@pytest.mark.parametrize("name", GIL_CALLS)
+def test_the_computation_runs_without_the_gil(name):
+    program = GIL_PROGRAM.replace("CALL", GIL_CALLS[name])
+    out = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=HANG, check=False)
+    assert out.returncode == 0, out.stderr
+    if name == "design":
+        assert out.stdout == "ran during the call: True, the call stopped\n"
+    else:  # a sweep may reach its end before the other thread's signal is seen
+        assert out.stdout.startswith("ran during the call: True, the call "), out.stdout
 
 
 # --- the types for editors --------------------------------------------------

@@ -19,6 +19,21 @@ BUILD = Path(os.environ["SPRAY_BUILD_DIR"])
 NOTEBOOK = SOURCE / "examples" / "design-study.ipynb"
 
 
+# The CHF of the notebook's first design, Water at 90 C, 2000 um, 15 bar and
+# 20 mm, worked out by hand from the correlations and the table's Water row at
+# 90 C (rho_l 965.12, rho_v 0.4235 kg/m^3, mu_l 3.1436e-4 kg/(m s), sigma
+# 0.0608 N/m, h_fg 2282.77 kJ/kg), Cd 0.6:
+#   U       = sqrt(2 * 1.5e6 / 965.12)                       = 55.75322189 m/s
+#   We      = 0.4235 * U^2 * 0.002 / 0.0608                   = 43.30317801
+#   Re      = 965.12 * U * 0.002 / 3.1436e-4                   = 342337.1263
+#   d32     = 3.67 * 0.002 * (We^0.5 Re)^-0.259 = 0.00734 * 2252754.603^-0.259 = 1.660898770e-4 m
+#   Q''     = 0.6 * U * (0.002 / 0.020)^2 (pi cancels)         = 0.3345193313 m/s
+#   We_flux = 965.12 * Q''^2 * d32 / 0.0608                    = 0.2950280710
+#   CHF     = 0.4235 * 2282.77e3 * Q'' * 2.3 * (965.12 / 0.4235)^0.3 * We_flux^-0.35
+#           = 323397.5989 * 2.3 * 10.16993952 * 1.533020037  = 1.159660404e7 W/m^2
+WATER_90_CHF_BY_HAND = 1159.660404  # W/cm^2
+
+
 def readme_notebook_command():
     """The README's command line that runs the notebook, as written there."""
     readme = (SOURCE / "README.md").read_text()
@@ -75,10 +90,10 @@ def test_the_notebook_runs_and_draws_its_figures(tmp_path, monkeypatch):
 
     text = printed(code)
     assert "333 rows; statuses: ['Okay']" in text
-    assert "Water, 90 C, 2000 um, 15 bar, 20 mm: CHF 1159.7 W/cm^2" in text
+    assert f"Water, 90 C, 2000 um, 15 bar, 20 mm: CHF {WATER_90_CHF_BY_HAND:.1f} W/cm^2" in text
     verdicts = [line.rsplit(":", 1)[1].strip() for line in text.splitlines() if "the requirement" in line]
     assert verdicts == ["meets the requirement", "misses the requirement", "misses the requirement"]
-    assert "Critical heat flux          (W/cm^2)    1159.66 Source" in text
+    assert f"Critical heat flux          (W/cm^2)    {WATER_90_CHF_BY_HAND:.2f} Source" in text
     # The design search: its ranked table as a DataFrame, and the Pareto front.
     assert "accepted combinations meet it; the first 10 by pump power, least first:" in text
     table = next(o for o in code[-2].outputs if o.output_type == "execute_result")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,42 +109,84 @@ TEST(ReportLines, FixedLineLengths) {
   }
 }
 
-TEST(ReportLines, DefaultWaterRunPrintsTheCorrelationsToTheLastDigit) {
-  // Expected digits from a 50-digit decimal evaluation of the correlations.
+// A printed value against the hand calculation of its run: the line (as
+// numbered in the report's line table, from 1), the text after the label, and
+// the hand figure it shows, scaled to the printed unit.
+struct PrintedFigure {
+  int line;
+  const char* text;  // the value, and the remark where the line has one
+  long double SprayState::*field;
+  long double scale;
+};
+
+// The text's number (a decimal comma read as a point) is the hand figure
+// rounded to the text's decimals: the expected texts are the hand
+// calculation's, not the program's.
+::testing::AssertionResult RoundsTheHandFigure(const ReferenceRun& run, const PrintedFigure& p) {
+  std::string number = std::string(p.text).substr(0, std::string(p.text).find(' '));
+  std::replace(number.begin(), number.end(), ',', '.');
+  const std::size_t point = number.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+  const long double figure = run.Figure(p.field) * p.scale;
+  if (fabsl(std::stold(number) - figure) <= 0.5L * std::pow(10.0L, -decimals)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << p.text << " is not the hand figure " << static_cast<double>(figure)
+                                       << " rounded";
+}
+
+void ExpectPrinted(const Lines& lines, const ReferenceRun& run, const std::vector<PrintedFigure>& cases) {
+  for (const PrintedFigure& p : cases) {
+    SCOPED_TRACE("line " + std::to_string(p.line));
+    EXPECT_TRUE(RoundsTheHandFigure(run, p));
+    EXPECT_EQ(lines[static_cast<std::size_t>(p.line - 1)].substr(43), p.text);
+  }
+}
+
+// The start values' report shows the hand calculation of DefaultWaterRun
+// (model/testing/ReferenceRuns.h) to the last printed digit.
+TEST(ReportLines, DefaultWaterRunPrintsItsHandFigures) {
   const ReferenceRun& run = DefaultWaterRun;
   const Lines memo = ReportLines(RunSpray(run.Fluid, run.Temperature, run.Diameter, run.PressureDrop, run.Distance),
                                  RegionalSettings{}, ReportForm::Memo);
-  EXPECT_EQ(memo[6].substr(43), run.ExitVelocityMPerS.Text);
-  EXPECT_EQ(memo[7].substr(43), "0.10");
-  EXPECT_EQ(memo[8].substr(43), "12257");
-  EXPECT_EQ(memo[10].substr(43), "1.84");
-  EXPECT_EQ(memo[11].substr(43), "1.85");
-  EXPECT_EQ(memo[12].substr(43), "172.11");
-  EXPECT_EQ(memo[15].substr(43), "30.00");
-  EXPECT_EQ(memo[16].substr(43), "2.6072");
-  EXPECT_EQ(memo[17].substr(43), "2.6184");
-  EXPECT_EQ(memo[20].substr(43), "995.72");
-  EXPECT_EQ(memo[21].substr(43), "797.68");
-  EXPECT_EQ(memo[26].substr(43), "10.01");
-  EXPECT_EQ(memo[33].substr(43), "2430.2");
-  EXPECT_EQ(memo[37].substr(43), std::string(run.ChfWPerCm2.Text) + " Source: Estes & Mudawar(1995)");
-  EXPECT_EQ(memo[38].substr(43), "258.28 Source: Cho & Ponzel(1997)");
+  ExpectPrinted(memo, run,
+                {
+                    {7, "24.55", &SprayState::ExitVelocity, 1},
+                    {8, "0.10", &SprayState::ExitWeber, 1},
+                    {9, "12257", &SprayState::ExitReynolds, 1},
+                    {11, "1.84", &SprayState::MassFlow, 1000},
+                    {12, "1.85", &SprayState::VolumeFlow, 1000000},
+                    {13, "172.11", &SprayState::SauterDiameter, 1000000},
+                    {16, "30.00", &SprayState::TargetDiameter, 1000},
+                    {17, "2.6072", &SprayState::MassFlux, 1},
+                    {18, "2.6184", &SprayState::VolumeFlux, 1000},
+                    {21, "995.72", &SprayState::LiquidDensity, 1},
+                    {22, "797.68", &SprayState::LiquidViscosity, 1000000},
+                    {27, "10.01", &SprayState::VaporViscosity, 1000000},
+                    {34, "2430.2", &SprayState::LatentHeat, 1},
+                    {38, "47.46 Source: Estes & Mudawar(1995)", &SprayState::CriticalHeatFlux, 1e-4L},
+                    {39, "258.28 Source: Cho & Ponzel(1997)", &SprayState::ReferenceFlux, 1e-4L},
+                });
 }
 
+// NH3's short name keeps its two blanks; the numbers of AmmoniaRun's hand
+// calculation print with a decimal comma in the file form.
 TEST(ReportLines, AmmoniaRunAndItsShortName) {
-  const SprayState s = RunSpray(9, 30, 2000, 1, 50);
+  const ReferenceRun& run = AmmoniaRun;
   RegionalSettings comma;
   comma.DecimalSeparator = ",";
-  const Lines file = ReportLines(s, comma, ReportForm::File);
+  const Lines file = ReportLines(RunSpray(run.Fluid, run.Temperature, run.Diameter, run.PressureDrop, run.Distance),
+                                 comma, ReportForm::File);
   EXPECT_EQ(file[19], " Selected Fluid is --------------------------------------   NH3  ");
   EXPECT_EQ(file[4].substr(43), "2,00");
-  EXPECT_EQ(file[7].substr(43), "306,02");
-  EXPECT_EQ(file[8].substr(43), "174586");
-  EXPECT_EQ(file[12].substr(43), "153,50");
-  EXPECT_EQ(file[16].substr(43), "10,4626");
-  EXPECT_EQ(file[17].substr(43), "17,6171");
-  EXPECT_EQ(file[37].substr(43, 7), "1450,54");
-  EXPECT_EQ(file[38].substr(43, 5), "30,40");
+  ExpectPrinted(file, run,
+                {
+                    {8, "306,02", &SprayState::ExitWeber, 1},
+                    {9, "174586", &SprayState::ExitReynolds, 1},
+                    {13, "153,50", &SprayState::SauterDiameter, 1000000},
+                    {17, "10,4626", &SprayState::MassFlux, 1},
+                    {18, "17,6171", &SprayState::VolumeFlux, 1000},
+                    {38, "1450,54 Source: Estes & Mudawar(1995)", &SprayState::CriticalHeatFlux, 1e-4L},
+                    {39, "30,40 Source: Cho & Ponzel(1997)", &SprayState::ReferenceFlux, 1e-4L},
+                });
 }
 
 TEST(ReportLines, NegativeTemperatureAndTimeInTheHeader) {
@@ -177,8 +221,8 @@ TEST(ReportLines, FillDetailsReportEmptiesAddsAndEnables) {
   EXPECT_EQ(box.calls[1].rfind(" Spray Results; Created on ", 0), 0u) << box.calls[1];
   EXPECT_EQ(box.calls[2], " ");
   EXPECT_EQ(box.calls[20], " Selected Fluid is --------------------------------------   Water");
-  EXPECT_EQ(box.calls[7].substr(43), run.ExitVelocityMPerS.Text);
-  EXPECT_EQ(box.calls[38].substr(43, run.ChfWPerCm2.Text.size()), run.ChfWPerCm2.Text);
+  EXPECT_EQ(box.calls[7].substr(43), "24.55");  // line 7, the exit velocity
+  EXPECT_EQ(box.calls[38].substr(43), "47.46 Source: Estes & Mudawar(1995)");  // line 38, the CHF
   for (std::size_t i = 1; i <= 41; ++i) EXPECT_EQ(box.calls[i].find_first_of("\r\n"), std::string::npos) << i;
 }
 

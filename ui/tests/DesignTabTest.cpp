@@ -18,9 +18,11 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "report/DesignRows.h"
@@ -139,6 +141,7 @@ class DesignTabTest : public QObject {
   void newResultsRepaintOnlyWhatChanged();
   void nothingMeetingShowsTheExplanation();
   void quickChangesEndWithTheLastRequirement();
+  void closingTheWindowCancelsTheSearchAndWaitsForIt();
   void mapHoldsTheMarginAndMarksTheSelection();
   void curvesDrawTheSelectedDesigns();
   void curvesAxisLabelsFollowTheChartsWidth();
@@ -308,11 +311,34 @@ void DesignTabTest::quickChangesEndWithTheLastRequirement() {
   QVERIFY(!expected.isEmpty());
   QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
   QVERIFY(!tab.busyIndicator->isVisible());
+}
 
-  // The window closes in the middle of a search: the search is cancelled and
-  // waited for, and nothing arrives at the closed tab.
+// The window closes in the middle of a search: closing cancels the search
+// and waits for it to end. The search here holds on until it is cancelled
+// (or a minute passes), and notes what it saw.
+void DesignTabTest::closingTheWindowCancelsTheSearchAndWaitsForIt() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  struct Seen {
+    std::atomic<bool> started{false}, cancelled{false}, ended{false};
+  };
+  const auto seen = std::make_shared<Seen>();
+  tab.SetSearchFunction([seen](const SweepInputs& space, const DesignRequirement& r, const DesignSearchOptions& o) {
+    seen->started = true;
+    for (int i = 0; i < 6000 && !o.Cancel->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seen->cancelled = o.Cancel->load();
+    DesignSearchResult result = SearchDesigns(space, r, o);
+    seen->ended = true;
+    return result;
+  });
   tab.heatFluxField->setValue(400);
-  QVERIFY(tab.Searching());
+  QTRY_VERIFY_WITH_TIMEOUT(seen->started, SearchTimeoutMs);
+  QVERIFY(!seen->ended);
+  f.window.reset();
+  QVERIFY(seen->ended);      // waited for: over before the window was gone
+  QVERIFY(seen->cancelled);  // and cancelled, not waited out
 }
 
 // New results repaint the summary, the table and the plots, not the rest of
@@ -357,18 +383,28 @@ void DesignTabTest::newResultsRepaintOnlyWhatChanged() {
   QVERIFY(tab.summaryLine->Label()->text() != before);
   for (QWidget* w : still) QVERIFY2(count.paints[w] == 0, qPrintable(w->objectName()));
 
-  // A summary of fewer lines, then of more again: the label follows.
-  const auto lines = [&tab] { return tab.summaryLine->Label()->height() / tab.summaryLine->Label()->fontMetrics().lineSpacing(); };
-  const int twoLines = lines();
-  QCOMPARE(twoLines, 2);
+  // A summary of fewer lines, then of more again: the label is always as
+  // tall as its text needs at its width, whatever the font's metrics. A
+  // summary wider than the label takes more than one line; "No design meets
+  // the requirement." is narrower, and takes one.
+  QLabel* label = tab.summaryLine->Label();
+  const auto tallEnough = [label] { return label->height() == label->heightForWidth(label->width()); };
+  const auto wraps = [label] { return label->fontMetrics().horizontalAdvance(label->text()) > label->width(); };
+  QVERIFY(wraps());
+  QVERIFY(tallEnough());
+  const int wrappedHeight = label->height();
   tab.heatFluxField->setValue(90000);  // nothing meets
   WAIT_FOR_RESULTS(tab);
-  QCOMPARE(tab.summaryLine->Label()->text(), QStringLiteral("No design meets the requirement."));
-  QTRY_COMPARE(lines(), 1);
+  QCOMPARE(label->text(), QStringLiteral("No design meets the requirement."));
+  QVERIFY(!wraps());
+  QTRY_VERIFY(tallEnough());
+  QCOMPARE(label->height(), label->heightForWidth(QWIDGETSIZE_MAX));  // one line
+  QVERIFY(label->height() < wrappedHeight);
   tab.heatFluxField->setValue(200);
   WAIT_FOR_RESULTS(tab);
-  QTRY_COMPARE(lines(), twoLines);
-  QCOMPARE(tab.summaryLine->Label()->height(), tab.summaryLine->Label()->heightForWidth(tab.summaryLine->Label()->width()));
+  QVERIFY(wraps());
+  QTRY_VERIFY(tallEnough());
+  QVERIFY(label->height() > label->heightForWidth(QWIDGETSIZE_MAX));
 }
 
 // The table paints its own cells, for speed; they look exactly as Qt's
@@ -421,23 +457,45 @@ void DesignTabTest::mapHoldsTheMarginAndMarksTheSelection() {
     QCOMPARE(tab.marginMap->selectedMark->data()->at(0)->key, double(c.DiameterMicrons));
     QCOMPARE(tab.marginMap->selectedMark->data()->at(0)->value, double(c.PressureDropBar));
   }
-  // Corner cells of the field: each drawn as meeting exactly when the design
-  // evaluated alone meets, and its value that design's margin.
-  tab.designTable->selectRow(0);
-  const DesignRow& best = tab.tableModel->Row(tab.sortedModel->mapToSource(tab.sortedModel->index(0, 0)).row());
+  // The corner cells of the field of Water at 80 C and 20 mm, shown with the
+  // table's design of 200 um and 2 bar there: each cell's value the margin of
+  // the design evaluated alone, drawn as meeting exactly when that design
+  // meets. The corners against the requirement (200 W/cm^2 at a superheat of
+  // at most 20 C, factor 1), worked out by hand from the correlations and the
+  // Water row at 80 C as for the start values:
+  //   200 um, 1 bar:   CHF 190.5841698, q1 8.965227086 W/cm^2: margin 0.9529208492, dT_op 23.76777188 C: dimmed
+  //   200 um, 15 bar:  CHF 365.6900857, q1 21.24707997 W/cm^2: margin 1.828450429, dT_op 9.853778581 C: meets
+  //   2000 um, 1 bar:  CHF 463.5128992, q1 16.42503466 W/cm^2: margin 2.317564496, dT_op 12.81377949 C: meets
+  //   2000 um, 15 bar: CHF 889.3816941, q1 38.92640102 W/cm^2: margin 4.446908471, dT_op 5.312409868 C: meets
+  const int water80 = ViewRowOf(tab, [](const SweepCombination& c) {
+    return c.FluidIndex == 7 && c.TemperatureCelsius == 80 && c.DiameterMicrons == 200 && c.PressureDropBar == 2 &&
+           c.DistanceMillimetres == 20;
+  });
+  QVERIFY(water80 >= 0);
+  tab.designTable->selectRow(water80);
+  const struct {
+    int diameter, drop;
+    double margin;
+    bool meets;
+  } corners[] = {{200, 1, 0.9529208492, false},
+                 {200, 15, 1.828450429, true},
+                 {2000, 1, 2.317564496, true},
+                 {2000, 15, 4.446908471, true}};
   int dimmed = 0;
-  for (int diameter : {200, 2000})
-    for (int drop : {1, 15}) {
-      SweepCombination c = best.Row.Inputs;
-      c.DiameterMicrons = diameter;
-      c.PressureDropBar = drop;
-      const DesignRow alone = EvaluateDesign(c, tab.ShownResult().Requirement);
-      if (alone.Row.Status != StatusOkay) continue;
-      QCOMPARE(tab.marginMap->MarginAt(diameter, drop), alone.Design.ChfMargin);
-      QCOMPARE(tab.marginMap->MeetsAt(diameter, drop), alone.Design.Meets());
-      dimmed += !alone.Design.Meets();
-    }
-  qInfo("%d of the 4 corner cells dimmed", dimmed);
+  for (const auto& corner : corners) {
+    const QString where = QStringLiteral("%1 um, %2 bar").arg(corner.diameter).arg(corner.drop);
+    const double margin = tab.marginMap->MarginAt(corner.diameter, corner.drop);
+    QVERIFY2(std::abs(margin - corner.margin) <= 1e-9 * corner.margin, qPrintable(where));
+    QVERIFY2(tab.marginMap->MeetsAt(corner.diameter, corner.drop) == corner.meets, qPrintable(where));
+    SweepCombination c = ViewRow(tab, water80).Row.Inputs;
+    c.DiameterMicrons = corner.diameter;
+    c.PressureDropBar = corner.drop;
+    const DesignRow alone = EvaluateDesign(c, tab.ShownResult().Requirement);
+    QCOMPARE(margin, alone.Design.ChfMargin);
+    QCOMPARE(tab.marginMap->MeetsAt(corner.diameter, corner.drop), alone.Design.Meets());
+    dimmed += !tab.marginMap->MeetsAt(corner.diameter, corner.drop);
+  }
+  QCOMPARE(dimmed, 1);
 }
 
 // Selecting several rows draws one curve per design (at most five), named by
