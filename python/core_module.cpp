@@ -21,8 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
@@ -226,44 +224,48 @@ py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::st
 // signal handlers (Ctrl+C's KeyboardInterrupt, a Jupyter kernel's interrupt)
 // only on the main thread, and only when the thread checks. A signal's
 // exception sets `cancel`, which `work` polls, and is raised once `work` has
-// returned; else an exception of `work` is rethrown here.
+// returned; else an exception of `work` is rethrown here. Where no thread can
+// be had, `work` runs here, without the checks.
 void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work) {
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
+  bool interrupted = false;
   std::exception_ptr failure;
-  const auto run = [&] {
+  {
+    py::gil_scoped_release release;
     try {
-      work();
+      RunOnThreads(2, [&](unsigned share) {
+        if (share == 1) {
+          // Says it has ended however `work` ends.
+          struct Ended {
+            std::mutex& lock;
+            std::condition_variable& ended;
+            bool& done;
+            ~Ended() {
+              const std::lock_guard<std::mutex> hold(lock);
+              done = true;
+              ended.notify_one();
+            }
+          } say{lock, ended, done};
+          work();
+          return;
+        }
+        std::unique_lock<std::mutex> hold(lock);
+        while (!ended.wait_for(hold, std::chrono::milliseconds(10), [&] { return done; })) {
+          if (interrupted) continue;
+          hold.unlock();
+          {
+            py::gil_scoped_acquire acquire;
+            interrupted = PyErr_CheckSignals() != 0;
+          }
+          if (interrupted) cancel.store(true);
+          hold.lock();
+        }
+      });
     } catch (...) {
       failure = std::current_exception();
     }
-    const std::lock_guard<std::mutex> hold(lock);
-    done = true;
-    ended.notify_one();
-  };
-  bool interrupted = false;
-  {
-    py::gil_scoped_release release;
-    std::thread worker;
-    try {
-      worker = std::thread(run);
-    } catch (const std::system_error&) {  // no thread to be had: run here, without the checks
-      run();
-    }
-    std::unique_lock<std::mutex> hold(lock);
-    while (!ended.wait_for(hold, std::chrono::milliseconds(10), [&] { return done; })) {
-      if (interrupted) continue;
-      hold.unlock();
-      {
-        py::gil_scoped_acquire acquire;
-        interrupted = PyErr_CheckSignals() != 0;
-      }
-      if (interrupted) cancel.store(true);
-      hold.lock();
-    }
-    hold.unlock();
-    if (worker.joinable()) worker.join();
   }
   if (interrupted) throw py::error_already_set();
   if (failure) std::rethrow_exception(failure);
@@ -271,8 +273,8 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 
 // Every combination, one row each, into arrays named as the CSV columns. The
 // rows are made without the GIL by the core's sweep runner, one thread per
-// core, straight into the arrays; text columns are filled afterwards from
-// small codes. Results of rows that are not "Okay" are NaN, and their
+// core taking pieces of rows as it comes, straight into the arrays; text
+// columns are filled afterwards from small codes. Results of rows that are not "Okay" are NaN, and their
 // curve_points 0.
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
                      std::string_view pressureDrop, std::string_view distance, unsigned threads) {
@@ -302,34 +304,32 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
       if (SweepResultMember(c) == SweepRowResults[k]) kernelResults[k] = resultData[c];
   for (double* column : kernelResults)
     if (!column) throw std::logic_error("a sweep result has no column");
-  // Fault texts are rare: each share keeps its own, merged after the run.
-  std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepThreadCount({.Threads = threads}));
-
-  // A Ctrl-C in Python stops a long sweep within a few thousand rows.
+  // The rows go straight to their places in the arrays: one block of every
+  // row, so that no thread waits for another before the end. A Ctrl-C in
+  // Python stops the sweep within a piece of rows.
+  const SweepRunOptions run{.BlockRows = std::max<uint64_t>(*count, 1), .PieceRows = 4096, .Threads = threads};
+  // Fault texts are rare: each piece keeps its own, merged after the run.
+  std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepPiecesPerBlock(run));
   std::atomic<bool> cancel{false};
-  constexpr uint64_t RowsBetweenChecks = 4096;
   RunInterruptibly(cancel, [&] {
     RunSweepInBlocks(
         sweep,
-        [&](unsigned share, Sweep& s, uint64_t first, uint64_t end) {
-          for (uint64_t from = first; from < end && !cancel.load(std::memory_order_relaxed);
-               from += RowsBetweenChecks) {
-            const size_t i = static_cast<size_t>(from);
-            SweepColumns columns;
-            columns.Fluid = fluidOf.data() + i;
-            columns.Temperature = inputData[0] + i;
-            columns.Diameter = inputData[1] + i;
-            columns.PressureDrop = inputData[2] + i;
-            columns.Distance = inputData[3] + i;
-            columns.Status = statusOf.data() + i;
-            for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
-            columns.CurvePoints = pointData + i;
-            columns.Faults = &faults[share];
-            s.RunColumns(from, std::min(end, from + RowsBetweenChecks), columns);
-          }
+        [&](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
+          if (cancel.load(std::memory_order_relaxed)) return;
+          const size_t i = static_cast<size_t>(first);
+          SweepColumns columns;
+          columns.Fluid = fluidOf.data() + i;
+          columns.Temperature = inputData[0] + i;
+          columns.Diameter = inputData[1] + i;
+          columns.PressureDrop = inputData[2] + i;
+          columns.Distance = inputData[3] + i;
+          columns.Status = statusOf.data() + i;
+          for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
+          columns.CurvePoints = pointData + i;
+          columns.Faults = &faults[piece];
+          s.RunColumns(first, end, columns);
         },
-        [&](uint64_t, uint64_t) { return !cancel.load(); },
-        {.BlockRows = 65536, .SmallestShare = 64, .Threads = threads});
+        [&](uint64_t, uint64_t) { return !cancel.load(); }, run);
   });
 
   std::vector<py::str> fluidNames, statusNames;
