@@ -197,25 +197,14 @@ py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& ite
 py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::str>& names, uint8_t base) {
   py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
   auto** cells = static_cast<PyObject**>(out.mutable_data());
-  std::vector<PyObject*> objects;
-  for (const py::str& name : names) objects.push_back(name.ptr());
-  // The slots start as None (or empty); the references taken and dropped
-  // are counted and settled once per object rather than once per slot.
-  std::vector<Py_ssize_t> uses(objects.size());
-  Py_ssize_t nones = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
     const size_t k = codes[i] - base;
-    if (k >= objects.size()) throw std::logic_error("a code without a name");
+    if (k >= names.size()) throw std::logic_error("a code without a name");
+    // A new array's slots are empty or None.
     PyObject* old = cells[i];
-    if (old == Py_None)
-      ++nones;
-    else
-      Py_XDECREF(old);
-    cells[i] = objects[k];
-    ++uses[k];
+    cells[i] = Py_NewRef(names[k].ptr());
+    Py_XDECREF(old);
   }
-  for (size_t k = 0; k < objects.size(); ++k) Py_SET_REFCNT(objects[k], Py_REFCNT(objects[k]) + uses[k]);
-  Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) - nones);
   return out;
 }
 
@@ -277,7 +266,7 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 // columns are filled afterwards from small codes. Results of rows that are not "Okay" are NaN, and their
 // curve_points 0.
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                     std::string_view pressureDrop, std::string_view distance, unsigned threads) {
+                     std::string_view pressureDrop, std::string_view distance, unsigned threads, bool hugePages) {
   const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
   const std::optional<uint64_t> count = CombinationCount(in);
   if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
@@ -285,7 +274,10 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   // In double, as spray-eval's sweeps: no report comes of these rows.
   const Sweep sweep(in, SweepPrecision::Double);
   const size_t n = static_cast<size_t>(*count);
-  const LargeArrayScope memory;  // every column made here in huge pages
+  // Every column made here in huge pages (bench/python_benchmark.py times
+  // the sweep without them too).
+  std::optional<LargeArrayScope> memory;
+  if (hugePages) memory.emplace();
 
   const size_t inputColumns = SweepInputColumnCount(), resultColumns = SweepResultColumnCount();
   std::vector<py::array_t<int32_t>> inputs;
@@ -528,7 +520,7 @@ PYBIND11_MODULE(_core, m) {
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
       py::arg("distance"));
   m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
-        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u);
+        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u, py::arg("huge_pages") = true);
   m.def("design", &Design, py::arg("heat_flux"), py::arg("max_superheat"), py::arg("max_wall_temperature"),
         py::arg("safety_factor"), py::arg("rank_by"), py::arg("top"), py::arg("pareto_only"), py::arg("fluid"),
         py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"), py::arg("distance"),
