@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   DesignTab& tab = *window.designTab;
+  tab.Build();  // the tab's controls, as its first showing makes them
+  // The devices switched off, before the first search is shown.
   if (styledCells) tab.designTable->setItemDelegate(new QStyledItemDelegate(tab.designTable));
   if (labelInLayout) {
     // The label takes its holder's place in the layout; the tab still sets
