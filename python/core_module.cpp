@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -193,12 +194,13 @@ py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& ite
   return out;
 }
 
-// An array of Python objects from codes: slot i holds names[codes[i] - base].
-py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::str>& names, uint8_t base) {
-  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
+// An array of n Python objects from codes: slot i holds names[codes[i] - base],
+// or names[0] in every slot where `codes` is null.
+py::array CodedArray(size_t n, const uint8_t* codes, const std::vector<py::str>& names, uint8_t base) {
+  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
   auto** cells = static_cast<PyObject**>(out.mutable_data());
-  for (size_t i = 0; i < codes.size(); ++i) {
-    const size_t k = codes[i] - base;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = codes != nullptr ? codes[i] - base : 0;
     if (k >= names.size()) throw std::logic_error("a code without a name");
     // A new array's slots are empty or None.
     PyObject* old = cells[i];
@@ -288,7 +290,11 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   for (size_t c = 0; c < resultColumns; ++c) resultData.push_back(results.emplace_back(n).mutable_data());
   py::array_t<int32_t> points(n);
   int32_t* pointData = points.mutable_data();
-  std::vector<uint8_t> fluidOf(n), statusOf(n);
+  // Left unset: the threads write every row's codes, and so first touch
+  // (and fault in) the pages of their own rows, rather than this thread
+  // clearing them all beforehand.
+  const std::unique_ptr<uint8_t[]> fluidOf = std::make_unique_for_overwrite<uint8_t[]>(n),
+                                   statusOf = std::make_unique_for_overwrite<uint8_t[]>(n);
   // The result columns in the kernel's order.
   std::array<double*, std::size(SweepRowResults)> kernelResults{};
   for (size_t c = 0; c < resultColumns; ++c)
@@ -310,12 +316,12 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
           if (cancel.load(std::memory_order_relaxed)) return;
           const size_t i = static_cast<size_t>(first);
           SweepColumns columns;
-          columns.Fluid = fluidOf.data() + i;
+          columns.Fluid = fluidOf.get() + i;
           columns.Temperature = inputData[0] + i;
           columns.Diameter = inputData[1] + i;
           columns.PressureDrop = inputData[2] + i;
           columns.Distance = inputData[3] + i;
-          columns.Status = statusOf.data() + i;
+          columns.Status = statusOf.get() + i;
           for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
           columns.CurvePoints = pointData + i;
           columns.Faults = &faults[piece];
@@ -334,12 +340,11 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   const uint8_t faultCode = SweepStatusCode(StatusFault);
 
   py::dict out;
-  out["fluid"] = CodedArray(fluidOf, fluidNames, 1);
+  out["fluid"] = CodedArray(n, fluidOf.get(), fluidNames, 1);
   for (size_t c = 0; c < inputColumns; ++c) out[py::str(std::string(SweepInputColumnName(c)))] = inputs[c];
-  out["status"] = CodedArray(statusOf, statusNames, 0);
-  std::vector<uint8_t> noFault(faultTexts.empty() ? n : 0);
+  out["status"] = CodedArray(n, statusOf.get(), statusNames, 0);
   if (faultTexts.empty()) {
-    out["fault"] = CodedArray(noFault, {empty}, 0);
+    out["fault"] = CodedArray(n, nullptr, {empty}, 0);
   } else {
     out["fault"] = ObjectArray(n, [&](size_t i) -> py::object {
       if (statusOf[i] != faultCode) return empty;
