@@ -7,15 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <future>
 #include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
@@ -24,6 +21,7 @@
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
+#include "model/SweepRunner.h"
 #include "model/WholeNumber.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
@@ -432,47 +430,38 @@ SweepFormat SweepFormatOf(OutputFormat format) {
 }
 
 // Every combination, one row each, in order. Rows are made in blocks of a
-// fixed size, so memory does not grow with the sweep. With two cores, two
-// threads each run and format half of a block on a copy of the sweep, and the
-// halves are written in order.
+// fixed size, so memory does not grow with the sweep: every core's thread
+// takes pieces of a block, each made and formatted into its own text, and
+// the block's texts are written in order.
 int RunSweep(Options options) {
   const SweepFormat format = SweepFormatOf(options.format);
   const std::string decimalSeparator =
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
-  // Double rows are quick to make: blocks large enough that handing half of
-  // one to the second thread costs little beside it.
-  constexpr uint64_t BlockRows = 16384, SmallestHalf = 64;
-  const bool twoThreads = std::thread::hardware_concurrency() >= 2;
-  Sweep sweep(std::move(options.inputs), SweepPrecision::Double), secondSweep = sweep;
-  const auto runRows = [&](Sweep& s, std::string& text, uint64_t first, uint64_t end) {
-    SweepRow row;
-    text.clear();
-    for (uint64_t i = first; i < end; ++i) {
-      s.Run(i, row);
-      AppendSweepRow(text, row, format, decimalSeparator);
-    }
-  };
+  // Double rows are quick to make: pieces large enough that taking one
+  // costs little beside it, and blocks of several pieces a thread.
+  const SweepRunOptions run{.BlockRows = 16384, .PieceRows = 1024, .Threads = 0};
+  const Sweep sweep(std::move(options.inputs), SweepPrecision::Double);
+  std::vector<std::string> texts(SweepPiecesPerBlock(run));
   if (!WriteOut(SweepHeader(format))) return Fault;
-  std::string firstHalf, secondHalf;
-  for (uint64_t first = 0; first < sweep.Count(); first += BlockRows) {
-    const uint64_t end = first + std::min(BlockRows, sweep.Count() - first);
-    const uint64_t middle = twoThreads && end - first >= 2 * SmallestHalf ? first + (end - first) / 2 : end;
-    std::future<void> second;
-    if (middle < end) {
-      try {
-        second =
-            std::async(std::launch::async, runRows, std::ref(secondSweep), std::ref(secondHalf), middle, end);
-      } catch (const std::system_error&) {  // no thread to be had: run it here
-        runRows(secondSweep, secondHalf, middle, end);
-      }
-    } else {
-      secondHalf.clear();
-    }
-    runRows(sweep, firstHalf, first, middle);
-    if (second.valid()) second.get();
-    if (!WriteOut(firstHalf) || !WriteOut(secondHalf)) return Fault;
-  }
-  return FlushOut() ? Accepted : Fault;
+  const bool written = RunSweepInBlocks(
+      sweep,
+      [&](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
+        std::string& text = texts[piece];
+        SweepRow row;
+        text.clear();
+        for (uint64_t i = first; i < end; ++i) {
+          s.Run(i, row);
+          AppendSweepRow(text, row, format, decimalSeparator);
+        }
+      },
+      [&](uint64_t first, uint64_t end) {
+        const uint64_t pieces = (end - first + run.PieceRows - 1) / run.PieceRows;
+        for (uint64_t piece = 0; piece < pieces; ++piece)
+          if (!WriteOut(texts[piece])) return false;
+        return true;
+      },
+      run);
+  return written && FlushOut() ? Accepted : Fault;
 }
 
 // The design search: its ranked rows, or exit 1 with the reason when nothing

@@ -7,17 +7,28 @@
 // the map and the table alone for comparison, and the resident memory with
 // the tab open.
 //
-// Usage: design_tab_benchmark [KEYSTROKES]   (default 200; run through
-// bench/design_tab.sh, which chooses the platform)
+// Two devices of the tab can be switched off, to measure what they gain:
+// --styled-cells paints the table with Qt's styled delegate instead of the
+// tab's own cell painter; --label-in-layout puts the summary's label itself
+// in the page's layout instead of in its holder that keeps the label's
+// layout requests from the page.
+//
+// Usage: design_tab_benchmark [--styled-cells] [--label-in-layout] [KEYSTROKES]
+// (default 200 keystrokes; run through bench/design_tab.sh, which chooses
+// the platform and runs each way)
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -35,6 +46,7 @@
 #include "ui/FontSetup.h"
 #include "ui/MainWindow.h"
 #include "ui/PageControl.h"
+#include "ui/SteadyLabel.h"
 
 namespace {
 
@@ -80,7 +92,16 @@ double ThreadCpuMilliseconds() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const int keystrokes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+  int keystrokes = 200;
+  bool styledCells = false, labelInLayout = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--styled-cells") == 0)
+      styledCells = true;
+    else if (std::strcmp(argv[i], "--label-in-layout") == 0)
+      labelInLayout = true;
+    else
+      keystrokes = std::max(2, std::atoi(argv[i]));
+  }
   InstallFontSubstitutions();
   QTemporaryDir work;
   QDir::setCurrent(work.path());
@@ -95,6 +116,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   DesignTab& tab = *window.designTab;
+  tab.Build();  // the tab's controls, as its first showing makes them
+  // The devices switched off, before the first search is shown.
+  if (styledCells) tab.designTable->setItemDelegate(new QStyledItemDelegate(tab.designTable));
+  if (labelInLayout) {
+    // The label takes its holder's place in the layout; the tab still sets
+    // its texts through the holder.
+    QLabel* label = tab.summaryLine->Label();
+    QWidget* page = tab.summaryLine->parentWidget();
+    delete page->layout()->replaceWidget(tab.summaryLine, label);
+    tab.summaryLine->hide();
+  }
   window.tabs->setCurrentWidget(&tab);
   // Waits in an event loop, as the program does, until the results are
   // shown and the table, the map and the curves have each painted after
@@ -182,9 +214,11 @@ int main(int argc, char** argv) {
     table.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
 
-  std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown:\n",
+  std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown; table cells by %s, summary label %s:\n",
               qPrintable(QGuiApplication::platformName()), keystrokes,
-              static_cast<size_t>(tab.ShownResult().Ranked.size()));
+              static_cast<size_t>(tab.ShownResult().Ranked.size()),
+              styledCells ? "Qt's styled delegate" : "the tab's own painter",
+              labelInLayout ? "in the page's layout" : "in its holder");
   Print("key to table, map and curves repainted", Summarise(total), 40, 2);
   Print("key to results taken in (before painting)", Summarise(shown), 40, 2);
   Print("interface thread's processor time", Summarise(busy), 40, 2);

@@ -3,8 +3,10 @@
 
 - sweep() of the whole field of inputs (9 fluids x 18 temperatures x 37
   diameters x 15 pressure drops x 7 distances = 629,370 combinations) into
-  numpy arrays: the best wall time of a few runs, on every core and on one,
-  beside spray-eval writing the same rows as CSV to /dev/null and, in the
+  numpy arrays: the median and best wall time of several runs on every core,
+  on one, and on every core with the arrays in ordinary pages rather than
+  huge pages (the three alternating, so that the machine's load weighs on
+  each alike), with what the second core and the huge pages gain; beside spray-eval writing the same rows as CSV to /dev/null and, in the
   same run, the vectorised numpy script of the design benchmark
   (bench/design_benchmark.py, imported from there), with the ratio (goal:
   sweep() at most 0.5 x numpy); design() of the whole field is timed beside
@@ -18,6 +20,7 @@
 Usage: /usr/bin/python3 bench/python_benchmark.py [BUILD-FOLDER] (default: build)
 """
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -37,6 +40,7 @@ OPTIONS = {"fluid": "--fluid", "temperature_C": "--temperature", "diameter_um": 
            "pressure_drop_bar": "--pressure-drop", "distance_mm": "--distance"}
 ROWS = 9 * 18 * 37 * 15 * 7
 REPEATS = 3
+SWEEP_RUNS = 9
 
 # Run in a fresh interpreter: the resident set before one whole-field sweep
 # and its peak during it (the kernel's high-water mark, reset just before the
@@ -79,16 +83,30 @@ def main():
 
     columns = spraycool.sweep(**FIELD)
     assert len(columns["status"]) == ROWS
-    both, both_cpu = best_time(lambda: spraycool.sweep(**FIELD))
-    one, one_cpu = best_time(lambda: spraycool._core.sweep(*FIELD.values(), threads=1))
+    del columns
+    ways = {"all cores": {}, "one core": {"threads": 1}, "all cores, ordinary pages": {"huge_pages": False}}
+    walls = {way: [] for way in ways}
+    cpus = {way: [] for way in ways}
+    for _ in range(SWEEP_RUNS):
+        for way, keywords in ways.items():
+            start, start_cpu = time.perf_counter(), time.process_time()
+            spraycool._core.sweep(*FIELD.values(), **keywords)
+            walls[way].append(time.perf_counter() - start)
+            cpus[way].append(time.process_time() - start_cpu)
+    median = {way: statistics.median(walls[way]) for way in ways}
+    for way in ways:
+        cpu = statistics.median(cpus[way])
+        print(f"sweep() into numpy arrays, {way + ':':27} median {median[way] * 1e3:6.1f} ms,"
+              f" best {min(walls[way]) * 1e3:6.1f} ms ({ROWS / median[way] / 1e6:.2f} M rows/s;"
+              f" CPU {cpu * 1e3:.0f} ms, {cpu / ROWS * 1e6:.2f} us a row)")
+    print(f"  every core against one: {median['all cores'] / median['one core']:.2f} x the time;"
+          f" huge pages gain {1 - median['all cores'] / median['all cores, ordinary pages']:.0%}"
+          f" of the time in ordinary pages ({SWEEP_RUNS} runs each)")
+    both = min(walls["all cores"])  # best against best, for the goal below
     spray_eval = os.path.join(BUILD, "app", "spray-eval")
     args = [a for key, value in FIELD.items() for a in (OPTIONS[key], value)]
     with open(os.devnull, "wb") as null:
         csv, _ = best_time(lambda: subprocess.run([spray_eval, *args], stdout=null, check=True))
-    print(f"sweep() into numpy arrays, all cores: {both * 1e3:8.1f} ms  ({ROWS / both / 1e6:.2f} M rows/s,"
-          f" CPU {both_cpu * 1e3:.0f} ms)")
-    print(f"sweep() into numpy arrays, one core:  {one * 1e3:8.1f} ms  ({ROWS / one / 1e6:.2f} M rows/s,"
-          f" CPU {one_cpu * 1e3:.0f} ms, {one_cpu / ROWS * 1e6:.2f} us a row)")
     print(f"spray-eval --format csv to /dev/null: {csv * 1e3:8.1f} ms  (same rows, for reference)")
 
     numpy_times, numpy_cpus, numpy_count = design_benchmark.time_numpy()

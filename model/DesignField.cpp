@@ -4,7 +4,6 @@
 #include <atomic>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "model/SweepRunner.h"
 
@@ -64,8 +63,7 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
       }
     }
   };
-  if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
-  RunOnThreads(static_cast<unsigned>(std::min<size_t>(threads, cells_.size())), work);
+  RunOnThreads(static_cast<unsigned>(std::min<size_t>(ThreadCount(threads), cells_.size())), work);
 }
 
 bool DesignField::Covers(const SweepValues& space) const {
@@ -81,12 +79,13 @@ const KernelCell& DesignField::Cell(int32_t fluidIndex, int32_t temperatureCelsi
   return cells_[CellPosition(fluidIndex, temperatureCelsius)];
 }
 
-DesignField::Block DesignField::At(const KernelCell& cell, int32_t diameterMicrons) const {
+DesignField::Block DesignField::At(int32_t fluidIndex, int32_t temperatureCelsius, int32_t diameterMicrons) const {
+  const size_t c = CellPosition(fluidIndex, temperatureCelsius);
+  const size_t diameter = PositionIn(diameters_, diameterMicrons);
   Block b;
-  b.Cell = &cell;
-  if (cell.Status != StatusOkay) return b;
-  const size_t c = static_cast<size_t>(&cell - cells_.data());
-  const size_t block = c * diameters_.size() + PositionIn(diameters_, diameterMicrons);
+  b.Cell = &cells_[c];
+  if (b.Cell->Status != StatusOkay) return b;
+  const size_t block = c * diameters_.size() + diameter;
   b.FluxAt1C = fluxAt1C_.data() + block * pairs_;
   b.Chf = chf_.data() + block * pairs_;
   b.Flow = flow_.data() + block * pressureDrops_.Size();

@@ -36,8 +36,9 @@ class DesignField {
   bool Covers(const SweepValues& space) const;
   // The cell of a fluid and temperature of the field.
   const KernelCell& Cell(int32_t fluidIndex, int32_t temperatureCelsius) const;
-  // The values of a cell of the field at one of its diameters.
-  Block At(const KernelCell& cell, int32_t diameterMicrons) const;
+  // The values of a fluid, temperature and diameter of the field. Throws
+  // std::out_of_range for one the field does not hold.
+  Block At(int32_t fluidIndex, int32_t temperatureCelsius, int32_t diameterMicrons) const;
   // The memory the kept values take.
   size_t Bytes() const;
 

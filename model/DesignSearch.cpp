@@ -221,7 +221,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     const uint64_t cellBase = c * space.perCell;
     local.clear();
     for (size_t di = 0; di < v.Diameters.Size(); ++di) {
-      const DesignField::Block kept = space.field ? space.field->At(cell, v.Diameters[di]) : DesignField::Block{};
+      const DesignField::Block kept = space.field ? space.field->At(fluid, temperature, v.Diameters[di]) : DesignField::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
         // Checked for every kernel block, so that a search stops within
         // microseconds however long its lists are.
@@ -421,8 +421,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
 
-  unsigned threads = options.Threads != 0 ? options.Threads : std::max(1U, std::thread::hardware_concurrency());
-  threads = static_cast<unsigned>(std::min<size_t>(threads, space.cells));
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
   std::vector<SearchShare> shares(threads);
   SharedFront shared;
   if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows

@@ -1,152 +1,181 @@
 #include "model/SweepRunner.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <exception>
-#include <future>
-#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// What a helper thread of RunOnThreads runs, the processors it may use, and
-// where it leaves an exception that ends its work.
-struct Helper {
-  const std::function<void(unsigned thread)>* work;
-  unsigned thread;
-  bool away;          // started on other processors than its creator's
-  cpu_set_t allowed;  // the processors its creator may use
-  std::exception_ptr* failure;
-};
-
-void* RunHelper(void* argument) {
-  const std::unique_ptr<Helper> helper(static_cast<Helper*>(argument));
-  // Started away from the caller's processor (see RunOnThreads); from now on
-  // it may run on any the caller may.
-  if (helper->away) pthread_setaffinity_np(pthread_self(), sizeof helper->allowed, &helper->allowed);
-  // An exception may not leave a thread's start routine (that ends the
-  // process): it is kept for the caller, who rethrows it after the join.
+// Runs one share, keeping an exception that ends it: an exception may not
+// leave a thread's start (that ends the process), and the caller rethrows it
+// after the join.
+void RunShare(const std::function<void(unsigned share)>& work, unsigned share, std::exception_ptr& failure) {
   try {
-    (*helper->work)(helper->thread);
+    work(share);
   } catch (...) {
-    *helper->failure = std::current_exception();
+    failure = std::current_exception();
   }
-  return nullptr;
 }
 
 // Joins the helpers however the caller's own share ends.
 struct Joined {
-  std::vector<pthread_t> threads;
+  std::vector<std::thread> threads;
   ~Joined() {
-    for (const pthread_t t : threads) pthread_join(t, nullptr);
+    for (std::thread& t : threads) t.join();
   }
 };
 
-// Starts work(1) .. work(threads - 1) on helper threads, each leaving an
-// exception in its slot of `failures`.
-void StartHelpers(unsigned threads, const std::function<void(unsigned thread)>& work,
-                  std::vector<std::exception_ptr>& failures, Joined& helpers) {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  const bool known = threads > 1 && sched_getaffinity(0, sizeof allowed, &allowed) == 0;
-  // A new thread is queued on its creator's processor and may wait there for
-  // milliseconds before the scheduler moves it to an idle one (seen on
-  // virtual machines, where an idle processor can look busy). The helpers
-  // therefore start on the other processors the caller may use.
-  cpu_set_t elsewhere;
-  CPU_ZERO(&elsewhere);
-  if (known) {
-    elsewhere = allowed;
-    const int here = sched_getcpu();
-    if (here >= 0) CPU_CLR(here, &elsewhere);
-  }
-  const bool away = known && CPU_COUNT(&elsewhere) > 0;
-  for (unsigned t = 1; t < threads; ++t) {
-    auto helper = std::make_unique<Helper>(Helper{&work, t, away, allowed, &failures[t]});
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) break;
-    if (away && pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) != 0) helper->away = false;
-    pthread_t id;
-    const int started = pthread_create(&id, &attributes, RunHelper, helper.get());
-    pthread_attr_destroy(&attributes);
-    if (started != 0) break;  // no thread to be had: the others share the work
-    helper.release();
-    helpers.threads.push_back(id);
-  }
-}
-
 }  // namespace
 
-void RunOnThreads(unsigned threads, const std::function<void(unsigned thread)>& work) {
-  // One slot per thread, written only by its thread and read after the join.
-  std::vector<std::exception_ptr> failures(std::max(threads, 1u));
+unsigned ThreadCount(unsigned threads) {
+  return std::max(threads != 0 ? threads : std::thread::hardware_concurrency(), 1u);
+}
+
+void RunOnThreads(unsigned threads, const std::function<void(unsigned share)>& work) {
+  if (threads <= 1) {
+    work(0);
+    return;
+  }
+  // One slot per share, written only by the thread running it and read after
+  // the join.
+  std::vector<std::exception_ptr> failures(threads);
   {
     Joined helpers;
-    StartHelpers(threads, work, failures, helpers);
-    try {
-      work(0);
-    } catch (...) {
-      failures[0] = std::current_exception();
+    helpers.threads.reserve(threads - 1);
+    std::vector<unsigned> notStarted;
+    for (unsigned share = 1; share < threads; ++share) {
+      try {
+        helpers.threads.emplace_back(RunShare, std::cref(work), share, std::ref(failures[share]));
+      } catch (const std::system_error&) {  // no thread to be had
+        notStarted.push_back(share);
+      }
     }
+    for (const unsigned share : notStarted) RunShare(work, share, failures[share]);
+    RunShare(work, 0, failures[0]);
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
 }
 
-unsigned SweepThreadCount(const SweepRunOptions& options) {
-  const unsigned threads = options.Threads != 0 ? options.Threads : std::thread::hardware_concurrency();
-  return std::max(threads, 1u);
+unsigned SweepPiecesPerBlock(const SweepRunOptions& options) {
+  const uint64_t blockRows = std::max<uint64_t>(options.BlockRows, 1);
+  const uint64_t pieceRows = std::clamp<uint64_t>(options.PieceRows, 1, blockRows);
+  return static_cast<unsigned>((blockRows + pieceRows - 1) / pieceRows);
 }
 
-bool RunSweepInBlocks(const Sweep& sweep, const SweepShareWork& work, const SweepBlockDone& done,
-                      const SweepRunOptions& options) {
-  const uint64_t blockRows = std::max<uint64_t>(options.BlockRows, 1);
-  const uint64_t smallestShare = std::max<uint64_t>(options.SmallestShare, 1);
-  const unsigned threads = SweepThreadCount(options);
-  // One copy per thread: a sweep's state is only ever used by one thread.
-  std::vector<Sweep> copies(threads, sweep);
-  std::vector<std::future<void>> others;
-  others.reserve(threads);
-  for (uint64_t first = 0; first < sweep.Count(); first += blockRows) {
-    const uint64_t end = first + std::min(blockRows, sweep.Count() - first);
-    const uint64_t rows = end - first;
-    const uint64_t shares = std::clamp<uint64_t>(rows / smallestShare, 1, threads);
-    const auto shareStart = [&](uint64_t share) { return first + rows * share / shares; };
-    others.clear();
-    std::exception_ptr failure;
-    for (uint64_t share = 1; share < shares; ++share) {
-      const auto run = [&work, &copies, share, from = shareStart(share), to = shareStart(share + 1)] {
-        work(static_cast<unsigned>(share), copies[share], from, to);
-      };
-      try {
-        others.push_back(std::async(std::launch::async, run));
-      } catch (const std::system_error&) {  // no thread to be had: run it here
-        try {
-          run();
-        } catch (...) {
-          if (!failure) failure = std::current_exception();
-        }
-      }
-    }
-    try {
-      work(0, copies[0], first, shareStart(1));
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-    // Every share ends before the block's rows are handed on or an error leaves.
-    for (std::future<void>& other : others) {
-      try {
-        other.get();
-      } catch (...) {
-        if (!failure) failure = std::current_exception();
-      }
-    }
-    if (failure) std::rethrow_exception(failure);
-    if (!done(first, end)) return false;
+namespace {
+
+// The state the threads of RunSweepInBlocks share: the open block, its
+// pieces handed out and ended, and how the run ends.
+class BlockPieces {
+ public:
+  BlockPieces(uint64_t count, const SweepRunOptions& options)
+      : count_(count),
+        blockRows_(std::max<uint64_t>(options.BlockRows, 1)),
+        pieceRows_(std::clamp<uint64_t>(options.PieceRows, 1, blockRows_)) {
+    Open(0);
   }
-  return true;
+
+  // Runs pieces as they come, on `sweep`, until the run is over.
+  void Run(Sweep& sweep, const SweepPieceWork& work, const SweepBlockDone& done) {
+    for (;;) {
+      uint64_t block, piece;
+      {
+        std::unique_lock<std::mutex> hold(lock_);
+        // Every piece of the open block handed out: wait for the next.
+        opened_.wait(hold, [this] { return over_ || next_ < pieces_; });
+        if (over_) return;
+        block = first_;
+        piece = next_++;
+      }
+      const uint64_t from = block + piece * pieceRows_;
+      const uint64_t to = std::min(from + pieceRows_, end_);
+      std::exception_ptr failure;
+      try {
+        work(static_cast<unsigned>(piece), sweep, from, to);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      bool last;
+      {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (failure && (!failure_ || piece < failedPiece_)) {
+          failure_ = failure;
+          failedPiece_ = piece;
+        }
+        last = ++ended_ == pieces_;
+      }
+      if (last) EndBlock(block, done);
+    }
+  }
+
+  // The exception that ended the run, if one did.
+  std::exception_ptr Failure() const { return failure_; }
+  bool Stopped() const { return stopped_; }
+
+ private:
+  // Called under the lock: makes block `first` the open one.
+  void Open(uint64_t first) {
+    first_ = first;
+    end_ = first + std::min(blockRows_, count_ - first);
+    pieces_ = (end_ - first_ + pieceRows_ - 1) / pieceRows_;
+    next_ = 0;
+    ended_ = 0;
+    if (first >= count_) over_ = true;
+  }
+
+  // The last piece of block `first` has ended: hands the block on, then
+  // opens the next one or ends the run.
+  void EndBlock(uint64_t first, const SweepBlockDone& done) {
+    bool more = !failure_;
+    if (more) {
+      try {
+        more = done(first, end_);
+        stopped_ = !more;
+      } catch (...) {
+        failure_ = std::current_exception();
+        more = false;
+      }
+    }
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      if (more)
+        Open(end_);
+      else
+        over_ = true;
+    }
+    opened_.notify_all();
+  }
+
+  const uint64_t count_, blockRows_, pieceRows_;
+  std::mutex lock_;
+  std::condition_variable opened_;
+  uint64_t first_ = 0, end_ = 0;
+  uint64_t pieces_ = 0, next_ = 0, ended_ = 0;
+  bool over_ = false;
+  bool stopped_ = false;
+  std::exception_ptr failure_;
+  uint64_t failedPiece_ = 0;
+};
+
+}  // namespace
+
+bool RunSweepInBlocks(const Sweep& sweep, const SweepPieceWork& work, const SweepBlockDone& done,
+                      const SweepRunOptions& options) {
+  if (sweep.Count() == 0) return true;
+  const uint64_t pieceRows = std::clamp<uint64_t>(options.PieceRows, 1, std::max<uint64_t>(options.BlockRows, 1));
+  // No more threads than pieces: the others would only wait.
+  const uint64_t pieces = (sweep.Count() - 1) / pieceRows + 1;
+  const unsigned threads = static_cast<unsigned>(std::min<uint64_t>(ThreadCount(options.Threads), pieces));
+  BlockPieces state(sweep.Count(), options);
+  // One copy per share: a sweep's state is only ever used by one thread.
+  std::vector<Sweep> copies(threads, sweep);
+  RunOnThreads(threads, [&](unsigned share) { state.Run(copies[share], work, done); });
+  if (const std::exception_ptr failure = state.Failure()) std::rethrow_exception(failure);
+  return !state.Stopped();
 }

@@ -17,12 +17,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
@@ -196,29 +195,19 @@ py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& ite
   return out;
 }
 
-// An array of Python objects from codes: slot i holds names[codes[i] - base].
-py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::str>& names, uint8_t base) {
-  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
+// An array of n Python objects from codes: slot i holds names[codes[i] - base],
+// or names[0] in every slot where `codes` is null.
+py::array CodedArray(size_t n, const uint8_t* codes, const std::vector<py::str>& names, uint8_t base) {
+  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
   auto** cells = static_cast<PyObject**>(out.mutable_data());
-  std::vector<PyObject*> objects;
-  for (const py::str& name : names) objects.push_back(name.ptr());
-  // The slots start as None (or empty); the references taken and dropped
-  // are counted and settled once per object rather than once per slot.
-  std::vector<Py_ssize_t> uses(objects.size());
-  Py_ssize_t nones = 0;
-  for (size_t i = 0; i < codes.size(); ++i) {
-    const size_t k = codes[i] - base;
-    if (k >= objects.size()) throw std::logic_error("a code without a name");
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = codes != nullptr ? codes[i] - base : 0;
+    if (k >= names.size()) throw std::logic_error("a code without a name");
+    // A new array's slots are empty or None.
     PyObject* old = cells[i];
-    if (old == Py_None)
-      ++nones;
-    else
-      Py_XDECREF(old);
-    cells[i] = objects[k];
-    ++uses[k];
+    cells[i] = Py_NewRef(names[k].ptr());
+    Py_XDECREF(old);
   }
-  for (size_t k = 0; k < objects.size(); ++k) Py_SET_REFCNT(objects[k], Py_REFCNT(objects[k]) + uses[k]);
-  Py_SET_REFCNT(Py_None, Py_REFCNT(Py_None) - nones);
   return out;
 }
 
@@ -227,44 +216,48 @@ py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::st
 // signal handlers (Ctrl+C's KeyboardInterrupt, a Jupyter kernel's interrupt)
 // only on the main thread, and only when the thread checks. A signal's
 // exception sets `cancel`, which `work` polls, and is raised once `work` has
-// returned; else an exception of `work` is rethrown here.
+// returned; else an exception of `work` is rethrown here. Where no thread can
+// be had, `work` runs here, without the checks.
 void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work) {
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
+  bool interrupted = false;
   std::exception_ptr failure;
-  const auto run = [&] {
+  {
+    py::gil_scoped_release release;
     try {
-      work();
+      RunOnThreads(2, [&](unsigned share) {
+        if (share == 1) {
+          // Says it has ended however `work` ends.
+          struct Ended {
+            std::mutex& lock;
+            std::condition_variable& ended;
+            bool& done;
+            ~Ended() {
+              const std::lock_guard<std::mutex> hold(lock);
+              done = true;
+              ended.notify_one();
+            }
+          } say{lock, ended, done};
+          work();
+          return;
+        }
+        std::unique_lock<std::mutex> hold(lock);
+        while (!ended.wait_for(hold, std::chrono::milliseconds(10), [&] { return done; })) {
+          if (interrupted) continue;
+          hold.unlock();
+          {
+            py::gil_scoped_acquire acquire;
+            interrupted = PyErr_CheckSignals() != 0;
+          }
+          if (interrupted) cancel.store(true);
+          hold.lock();
+        }
+      });
     } catch (...) {
       failure = std::current_exception();
     }
-    const std::lock_guard<std::mutex> hold(lock);
-    done = true;
-    ended.notify_one();
-  };
-  bool interrupted = false;
-  {
-    py::gil_scoped_release release;
-    std::thread worker;
-    try {
-      worker = std::thread(run);
-    } catch (const std::system_error&) {  // no thread to be had: run here, without the checks
-      run();
-    }
-    std::unique_lock<std::mutex> hold(lock);
-    while (!ended.wait_for(hold, std::chrono::milliseconds(10), [&] { return done; })) {
-      if (interrupted) continue;
-      hold.unlock();
-      {
-        py::gil_scoped_acquire acquire;
-        interrupted = PyErr_CheckSignals() != 0;
-      }
-      if (interrupted) cancel.store(true);
-      hold.lock();
-    }
-    hold.unlock();
-    if (worker.joinable()) worker.join();
   }
   if (interrupted) throw py::error_already_set();
   if (failure) std::rethrow_exception(failure);
@@ -272,11 +265,11 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 
 // Every combination, one row each, into arrays named as the CSV columns. The
 // rows are made without the GIL by the core's sweep runner, one thread per
-// core, straight into the arrays; text columns are filled afterwards from
-// small codes. Results of rows that are not "Okay" are NaN, and their
+// core taking pieces of rows as it comes, straight into the arrays; text
+// columns are filled afterwards from small codes. Results of rows that are not "Okay" are NaN, and their
 // curve_points 0.
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                     std::string_view pressureDrop, std::string_view distance, unsigned threads) {
+                     std::string_view pressureDrop, std::string_view distance, unsigned threads, bool hugePages) {
   const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
   const std::optional<uint64_t> count = CombinationCount(in);
   if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
@@ -284,7 +277,10 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   // In double, as spray-eval's sweeps: no report comes of these rows.
   const Sweep sweep(in, SweepPrecision::Double);
   const size_t n = static_cast<size_t>(*count);
-  const LargeArrayScope memory;  // every column made here in huge pages
+  // Every column made here in huge pages (bench/python_benchmark.py times
+  // the sweep without them too).
+  std::optional<LargeArrayScope> memory;
+  if (hugePages) memory.emplace();
 
   // An array per numeric column of the table, found by the row's member it holds.
   std::vector<std::pair<int32_t SweepCombination::*, py::array_t<int32_t>>> inputs;
@@ -304,38 +300,40 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
       arrayOf(inputs, &SweepCombination::PressureDropBar), arrayOf(inputs, &SweepCombination::DistanceMillimetres)};
   py::array_t<int32_t> points(n);
   int32_t* pointData = points.mutable_data();
-  std::vector<uint8_t> fluidOf(n), statusOf(n);
+  // Left unset: the threads write every row's codes, and so first touch
+  // (and fault in) the pages of their own rows, rather than this thread
+  // clearing them all beforehand.
+  const std::unique_ptr<uint8_t[]> fluidOf = std::make_unique_for_overwrite<uint8_t[]>(n),
+                                   statusOf = std::make_unique_for_overwrite<uint8_t[]>(n);
   // The result columns in the kernel's order.
   std::array<double*, std::size(SweepRowResults)> kernelResults{};
   for (size_t k = 0; k < kernelResults.size(); ++k) kernelResults[k] = arrayOf(results, SweepRowResults[k]);
-  // Fault texts are rare: each share keeps its own, merged after the run.
-  std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepThreadCount({.Threads = threads}));
-
-  // A Ctrl-C in Python stops a long sweep within a few thousand rows.
+  // The rows go straight to their places in the arrays: one block of every
+  // row, so that no thread waits for another before the end. A Ctrl-C in
+  // Python stops the sweep within a piece of rows.
+  const SweepRunOptions run{.BlockRows = std::max<uint64_t>(*count, 1), .PieceRows = 4096, .Threads = threads};
+  // Fault texts are rare: each piece keeps its own, merged after the run.
+  std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepPiecesPerBlock(run));
   std::atomic<bool> cancel{false};
-  constexpr uint64_t RowsBetweenChecks = 4096;
   RunInterruptibly(cancel, [&] {
     RunSweepInBlocks(
         sweep,
-        [&](unsigned share, Sweep& s, uint64_t first, uint64_t end) {
-          for (uint64_t from = first; from < end && !cancel.load(std::memory_order_relaxed);
-               from += RowsBetweenChecks) {
-            const size_t i = static_cast<size_t>(from);
-            SweepColumns columns;
-            columns.Fluid = fluidOf.data() + i;
-            columns.Temperature = inputData[0] + i;
-            columns.Diameter = inputData[1] + i;
-            columns.PressureDrop = inputData[2] + i;
-            columns.Distance = inputData[3] + i;
-            columns.Status = statusOf.data() + i;
-            for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
-            columns.CurvePoints = pointData + i;
-            columns.Faults = &faults[share];
-            s.RunColumns(from, std::min(end, from + RowsBetweenChecks), columns);
-          }
+        [&](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
+          if (cancel.load(std::memory_order_relaxed)) return;
+          const size_t i = static_cast<size_t>(first);
+          SweepColumns columns;
+          columns.Fluid = fluidOf.get() + i;
+          columns.Temperature = inputData[0] + i;
+          columns.Diameter = inputData[1] + i;
+          columns.PressureDrop = inputData[2] + i;
+          columns.Distance = inputData[3] + i;
+          columns.Status = statusOf.get() + i;
+          for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
+          columns.CurvePoints = pointData + i;
+          columns.Faults = &faults[piece];
+          s.RunColumns(first, end, columns);
         },
-        [&](uint64_t, uint64_t) { return !cancel.load(); },
-        {.BlockRows = 65536, .SmallestShare = 64, .Threads = threads});
+        [&](uint64_t, uint64_t) { return !cancel.load(); }, run);
   });
 
   std::vector<py::str> fluidNames, statusNames;
@@ -358,17 +356,17 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
     const py::str name(std::string(column.Name));
     switch (column.Kind) {
       case ColumnKind::Fluid:
-        out[name] = CodedArray(fluidOf, fluidNames, 1);
+        out[name] = CodedArray(n, fluidOf.get(), fluidNames, 1);
         break;
       case ColumnKind::Input:
         out[name] = arrayHolding(inputs, column.Input);
         break;
       case ColumnKind::Status:
-        out[name] = CodedArray(statusOf, statusNames, 0);
+        out[name] = CodedArray(n, statusOf.get(), statusNames, 0);
         break;
       case ColumnKind::Fault:
         if (faultTexts.empty())
-          out[name] = CodedArray(std::vector<uint8_t>(n), {empty}, 0);
+          out[name] = CodedArray(n, nullptr, {empty}, 0);
         else
           out[name] = ObjectArray(n, [&](size_t i) -> py::object {
             if (statusOf[i] != faultCode) return empty;
@@ -564,7 +562,7 @@ PYBIND11_MODULE(_core, m) {
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
       py::arg("distance"));
   m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
-        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u);
+        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u, py::arg("huge_pages") = true);
   m.def("design", &Design, py::arg("heat_flux"), py::arg("max_superheat"), py::arg("max_wall_temperature"),
         py::arg("safety_factor"), py::arg("rank_by"), py::arg("top"), py::arg("pareto_only"), py::arg("fluid"),
         py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"), py::arg("distance"),

@@ -20,10 +20,22 @@ int DesignTableDelegate::WidthBound(const QString& text, const QFontMetrics& met
   return width;
 }
 
-void DesignTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void DesignTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const {
+  // The cell's own font, text colour and background, where the model gives
+  // them, taken as the styled cell takes them.
+  QStyleOptionViewItem option(given);
+  if (const QVariant font = index.data(Qt::FontRole); font.isValid()) {
+    option.font = qvariant_cast<QFont>(font).resolve(option.font);
+    option.fontMetrics = QFontMetrics(option.font);
+  }
+  if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.canConvert<QBrush>())
+    option.palette.setBrush(QPalette::Text, qvariant_cast<QBrush>(foreground));
+  if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>())
+    option.backgroundBrush = qvariant_cast<QBrush>(background);
   const QWidget* widget = option.widget;
   QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-  // The selection's background, as the style draws it for a styled cell.
+  // The cell's and the selection's background, as the style draws them for a
+  // styled cell.
   style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
 
   const QString text = index.data(Qt::DisplayRole).toString();

@@ -1,5 +1,6 @@
-// Paints the design table's cells: one line of plain text each, on the
-// view's row and selection backgrounds, elided when the column is too narrow.
+// Paints the design table's cells: one line of text each, in the cell's font
+// and colour on the view's row, cell and selection backgrounds, elided when
+// the column is too narrow.
 // The table is repainted after every keystroke of a requirement; Qt's styled
 // delegate lays each cell's text out three times (size, elision, drawing),
 // this one once. Sizes, and so the fitted column widths, are the styled
@@ -13,7 +14,7 @@ class DesignTableDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override;
 
  private:
   // An upper bound of the text's width from the advances of its characters

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -756,4 +757,31 @@ TEST(DesignField, SearchesFindWhatTheyFindWithout) {
       const DesignSearchResult with = SearchDesigns(space, requirement, options);
       ExpectSameSearch(without, with, std::string(spaceName) + ", " + requirementName);
     }
+}
+
+// A block of the field is found by its values: the cell of its fluid and
+// temperature, and values only where that cell is accepted; a value the
+// field does not hold is refused, whatever its neighbours.
+TEST(DesignField, BlocksAreFoundByTheirValues) {
+  SweepInputs inputs = WholeFieldInputs();
+  inputs.FluidIndices = {7, 2};  // Water, FC-72
+  inputs.Temperatures = {-40, 30};
+  inputs.Diameters = {200, 450};
+  const DesignField field(inputs);
+  const DesignField::Block water = field.At(7, 30, 450);
+  EXPECT_EQ(water.cell, &field.Cell(7, 30));
+  EXPECT_EQ(water.cell->Status, StatusOkay);
+  EXPECT_NE(water.chf, nullptr);
+  EXPECT_NE(field.At(7, 30, 200).chf, water.chf);
+  // Water freezes at -40 C: the cell is refused and keeps no values.
+  const DesignField::Block frozen = field.At(7, -40, 200);
+  EXPECT_EQ(frozen.cell, &field.Cell(7, -40));
+  EXPECT_NE(frozen.cell->Status, StatusOkay);
+  EXPECT_EQ(frozen.chf, nullptr);
+  const struct {
+    int32_t fluid, temperature, diameter;
+  } missing[] = {{1, 30, 450}, {7, 20, 450}, {7, 30, 400}, {2, 130, 200}};
+  for (const auto& m : missing)
+    EXPECT_THROW((void)field.At(m.fluid, m.temperature, m.diameter), std::out_of_range)
+        << m.fluid << " " << m.temperature << " " << m.diameter;
 }

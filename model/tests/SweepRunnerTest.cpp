@@ -30,19 +30,19 @@ SweepInputs SmallField() {
 struct Collected {
   std::vector<SweepRow> rows;
   std::vector<uint64_t> blockEnds;
-  std::vector<unsigned> shareOfRow;
+  std::vector<unsigned> pieceOfRow;
 };
 
 Collected RunCollected(const Sweep& sweep, const SweepRunOptions& options) {
   Collected c;
   c.rows.resize(sweep.Count());
-  c.shareOfRow.resize(sweep.Count());
+  c.pieceOfRow.resize(sweep.Count());
   RunSweepInBlocks(
       sweep,
-      [&c](unsigned share, Sweep& s, uint64_t first, uint64_t end) {
+      [&c](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
         for (uint64_t i = first; i < end; ++i) {
           s.Run(i, c.rows[i]);
-          c.shareOfRow[i] = share;
+          c.pieceOfRow[i] = piece;
         }
       },
       [&c](uint64_t, uint64_t end) {
@@ -67,8 +67,8 @@ void ExpectSameRow(const SweepRow& a, const SweepRow& b, uint64_t i) {
 }
 
 // Several threads give every row exactly as one sweep run row after row does,
-// whatever the block size, including blocks that do not divide the count and
-// blocks too small to share.
+// whatever the block and piece sizes, including blocks that do not divide the
+// count, pieces that do not divide a block, and more threads than pieces.
 TEST(SweepRunner, ThreadsGiveTheRowsOfARunInOrder) {
   const Sweep sweep(SmallField());
   Sweep serial = sweep;
@@ -76,34 +76,34 @@ TEST(SweepRunner, ThreadsGiveTheRowsOfARunInOrder) {
   for (uint64_t i = 0; i < sweep.Count(); ++i) serial.Run(i, expected[i]);
 
   const struct {
-    uint64_t blockRows, smallestShare;
+    uint64_t blockRows, pieceRows;
     unsigned threads;
-    unsigned sharesSeen;  // distinct share numbers used
     size_t blocks;
   } cases[] = {
-      {100, 10, 2, 2, 5},     // 4 full blocks and one of 32 rows
-      {4096, 64, 3, 3, 1},    // one block of 432 rows in three shares
-      {50, 64, 2, 1, 9},      // blocks smaller than one share: never shared
-      {432, 1, 1, 1, 1},      // one thread
-      {7, 1, 4, 4, 62},       // 61 blocks of 7 and one of 5
+      {100, 10, 2, 5},     // 4 full blocks of 10 pieces and one of 32 rows (4 pieces)
+      {4096, 64, 3, 1},    // one block of 432 rows: 6 pieces of 64 and one of 48
+      {50, 64, 2, 9},      // pieces larger than a block: one piece a block
+      {432, 432, 1, 1},    // one thread, one piece
+      {7, 2, 4, 62},       // 61 blocks of 7 and one of 5, in pieces of 2
+      {432, 100, 16, 1},   // more threads than the 5 pieces
   };
   for (const auto& c : cases) {
-    const Collected got = RunCollected(sweep, {c.blockRows, c.smallestShare, c.threads});
+    const Collected got = RunCollected(sweep, {c.blockRows, c.pieceRows, c.threads});
     for (uint64_t i = 0; i < sweep.Count(); ++i) ExpectSameRow(got.rows[i], expected[i], i);
-    EXPECT_EQ(got.blockEnds.size(), c.blocks) << c.blockRows;
-    EXPECT_EQ(got.blockEnds.back(), sweep.Count());
-    unsigned highest = 0;
-    for (const unsigned s : got.shareOfRow) highest = std::max(highest, s);
-    EXPECT_EQ(highest + 1, c.sharesSeen) << c.blockRows;
-    // Shares come in row order: share numbers never fall within a block.
-    for (uint64_t i = 1; i < sweep.Count(); ++i)
-      if (i % c.blockRows != 0) {
-        EXPECT_LE(got.shareOfRow[i - 1], got.shareOfRow[i]) << i;
-      }
+    ASSERT_EQ(got.blockEnds.size(), c.blocks) << c.blockRows;
+    // The blocks are handed on in order, each once.
+    for (size_t b = 0; b < got.blockEnds.size(); ++b)
+      EXPECT_EQ(got.blockEnds[b], std::min<uint64_t>((b + 1) * c.blockRows, sweep.Count())) << c.blockRows;
+    // Each row was run as part of the piece that holds it: pieces number a
+    // block's rows in order.
+    const uint64_t pieceRows = std::min(c.pieceRows, c.blockRows);
+    for (uint64_t i = 0; i < sweep.Count(); ++i)
+      EXPECT_EQ(got.pieceOfRow[i], (i % c.blockRows) / pieceRows) << c.blockRows << " row " << i;
+    EXPECT_EQ(SweepPiecesPerBlock({c.blockRows, c.pieceRows, c.threads}), (c.blockRows - 1) / pieceRows + 1);
   }
 }
 
-TEST(SweepRunner, SharesRunOnSeparateThreadsAtOnce) {
+TEST(SweepRunner, PiecesRunOnSeparateThreadsAtOnce) {
   const Sweep sweep(SmallField());
   std::mutex m;
   std::vector<std::thread::id> ids;
@@ -115,13 +115,30 @@ TEST(SweepRunner, SharesRunOnSeparateThreadsAtOnce) {
           std::lock_guard lock(m);
           ids.push_back(std::this_thread::get_id());
         }
-        // Both shares must be under way together for this to finish.
+        // Both pieces must be under way together for this to finish.
         ++waiting;
         while (waiting.load() < 2) std::this_thread::yield();
       },
-      [](uint64_t, uint64_t) { return false; }, {432, 1, 2});
+      [](uint64_t, uint64_t) { return false; }, {432, 216, 2});
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_NE(ids[0], ids[1]);
+}
+
+// One thread asked for: every piece and block on the calling thread, as a
+// platform without threads runs them.
+TEST(SweepRunner, OneThreadRunsEverythingOnTheCaller) {
+  const Sweep sweep(SmallField());
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::thread::id> ids;
+  RunSweepInBlocks(
+      sweep, [&](unsigned, Sweep&, uint64_t, uint64_t) { ids.push_back(std::this_thread::get_id()); },
+      [&](uint64_t, uint64_t) {
+        ids.push_back(std::this_thread::get_id());
+        return true;
+      },
+      {100, 10, 1});
+  EXPECT_EQ(ids.size(), 44u + 5u);  // 4 blocks of 10 pieces and one of 4, and 5 blocks handed on
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), caller), static_cast<std::ptrdiff_t>(ids.size()));
 }
 
 TEST(SweepRunner, StopsWhenTheBlockCallbackSaysSo) {
@@ -136,37 +153,64 @@ TEST(SweepRunner, StopsWhenTheBlockCallbackSaysSo) {
   EXPECT_EQ(rowsRun.load(), 200u);
 }
 
-TEST(SweepRunner, AnErrorOfAShareReachesTheCallerAfterTheBlock) {
+// An exception of a piece (the first or the second of the block) ends the
+// run once the block's pieces have ended; the blocks before it were handed on.
+TEST(SweepRunner, AnErrorOfAPieceReachesTheCallerAfterTheBlock) {
   const Sweep sweep(SmallField());
   for (const unsigned failing : {0u, 1u}) {
-    std::atomic<int> sharesEnded{0};
+    std::atomic<int> piecesEnded{0};
     int blocksDone = 0;
     EXPECT_THROW(RunSweepInBlocks(
                      sweep,
-                     [&](unsigned share, Sweep&, uint64_t first, uint64_t) {
-                       if (first >= 200 && share == failing) {
-                         ++sharesEnded;
-                         throw std::runtime_error("share failed");
+                     [&](unsigned piece, Sweep&, uint64_t first, uint64_t) {
+                       if (first >= 200 && piece == failing) {
+                         ++piecesEnded;
+                         throw std::runtime_error("piece failed");
                        }
-                       ++sharesEnded;
+                       ++piecesEnded;
                      },
                      [&](uint64_t, uint64_t) {
                        ++blocksDone;
                        return true;
                      },
-                     {100, 10, 2}),
+                     {100, 50, 2}),
                  std::runtime_error)
         << failing;
     EXPECT_EQ(blocksDone, 2) << failing;
-    EXPECT_EQ(sharesEnded.load(), 6) << failing;  // both shares of the third block ended
+    EXPECT_EQ(piecesEnded.load(), 6) << failing;  // both pieces of the third block ended
   }
+}
+
+// An exception of the block callback ends the run too, and no later block runs.
+TEST(SweepRunner, AnErrorOfTheBlockCallbackReachesTheCaller) {
+  const Sweep sweep(SmallField());
+  std::atomic<uint64_t> rowsRun{0};
+  EXPECT_THROW(RunSweepInBlocks(
+                   sweep, [&](unsigned, Sweep&, uint64_t first, uint64_t end) { rowsRun += end - first; },
+                   [](uint64_t first, uint64_t) -> bool {
+                     if (first == 100) throw std::bad_alloc();
+                     return true;
+                   },
+                   {100, 10, 3}),
+               std::bad_alloc);
+  EXPECT_EQ(rowsRun.load(), 200u);
 }
 
 }  // namespace
 
-// Each share runs once, the helpers on threads of their own; once running, a
-// helper may use every processor its caller may (it is only started away
-// from the caller's), and the caller's own processors are left as they were.
+// One share, or none asked for: a plain call on the calling thread.
+TEST(RunOnThreads, OneShareRunsOnTheCaller) {
+  for (const unsigned threads : {0u, 1u}) {
+    std::vector<std::pair<unsigned, std::thread::id>> runs;
+    RunOnThreads(threads, [&](unsigned share) { runs.emplace_back(share, std::this_thread::get_id()); });
+    ASSERT_EQ(runs.size(), 1u) << threads;
+    EXPECT_EQ(runs[0].first, 0u);
+    EXPECT_EQ(runs[0].second, std::this_thread::get_id());
+  }
+}
+
+// Each share runs once, the helpers on threads of their own, which may use
+// the processors their caller may; the caller's own are left as they were.
 TEST(RunOnThreads, EachShareOnceWithTheCallersProcessors) {
   cpu_set_t callers;
   ASSERT_EQ(sched_getaffinity(0, sizeof callers, &callers), 0);

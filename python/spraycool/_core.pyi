@@ -65,7 +65,13 @@ def _evaluate_combination(
     fluid_index: int, temperature: int, diameter: int, pressure_drop: int, distance: int
 ) -> Result: ...
 def sweep(
-    fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str, threads: int = 0
+    fluid: str,
+    temperature: str,
+    diameter: str,
+    pressure_drop: str,
+    distance: str,
+    threads: int = 0,
+    huge_pages: bool = True,
 ) -> dict[str, npt.NDArray[Any]]: ...
 def combination_count(fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str) -> int | None: ...
 

@@ -4,6 +4,7 @@ Run by CTest with PYTHONPATH pointing at the built package and SPRAY_EVAL at
 the built spray-eval.
 """
 import ast
+import collections
 import csv
 import io
 import math
@@ -227,6 +228,25 @@ def test_a_sweep_of_several_blocks_on_both_threads_keeps_the_rows_order():
     assert_columns_equal_csv(spraycool.sweep(**inputs), spray_eval_csv(**inputs))
 
 
+def test_text_columns_hold_one_reference_a_row_and_give_the_empty_slots_back():
+    # 9 x 18 x 37 x 3 x 3 = 53,946 rows. Every slot of the fluid and status
+    # columns refers to one str per name: each name's count of references is
+    # its count of rows (and this test's own two). The slots' first contents
+    # (None) are given back: None's count is as before once the arrays are gone.
+    inputs = {"fluid": "all", "temperature_C": "-40:130:10", "diameter_um": "200:2000:50",
+              "pressure_drop_bar": "1:15:7", "distance_mm": "20:50:15"}
+    nones = sys.getrefcount(None)
+    columns = spraycool.sweep(**inputs)
+    for name in ("fluid", "status"):
+        column = columns[name]
+        rows_of = collections.Counter(map(id, column))
+        assert sum(rows_of.values()) == 53_946
+        for first in {id(x): x for x in column}.values():
+            assert sys.getrefcount(first) == rows_of[id(first)] + 3, (name, first)  # first, the dict, the call
+    del columns, column, first
+    assert abs(sys.getrefcount(None) - nones) < 100
+
+
 def test_large_columns_are_ordinary_arrays_with_the_rows_of_small_sweeps():
     # The whole field's columns (5 MB each) take their memory from mappings in
     # huge pages, the columns per fluid (70,000 rows) from malloc: same rows.
@@ -237,6 +257,15 @@ def test_large_columns_are_ordinary_arrays_with_the_rows_of_small_sweeps():
     get_handler_name = np.core.multiarray.get_handler_name
     assert get_handler_name(whole["chf_W_per_cm2"]) == "spraycool_large_arrays"
     assert get_handler_name(whole["fluid"]) == "spraycool_large_arrays"
+    # Without huge pages (the benchmark's comparison): numpy's own memory, same rows.
+    plain = spraycool._core.sweep("all", *field.values(), huge_pages=False)
+    assert get_handler_name(plain["chf_W_per_cm2"]) == get_handler_name(np.zeros(1))
+    for name, values in whole.items():
+        if values.dtype == object:
+            assert values.tolist() == plain[name].tolist(), name
+        else:
+            assert np.array_equal(values, plain[name], equal_nan=values.dtype.kind == "f"), name
+    del plain
     for name, values in whole.items():
         assert values.flags.owndata and values.flags.writeable and values.flags.c_contiguous, name
         joined = np.concatenate([piece[name] for piece in pieces])
