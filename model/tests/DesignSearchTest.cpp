@@ -769,15 +769,15 @@ TEST(DesignField, BlocksAreFoundByTheirValues) {
   inputs.Diameters = {200, 450};
   const DesignField field(inputs);
   const DesignField::Block water = field.At(7, 30, 450);
-  EXPECT_EQ(water.cell, &field.Cell(7, 30));
-  EXPECT_EQ(water.cell->Status, StatusOkay);
-  EXPECT_NE(water.chf, nullptr);
-  EXPECT_NE(field.At(7, 30, 200).chf, water.chf);
+  EXPECT_EQ(water.Cell, &field.Cell(7, 30));
+  EXPECT_EQ(water.Cell->Status, StatusOkay);
+  EXPECT_NE(water.Chf, nullptr);
+  EXPECT_NE(field.At(7, 30, 200).Chf, water.Chf);
   // Water freezes at -40 C: the cell is refused and keeps no values.
   const DesignField::Block frozen = field.At(7, -40, 200);
-  EXPECT_EQ(frozen.cell, &field.Cell(7, -40));
-  EXPECT_NE(frozen.cell->Status, StatusOkay);
-  EXPECT_EQ(frozen.chf, nullptr);
+  EXPECT_EQ(frozen.Cell, &field.Cell(7, -40));
+  EXPECT_NE(frozen.Cell->Status, StatusOkay);
+  EXPECT_EQ(frozen.Chf, nullptr);
   const struct {
     int32_t fluid, temperature, diameter;
   } missing[] = {{1, 30, 450}, {7, 20, 450}, {7, 30, 400}, {2, 130, 200}};
