@@ -240,7 +240,9 @@ void DesignTab::LayOut() {
   grid->addLayout(fluids, 1, 0, 1, 10);
 
   auto* status = new QHBoxLayout;
-  status->addWidget(summaryLine, 1);
+  // The summary keeps its own height, centred on the busy bar's row, rather
+  // than taking the row's: the busy bar's holder is always there.
+  status->addWidget(summaryLine, 1, Qt::AlignVCenter);
   status->addWidget(busyHolder_);
 
   auto* buttons = new QHBoxLayout;
