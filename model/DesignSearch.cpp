@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/DesignField.h"
+#include "model/NumberChars.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
 #include "model/SweepRunner.h"
@@ -17,7 +18,7 @@ namespace {
 
 std::string Number(double value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

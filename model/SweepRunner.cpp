@@ -27,7 +27,9 @@ void* RunHelper(void* argument) {
   const std::unique_ptr<Helper> helper(static_cast<Helper*>(argument));
   // Started away from the caller's processor (see RunOnThreads); from now on
   // it may run on any the caller may.
+#ifndef __EMSCRIPTEN__  // WebAssembly has no processor affinity
   if (helper->away) pthread_setaffinity_np(pthread_self(), sizeof helper->allowed, &helper->allowed);
+#endif
   // An exception may not leave a thread's start routine (that ends the
   // process): it is kept for the caller, who rethrows it after the join.
   try {
@@ -52,7 +54,11 @@ void StartHelpers(unsigned threads, const std::function<void(unsigned thread)>& 
                   std::vector<std::exception_ptr>& failures, Joined& helpers) {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
+#ifdef __EMSCRIPTEN__  // no processor affinity there
+  const bool known = false;
+#else
   const bool known = threads > 1 && sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+#endif
   // A new thread is queued on its creator's processor and may wait there for
   // milliseconds before the scheduler moves it to an idle one (seen on
   // virtual machines, where an idle processor can look busy). The helpers
@@ -69,7 +75,9 @@ void StartHelpers(unsigned threads, const std::function<void(unsigned thread)>& 
     auto helper = std::make_unique<Helper>(Helper{&work, t, away, allowed, &failures[t]});
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) break;
+#ifndef __EMSCRIPTEN__
     if (away && pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) != 0) helper->away = false;
+#endif
     pthread_t id;
     const int started = pthread_create(&id, &attributes, RunHelper, helper.get());
     pthread_attr_destroy(&attributes);

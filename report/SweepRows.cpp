@@ -1,12 +1,12 @@
 #include "report/SweepRows.h"
 
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
+#include "model/NumberChars.h"
 #include "report/FormatFixed.h"
 
 namespace {
@@ -102,9 +102,9 @@ struct NumberText {
 thread_local NumberText LastResultTexts[std::size(ResultColumns)];
 
 char* AppendRememberedNumber(char* p, double value, NumberText& last) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t bits = __builtin_bit_cast(uint64_t, value);
   if (!last.held || last.bits != bits) {
-    const auto result = std::to_chars(last.text, last.text + sizeof last.text, value);
+    const auto result = ShortestChars(last.text, last.text + sizeof last.text, value);
     last.size = static_cast<uint8_t>(result.ptr - last.text);
     last.bits = bits;
     last.held = true;
@@ -275,7 +275,7 @@ std::string TableHeader() {
 
 void AppendShortestNumber(std::string& out, double value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 
