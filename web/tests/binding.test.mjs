@@ -18,7 +18,7 @@ const core = await require(coreFile)();
 const cLocale = {}; // the report's regional settings of LC_ALL=C.UTF-8
 
 function run(args) {
-  return spawnSync(sprayEval, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'utf8' });
+  return spawnSync(sprayEval, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'utf8', maxBuffer: 1 << 28 });
 }
 
 // The header's date and time taken out, the rest of line 1 kept.

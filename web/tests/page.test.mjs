@@ -1,0 +1,255 @@
+// The page in Debian's Chromium, headless, driven by puppeteer-core: opened
+// from a file, its controls found by role and accessible name, a change
+// shown in the status, the report and the chart, a refusal's text, appends
+// kept whole (in the browser's storage, and through the File System Access
+// API into a file of the origin-private file system, the page served from
+// 127.0.0.1), the Design table against spray-eval --design, and no console
+// error or unhandled rejection anywhere. SPRAY_WEB_PAGE names the page,
+// SPRAY_EVAL the native program.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const pageFile = process.env.SPRAY_WEB_PAGE;
+const sprayEval = process.env.SPRAY_EVAL;
+assert.ok(pageFile && sprayEval, 'SPRAY_WEB_PAGE and SPRAY_EVAL name the page and spray-eval');
+const pageUrl = pathToFileURL(pageFile).href;
+
+let browser;
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // As root Chromium needs --no-sandbox; no GPU and no /dev/shm in containers.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'],
+  });
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A fresh page that records every console error and uncaught error.
+async function openPage(url = pageUrl, prepare = null) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console: ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('unhandledrejection', (e) => console.error('unhandled rejection: ' + e.reason));
+  });
+  if (prepare) await prepare(page);
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready=true]', { timeout: 20000 });
+  return { page, context, problems };
+}
+
+async function close({ context, problems }) {
+  await context.close();
+  assert.deepEqual(problems, [], 'no console error or unhandled rejection');
+}
+
+const statusText = (page) => page.$eval('#statusText', (e) => e.textContent);
+const reportText = (page) => page.$eval('#reportBox', (e) => e.value);
+
+// Red pixels on the chart's canvas: the nucleate-boiling curve is drawn.
+async function redPixels(page) {
+  return page.$eval('#chart canvas', (canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let red = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 200 && data[i + 1] < 80 && data[i + 2] < 80) ++red;
+    return red;
+  });
+}
+
+async function typeInto(page, name, text) {
+  const field = await page.$(`aria/${name}`);
+  await field.click({ clickCount: 3 });
+  await field.type(text);
+}
+
+test('controls carry the window\'s accessible names and typing runs the model', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  for (const name of ['Fluid', 'Choose Nozzle Diameter (micro-m)', 'Choose Nozzle Pressure Drop  (bar)',
+                      'Nozzle-to-Target Distance (mm)', 'Select Saturation Temp. (Celsius)', 'Condition status',
+                      'Boiling curve chart', 'Print Graph', 'User Input', 'Details', 'Design', 'About', 'Schematic'])
+    assert.ok(await page.$(`aria/${name}`), `a control named "${name}"`);
+  // The start values: Water at 30 C, accepted, the curve drawn and reported.
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  assert.ok((await redPixels(page)) > 50, 'the curve is drawn');
+  const before = await page.$eval('#chartFoot', (e) => e.textContent);
+  assert.equal(before, 'd(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 30; Ver. 1.0/4/18/05');
+  // R134a, 800 micrometres: a longer curve, the report's Sauter diameter line changes.
+  await page.select('aria/Fluid', '5');
+  await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '800');
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  assert.equal(await page.$eval('#chart', (e) => e.dataset.points), '9');
+  assert.match(await page.$eval('#chartFoot', (e) => e.textContent), /^d\(micro-m\)= 800; .*Fluid= R134a/);
+  assert.match(await reportText(page), /\n {3}Exit diameter {15}\(mm\) {8}0\.80\n/);
+  assert.match(await reportText(page), /Critical heat flux {10}\(W\/cm\^2\) {4}495\.61 Source/);
+  // Leaving a field puts an out-of-range value back into the range.
+  await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '5000');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.$eval('aria/Choose Nozzle Diameter (micro-m)', (e) => e.value), '2000');
+  // The arrow keys step within the range.
+  await page.focus('#pressureDropField');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.$eval('#pressureDropField', (e) => e.value), '4');
+  await close(opened);
+});
+
+test('a refused condition shows its text and empties the chart and the report', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '0');
+  assert.equal(await statusText(page), 'Freeze Limit Reached');
+  assert.equal(await reportText(page), '');
+  assert.equal(await page.$eval('#chart', (e) => e.dataset.points), '0');
+  assert.ok(await page.$eval('#statusPanel', (e) => e.classList.contains('refused')));
+  await page.select('aria/Fluid', '0'); // FC-87 at 120 C: the pressure limit
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '120');
+  assert.equal(await statusText(page), 'Pressure Limit (20 bar) Reached');
+  await close(opened);
+});
+
+// Whole blocks of the results file's form: 42 CR LF lines, the last a form feed.
+function assertWholeBlocks(text, count) {
+  const blocks = text.split('\f\r\n');
+  assert.equal(blocks.pop(), '', 'the text ends with a whole block');
+  assert.equal(blocks.length, count);
+  for (const block of blocks) {
+    const lines = block.split('\r\n');
+    assert.equal(lines.length, 42, 'a block has 41 lines before its form feed');
+    assert.match(lines[0], /^ Spray Results; Created on .*;  Version:1\.0\/4\/18\/05$/);
+    assert.equal(lines[2], '    Parameter                  Units      Value          Remarks');
+    assert.equal(lines[40], '*'.repeat(80));
+  }
+}
+
+test('appends kept in the browser survive a reload and download as whole blocks', async () => {
+  const downloads = mkdtempSync(join(tmpdir(), 'spraycool-downloads-'));
+  // A browser without the File System Access API.
+  const withoutPicker = (page) => page.evaluateOnNewDocument(() => { delete window.showSaveFilePicker; });
+  const opened = await openPage(pageUrl, withoutPicker);
+  const { page } = opened;
+  await page.click('aria/Details');
+  await page.click('aria/Append Results to file');
+  await page.waitForFunction(() => document.getElementById('appendResultsButton').disabled);
+  await page.click('aria/User Input');
+  await typeInto(page, 'Choose Nozzle Pressure Drop  (bar)', '5');
+  await page.click('aria/Details');
+  await page.click('aria/Append Results to file');
+  await page.waitForFunction(() => document.getElementById('appendResultsButton').disabled);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  await page.click('aria/Details');
+  assert.ok(await page.$('aria/Results report'));
+  const client = await page.createCDPSession();
+  await client.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('aria/Download SprayResults.txt');
+  const file = join(downloads, 'SprayResults.txt');
+  for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  const text = readFileSync(file, 'latin1');
+  assertWholeBlocks(text, 2);
+  assert.match(text, /Pressure loss {15}\(bar\) {7}3\.00\r\n[\s\S]*Pressure loss {15}\(bar\) {7}5\.00\r\n/);
+  assert.deepEqual(readdirSync(downloads), ['SprayResults.txt']);
+  await close(opened);
+});
+
+test('with the File System Access API the blocks go to the picked file', async () => {
+  // The origin-private file system works for a page served from 127.0.0.1.
+  const html = readFileSync(pageFile);
+  const server = createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/spraycool.html`;
+  // The browser's own picker cannot be answered here: one that hands the
+  // page a file of the origin-private file system stands in for it.
+  const picker = (page) => page.evaluateOnNewDocument(() => {
+    window.showSaveFilePicker = async (options) => {
+      const root = await navigator.storage.getDirectory();
+      return root.getFileHandle(options.suggestedName, { create: true });
+    };
+  });
+  try {
+    const opened = await openPage(url, picker);
+    const { page } = opened;
+    await page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('SprayResults.txt').catch(() => {}));
+    for (const drop of ['7', '9']) {
+      await page.click('aria/User Input');
+      await typeInto(page, 'Choose Nozzle Pressure Drop  (bar)', drop);
+      await page.click('aria/Details');
+      await page.click('aria/Append Results to file');
+      await page.waitForFunction(() => document.getElementById('appendResultsButton').disabled);
+    }
+    const text = await page.evaluate(async () => {
+      const handle = await (await navigator.storage.getDirectory()).getFileHandle('SprayResults.txt');
+      const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      return String.fromCharCode(...bytes);
+    });
+    assertWholeBlocks(text, 2);
+    assert.match(text, /Pressure loss {15}\(bar\) {7}7\.00\r\n[\s\S]*Pressure loss {15}\(bar\) {7}9\.00\r\n/);
+    await close(opened);
+  } finally {
+    server.close();
+  }
+});
+
+test('the Design table holds spray-eval --design\'s rows', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.click('aria/Design');
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr').length > 0, { timeout: 60000 });
+  for (const name of ['Heat flux to remove (W/cm²)', 'Safety factor on the CHF margin', 'Designs that meet the requirement',
+                      'Use this design on User Input', 'Copy the table', 'Save the table as a CSV file', 'Search fluid R134a'])
+    assert.ok(await page.$(`aria/${name}`), `a control named "${name}"`);
+  const cells = await page.$$eval('#designTable tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  const native = spawnSync(sprayEval, ['--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv'],
+                           { encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.equal(native.status, 0);
+  const [head, ...rows] = native.stdout.trimEnd().split('\n');
+  const column = Object.fromEntries(head.split(',').map((name, i) => [name, i]));
+  assert.equal(cells.length, rows.length);
+  const read = (text) => Number(text.replace(/,/g, ''));
+  const near = (text, value, decimals) => Math.abs(read(text) - value) <= 0.5 * 10 ** -decimals * (1 + 1e-9);
+  rows.forEach((line, i) => {
+    const v = line.split(',');
+    const c = cells[i];
+    assert.equal(read(c[0]), Number(v[column.rank]));
+    assert.equal(c[1], v[column.fluid]);
+    assert.deepEqual(c.slice(2, 6).map(read), ['temperature_C', 'diameter_um', 'pressure_drop_bar', 'distance_mm'].map((k) => Number(v[column[k]])));
+    assert.ok(near(c[6], Number(v[column.chf_W_per_cm2]), 2), `CHF of rank ${i + 1}`);
+    assert.ok(near(c[7], Number(v[column.chf_margin]), 3), `margin of rank ${i + 1}`);
+    assert.ok(near(c[8], Number(v[column.operating_superheat_C]), 2));
+    assert.ok(near(c[9], Number(v[column.wall_temperature_C]), 2));
+    assert.ok(near(c[10], Number(v[column.volume_flow_mL_per_s]), 3));
+    assert.ok(near(c[11], Number(v[column.pump_power_W]), 4));
+    assert.equal(c[12], v[column.pareto] === 'true' ? 'yes' : '');
+  });
+  // A requirement nothing meets: the explanation in place of the table.
+  await typeInto(page, 'Heat flux to remove (W/cm²)', '90000');
+  await page.waitForFunction(() => document.getElementById('explanationBox').textContent.startsWith('No design meets 90000 '), { timeout: 60000 });
+  assert.equal(await page.$eval('#summaryLabel', (e) => e.textContent), 'No design meets the requirement.');
+  assert.match(await page.$eval('#explanationBox', (e) => e.textContent), /^No design meets 90000 W\/cm² at a wall superheat of at most 20 °C/);
+  assert.ok(await page.$eval('#copyTableButton', (e) => e.disabled));
+  // "Use this design" sets User Input to the chosen design.
+  await typeInto(page, 'Heat flux to remove (W/cm²)', '200');
+  await page.waitForFunction(() => document.getElementById('summaryLabel').textContent.startsWith('200 W/cm²'), { timeout: 60000 });
+  await page.click('aria/Use this design on User Input');
+  assert.equal(await page.$eval('#fluidList', (e) => e.options[e.selectedIndex].text), 'Water (MW=18)');
+  assert.equal(await page.$eval('#temperatureField', (e) => e.value), '80');
+  assert.equal(await page.$eval('#diameterField', (e) => e.value), '200');
+  await close(opened);
+});
