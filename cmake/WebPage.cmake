@@ -27,12 +27,14 @@ add_custom_command(
   WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/web"
   COMMENT "Installing the page's npm packages (npm ci)")
 
+# The emscripten build runs as one step of this one: it takes the cores itself.
+cmake_host_system_information(RESULT spray_cores QUERY NUMBER_OF_LOGICAL_CORES)
 ExternalProject_Add(spraycool_wasm
   SOURCE_DIR "${CMAKE_SOURCE_DIR}/web"
   BINARY_DIR "${SPRAY_WEB_DIR}/wasm"
   CONFIGURE_COMMAND ${spray_emscripten_env} ${SPRAY_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
                     -DCMAKE_BUILD_TYPE=Release
-  BUILD_COMMAND ${spray_emscripten_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
+  BUILD_COMMAND ${spray_emscripten_env} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${spray_cores}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS "${SPRAY_WEB_CORE}"

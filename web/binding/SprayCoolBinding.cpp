@@ -647,10 +647,25 @@ val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) 
   return out;
 }
 
+// The ranked rows of the Design tab's last search, for "Save Table As…".
+std::vector<DesignRow>& LastTabRows() {
+  static std::vector<DesignRow> rows;
+  return rows;
+}
+
+// The last search's rows as "Save Table As…" writes them: spray-eval
+// --design --format csv's columns.
+std::string DesignTabCsv() {
+  std::string csv = DesignHeader(SweepFormat::Csv);
+  for (const DesignRow& row : LastTabRows()) AppendDesignRow(csv, row, SweepFormat::Csv);
+  return csv;
+}
+
 // One search of the Design tab, as the window runs it on each change: the
 // problem that stops it, or the best rows and the summary, or why nothing
-// meets; with the rows' CSV as "Save Table As…" writes it.
+// meets.
 val DesignTabSearch(const val& request) {
+  LastTabRows().clear();
   const std::string separator = Has(request, "decimalSeparator") ? Text(request, "decimalSeparator") : ".";
   val out = val::object();
   try {
@@ -676,18 +691,16 @@ val DesignTabSearch(const val& request) {
       out.set("nothingShown", std::string(NothingMeetsLine));
       return out;
     }
-    std::string csv = DesignHeader(SweepFormat::Csv);
     val rows = val::array();
+    std::vector<DesignRow>& kept = LastTabRows();
     for (size_t place = 0; place < result.Ranked.size(); ++place) {
-      const DesignRow row = RankedRow(result, place);
-      AppendDesignRow(csv, row, SweepFormat::Csv);
-      rows.set(place, DesignRowObject(row, requirement));
+      kept.push_back(RankedRow(result, place));
+      rows.set(place, DesignRowObject(kept.back(), requirement));
     }
     out.set("state", std::string("rows"));
     out.set("summary", DesignTabSummaryText(result, separator));
     out.set("nothingShown", std::string(SelectDesignText));
     out.set("rows", rows);
-    out.set("csv", csv);
     out.set("requirementText", DesignTabRequirementText(requirement, separator));
     return out;
   } catch (const std::invalid_argument& e) {
@@ -814,6 +827,7 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("requirementFields", +[] { return Guarded(RequirementFields); });
   function("tableColumns", +[] { return Guarded(TableColumns); });
   function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
+  function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
   function("designMap", &DesignMap);
   function("fieldsOf", &FieldsOfCombination);
   function("formatFixed", +[](double value, int decimals, const std::string& separator) {

@@ -506,6 +506,10 @@ const design = {
 
   received(message) {
     if (message.ready) return;
+    if (message.csv !== undefined) {
+      this.download(message.csv);
+      return;
+    }
     if (message.id !== this.requestId) return; // a newer request is on its way
     this.shownId = message.id;
     clearTimeout(this.busyTimer);
@@ -515,7 +519,6 @@ const design = {
     $('summaryLabel').textContent = r.summary;
     this.nothingShown = r.nothingShown;
     this.rows = r.state === 'rows' ? r.rows : [];
-    this.csv = r.csv || '';
     this.selected = [];
     if (r.state === 'rows') {
       $('designTable').parentElement.hidden = false;
@@ -805,8 +808,14 @@ const design = {
     return lines.join('\n') + '\n';
   },
 
+  // The worker keeps the rows of the search shown (a newer one may still be
+  // on its way: the table and the file then both change with it).
   saveTable() {
-    const url = URL.createObjectURL(new Blob([this.csv], { type: 'text/csv' }));
+    this.worker.postMessage({ csv: true, id: this.shownId });
+  },
+
+  download(csv) {
+    const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
     const a = document.createElement('a');
     a.href = url;
     a.download = 'Designs.csv';

@@ -29,6 +29,11 @@ function schedule() {
 }
 
 self.onmessage = (event) => {
+  if (event.data.csv) {
+    // The rows of the last search shown, as "Save Table As…" writes them.
+    self.postMessage({ csv: core.designTabCsv(), id: event.data.id });
+    return;
+  }
   waiting = event.data;
   schedule();
 };

@@ -238,6 +238,22 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
     assert.ok(near(c[11], Number(v[column.pump_power_W]), 4));
     assert.equal(c[12], v[column.pareto] === 'true' ? 'yes' : '');
   });
+  // "Save Table As…" downloads the rows in spray-eval --design's CSV columns.
+  const downloads = mkdtempSync(join(tmpdir(), 'spraycool-designs-'));
+  const client = await page.createCDPSession();
+  await client.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('aria/Save the table as a CSV file');
+  const saved = join(downloads, 'Designs.csv');
+  for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+  const csv = readFileSync(saved, 'utf8').trimEnd().split('\n');
+  assert.equal(csv[0], head);
+  assert.equal(csv.length, rows.length + 1);
+  rows.forEach((line, i) => {
+    const a = csv[i + 1].split(','), b = line.split(',');
+    assert.deepEqual(a.slice(0, 8), b.slice(0, 8));
+    for (let k = 8; k < b.length; ++k)
+      assert.ok(a[k] === b[k] || Math.abs(Number(a[k]) - Number(b[k])) <= 1e-12 * Math.abs(Number(b[k])), `${a[k]} against ${b[k]}`);
+  });
   // A requirement nothing meets: the explanation in place of the table.
   await typeInto(page, 'Heat flux to remove (W/cm²)', '90000');
   await page.waitForFunction(() => document.getElementById('explanationBox').textContent.startsWith('No design meets 90000 '), { timeout: 60000 });
