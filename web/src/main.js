@@ -25,8 +25,25 @@ function showFault(text) {
   showMessage(text.endsWith('.') ? text : text + '.');
 }
 
+// The locale's numbers with a fixed count of decimals; one formatter per
+// count, made once (making one costs far more than using it).
+const numberFormats = new Map();
 function number(value, decimals) {
-  return new Intl.NumberFormat(locale, { minimumFractionDigits: decimals, maximumFractionDigits: decimals }).format(value);
+  let format = numberFormats.get(decimals);
+  if (!format) {
+    format = new Intl.NumberFormat(locale, { minimumFractionDigits: decimals, maximumFractionDigits: decimals });
+    numberFormats.set(decimals, format);
+  }
+  return format.format(value);
+}
+
+// The locale's numbers to a count of significant digits, as the window's
+// legend writes them.
+const significantFormats = new Map();
+function significant(digits) {
+  if (!significantFormats.has(digits))
+    significantFormats.set(digits, new Intl.NumberFormat(locale, { maximumSignificantDigits: digits }));
+  return significantFormats.get(digits);
 }
 
 // ---------------------------------------------------------------------------
@@ -569,26 +586,42 @@ const design = {
     });
   },
 
+  // The table's rows, kept from one search to the next: only the cells'
+  // texts change (laying out 200 new rows at every keystroke takes longer
+  // than the search).
   renderTable() {
     const body = $('designTable').tBodies[0];
     const headers = $('designTable').tHead.rows[0]?.cells || [];
     [...headers].forEach((th, i) => th.setAttribute('aria-sort', i === this.sortColumn ? (this.sortAscending ? 'ascending' : 'descending') : 'none'));
-    const rows = (this.view || []).map((row, i) => {
+    if (!this.tableEventsSet) {
+      this.tableEventsSet = true;
+      body.addEventListener('click', (e) => {
+        const tr = e.target.closest('tr');
+        if (tr) this.select(tr.sectionRowIndex, e.ctrlKey || e.metaKey, e.shiftKey);
+      });
+      body.addEventListener('dblclick', () => this.useDesign());
+    }
+    const view = this.view || [];
+    while (body.rows.length > view.length) body.lastElementChild.remove();
+    while (body.rows.length < view.length) {
       const tr = document.createElement('tr');
-      tr.dataset.rank = row.rank;
-      tr.setAttribute('aria-selected', String(this.selected.includes(row)));
-      if (i === this.current) tr.classList.add('current');
       for (const column of this.columns) {
         const td = document.createElement('td');
-        td.textContent = this.cellText(row, column);
         if (column.decimals >= 0) td.className = 'num';
         tr.append(td);
       }
-      tr.addEventListener('click', (e) => this.select(i, e.ctrlKey || e.metaKey, e.shiftKey));
-      tr.addEventListener('dblclick', () => this.useDesign());
-      return tr;
+      body.append(tr);
+    }
+    view.forEach((row, i) => {
+      const tr = body.rows[i];
+      tr.dataset.rank = row.rank;
+      tr.setAttribute('aria-selected', String(this.selected.includes(row)));
+      tr.classList.toggle('current', i === this.current);
+      this.columns.forEach((column, k) => {
+        const text = this.cellText(row, column);
+        if (tr.cells[k].textContent !== text) tr.cells[k].textContent = text;
+      });
     });
-    body.replaceChildren(...rows);
   },
 
   select(i, toggle, range) {
@@ -746,7 +779,7 @@ const design = {
       : ['#c00000', '#0050c8', '#007a00', '#b05a00', '#8e00b3'];
     const shown = rows.slice(0, 5);
     const r = this.requirement;
-    const degrees = (v) => new Intl.NumberFormat(locale, { maximumSignificantDigits: 4 }).format(v) + ' \u00b0C';
+    const degrees = (v) => significant(4).format(v) + ' \u00b0C';
     const onChart = (v) => v >= 1 && v <= 100;
     const seriesPoints = [];
     const series = [];
@@ -766,7 +799,7 @@ const design = {
       }
       legend.push([palette[i], name]);
     });
-    const flux = new Intl.NumberFormat(locale, { maximumSignificantDigits: 6 }).format(r.heatFlux) + ' W/cm\u00b2';
+    const flux = significant(6).format(r.heatFlux) + ' W/cm\u00b2';
     if (r.wallLimit === 'temperature') {
       legend.push(['#ffff00', `Requirement: ${flux}, wall at most ${degrees(r.limitValue)} (diamonds)`]);
     } else {
@@ -778,7 +811,10 @@ const design = {
       legend.push(['#ffff00', `Requirement: ${flux} at a superheat of at most ${degrees(allowed)}${onChart(allowed) ? '' : ', off the chart'}`]);
     }
     this.curves.destroy();
-    const width = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
+    // The figure's width, read once its tab is laid out (reading it after
+    // the table has changed would lay the page out again).
+    if (!this.curvesWidth) this.curvesWidth = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
+    const width = this.curvesWidth;
     this.curves = new uPlot({ ...boilingChartOptions(width, Math.round(width * 0.8), series, 'Wall superheat (\u00b0C)', 'Heat flux (W/cm\u00b2)'), legend: { show: false } }, aligned(seriesPoints), $('curvesChart'));
     $('curvesNothing').textContent = '';
     $('curvesLegend').replaceChildren(

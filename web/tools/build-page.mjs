@@ -20,7 +20,7 @@ async function bundle(entry) {
   const result = await build({
     entryPoints: [join(web, 'src', entry)],
     bundle: true,
-    minify: true,
+    minify: !process.env.SPRAY_WEB_UNMINIFIED,
     format: 'iife',
     target: ['chrome100', 'firefox100', 'safari15'],
     write: false,
