@@ -78,15 +78,23 @@ function setUpTabs() {
 // ---------------------------------------------------------------------------
 // Log-log charts.
 
-// Every tick labelled, in the locale's numbers (uPlot labels only the decades by default).
+// Every tick labelled, in the locale's numbers (uPlot labels only the
+// decades by default); on a narrow chart 60 to 90 go unlabelled, where their
+// labels would overlap.
+const NarrowLabels = new Set([1, 10, 20, 30, 50, 100, 1000]);
 function logAxis(label) {
-  return { label, filter: (u, splits) => splits, values: (u, vals) => vals.map((v) => (v == null ? '' : number(v, 0))) };
+  return {
+    label,
+    filter: (u, splits) => splits,
+    values: (u, vals) => vals.map((v) => (v == null || (u.width < 560 && !NarrowLabels.has(v)) ? '' : number(v, 0))),
+  };
 }
 
 const SuperheatTicks = [10, 20, 30, 40, 50, 60, 70, 80, 90, 100];
 const FluxTicks = [1, 10, 100, 1000];
 
 function boilingChartOptions(width, height, series, xLabel, yLabel) {
+  const text = chartColours().text;
   return {
     width,
     height,
@@ -97,8 +105,8 @@ function boilingChartOptions(width, height, series, xLabel, yLabel) {
       y: { distr: 3, log: 10, auto: false, range: () => [1, 1000] },
     },
     axes: [
-      { ...logAxis(xLabel), scale: 'x', splits: () => SuperheatTicks, stroke: 'currentColor', grid: { stroke: 'rgba(128,128,128,0.3)' } },
-      { ...logAxis(yLabel), scale: 'y', splits: () => FluxTicks, stroke: 'currentColor', grid: { stroke: 'rgba(128,128,128,0.3)' }, size: 55 },
+      { ...logAxis(xLabel), scale: 'x', splits: () => SuperheatTicks, stroke: text, grid: { stroke: 'rgba(128,128,128,0.35)' } },
+      { ...logAxis(yLabel), scale: 'y', splits: () => FluxTicks, stroke: text, grid: { stroke: 'rgba(128,128,128,0.35)' }, size: 55 },
     ],
     series: [{}, ...series],
   };
