@@ -380,6 +380,9 @@ const details = {
     try {
       await this.file.append(block);
       evaluate.setAppendEnabled(false);
+      // Completed appends, counted for whoever waits on one (the tests).
+      const button = $('appendResultsButton');
+      button.dataset.appended = String(Number(button.dataset.appended || 0) + 1);
     } catch (error) {
       evaluate.setAppendEnabled(evaluate.appendEnabled);
       if (error && error.name === 'AbortError') return; // the user closed the file picker

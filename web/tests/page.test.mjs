@@ -144,12 +144,13 @@ test('appends kept in the browser survive a reload and download as whole blocks'
   const { page } = opened;
   await page.click('aria/Details');
   await page.click('aria/Append Results to file');
-  await page.waitForFunction(() => document.getElementById('appendResultsButton').disabled);
+  await page.waitForFunction(() => document.getElementById('appendResultsButton').dataset.appended === '1');
   await page.click('aria/User Input');
   await typeInto(page, 'Choose Nozzle Pressure Drop  (bar)', '5');
   await page.click('aria/Details');
   await page.click('aria/Append Results to file');
-  await page.waitForFunction(() => document.getElementById('appendResultsButton').disabled);
+  await page.waitForFunction(() => document.getElementById('appendResultsButton').dataset.appended === '2');
+  assert.ok(await page.$eval('#appendResultsButton', (e) => e.disabled), 'a completed append disables the button');
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   await page.click('aria/Details');
@@ -187,12 +188,12 @@ test('with the File System Access API the blocks go to the picked file', async (
     const opened = await openPage(url, picker);
     const { page } = opened;
     await page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('SprayResults.txt').catch(() => {}));
-    for (const drop of ['7', '9']) {
+    for (const [count, drop] of [['1', '7'], ['2', '9']]) {
       await page.click('aria/User Input');
       await typeInto(page, 'Choose Nozzle Pressure Drop  (bar)', drop);
       await page.click('aria/Details');
       await page.click('aria/Append Results to file');
-      await page.waitForFunction(() => document.getElementById('appendResultsButton').disabled);
+      await page.waitForFunction((n) => document.getElementById('appendResultsButton').dataset.appended === n, {}, count);
     }
     const text = await page.evaluate(async () => {
       const handle = await (await navigator.storage.getDirectory()).getFileHandle('SprayResults.txt');
