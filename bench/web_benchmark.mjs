@@ -63,7 +63,7 @@ const userInput = await keystrokes('#diameterField', Array.from({ length: 200 },
 // The Design tab: the first whole-field search (the field's values computed
 // and kept), then keystrokes in the heat flux to table, map and curves shown.
 await page.click('#tab-design');
-await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr').length > 0, { timeout: 120000 });
+await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 120000 });
 await page.evaluate(() => { window.spraycoolDesignTimings = []; });
 const designKeys = Array.from({ length: 60 }, (_, i) => (i % 2 === 0 ? String(1 + (i % 9)) : 'Backspace'));
 const design = await keystrokes('#heatFluxField', designKeys, 'spraycool-design-shown');

@@ -91,6 +91,8 @@ function logAxis(label) {
 }
 
 const SuperheatTicks = [10, 20, 30, 40, 50, 60, 70, 80, 90, 100];
+// The Design table's row height in pixels (style.css sets it).
+const RowHeight = 22;
 const FluxTicks = [1, 10, 100, 1000];
 
 function boilingChartOptions(width, height, series, xLabel, yLabel) {
@@ -597,40 +599,76 @@ const design = {
     });
   },
 
-  // The table's rows, kept from one search to the next: only the cells'
-  // texts change (laying out 200 new rows at every keystroke takes longer
-  // than the search).
+  // The table shows the rows in view and a few around them, between two
+  // spacers that keep the scroll bar's extent: a search's new rows then cost
+  // the laying out and painting of some thirty rows, not of all 200.
   renderTable() {
-    const body = $('designTable').tBodies[0];
-    const headers = $('designTable').tHead.rows[0]?.cells || [];
+    const table = $('designTable');
+    const body = table.tBodies[0];
+    const wrap = table.parentElement;
+    const headers = table.tHead.rows[0]?.cells || [];
     [...headers].forEach((th, i) => th.setAttribute('aria-sort', i === this.sortColumn ? (this.sortAscending ? 'ascending' : 'descending') : 'none'));
     if (!this.tableEventsSet) {
       this.tableEventsSet = true;
       body.addEventListener('click', (e) => {
-        const tr = e.target.closest('tr');
-        if (tr) this.select(tr.sectionRowIndex, e.ctrlKey || e.metaKey, e.shiftKey);
+        const tr = e.target.closest('tr[data-index]');
+        if (tr) this.select(Number(tr.dataset.index), e.ctrlKey || e.metaKey, e.shiftKey);
       });
       body.addEventListener('dblclick', () => this.useDesign());
+      wrap.addEventListener('scroll', () => this.renderRows(), { passive: true });
+      this.topSpacer = document.createElement('tr');
+      this.bottomSpacer = document.createElement('tr');
+      for (const spacer of [this.topSpacer, this.bottomSpacer]) {
+        spacer.className = 'spacer';
+        spacer.setAttribute('aria-hidden', 'true');
+        const td = document.createElement('td');
+        td.colSpan = this.columns.length;
+        spacer.append(td);
+      }
+      body.append(this.topSpacer, this.bottomSpacer);
     }
+    table.setAttribute('aria-rowcount', String((this.view || []).length + 1));
+    this.shownRange = null;
+    this.renderRows();
+  },
+
+  renderRows() {
     const view = this.view || [];
-    while (body.rows.length > view.length) body.lastElementChild.remove();
-    while (body.rows.length < view.length) {
+    const wrap = $('designTable').parentElement;
+    const body = $('designTable').tBodies[0];
+    const header = $('designTable').tHead.offsetHeight || 40;
+    const visible = Math.ceil((wrap.clientHeight || 600) / RowHeight);
+    const first = Math.max(0, Math.min(view.length, Math.floor(Math.max(0, wrap.scrollTop - header) / RowHeight) - 8));
+    const end = Math.min(view.length, first + visible + 16);
+    if (this.shownRange && this.shownRange[0] === first && this.shownRange[1] === end) return;
+    this.shownRange = [first, end];
+    const rows = [...body.querySelectorAll('tr[data-index]')];
+    while (rows.length > end - first) rows.pop().remove();
+    while (rows.length < end - first) {
       const tr = document.createElement('tr');
       for (const column of this.columns) {
         const td = document.createElement('td');
         if (column.decimals >= 0) td.className = 'num';
         tr.append(td);
       }
-      body.append(tr);
+      this.bottomSpacer.before(tr);
+      rows.push(tr);
     }
-    view.forEach((row, i) => {
-      const tr = body.rows[i];
+    this.topSpacer.firstChild.style.height = `${first * RowHeight}px`;
+    this.bottomSpacer.firstChild.style.height = `${(view.length - end) * RowHeight}px`;
+    this.topSpacer.hidden = first === 0;
+    this.bottomSpacer.hidden = end === view.length;
+    rows.forEach((tr, k) => {
+      const i = first + k;
+      const row = view[i];
+      tr.dataset.index = String(i);
       tr.dataset.rank = row.rank;
+      tr.setAttribute('aria-rowindex', String(i + 2));
       tr.setAttribute('aria-selected', String(this.selected.includes(row)));
       tr.classList.toggle('current', i === this.current);
-      this.columns.forEach((column, k) => {
+      this.columns.forEach((column, c) => {
         const text = this.cellText(row, column);
-        if (tr.cells[k].textContent !== text) tr.cells[k].textContent = text;
+        if (tr.cells[c].textContent !== text) tr.cells[c].textContent = text;
       });
     });
   },
@@ -651,13 +689,16 @@ const design = {
       this.selected = [row];
     }
     this.current = i;
-    for (const tr of $('designTable').tBodies[0].rows) {
-      const r = view[tr.sectionRowIndex];
-      tr.setAttribute('aria-selected', String(this.selected.includes(r)));
-      tr.classList.toggle('current', tr.sectionRowIndex === i);
+    // The current row scrolled into view when the table has the focus.
+    const wrap = $('designTable').parentElement;
+    if (document.activeElement === $('designTable')) {
+      const header = $('designTable').tHead.offsetHeight || 40;
+      const top = header + i * RowHeight;
+      if (top - header < wrap.scrollTop) wrap.scrollTop = top - header;
+      else if (top + RowHeight > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = top + RowHeight - wrap.clientHeight;
     }
-    const tr = $('designTable').tBodies[0].rows[i];
-    if (tr && document.activeElement === $('designTable')) tr.scrollIntoView({ block: 'nearest' });
+    this.shownRange = null;
+    this.renderRows();
     this.selectionChanged();
   },
 
@@ -692,7 +733,8 @@ const design = {
 
   mapNothing(why) {
     const canvas = $('marginMap');
-    canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
+    this.mapContext ??= canvas.getContext('2d');
+    this.mapContext.clearRect(0, 0, canvas.width, canvas.height);
     canvas.hidden = true;
     $('mapNothing').textContent = why;
     $('mapTitle').textContent = 'CHF margin';
@@ -705,7 +747,8 @@ const design = {
     canvas.hidden = false;
     $('mapNothing').textContent = '';
     $('mapTitle').textContent = `CHF margin, ${row.cells.fluid} ${row.inputs.temperature_C} \u00b0C, ${row.inputs.distance_mm} mm (grey: misses)`;
-    const ctx = canvas.getContext('2d');
+    this.mapContext ??= canvas.getContext('2d');
+    const ctx = this.mapContext;
     const W = canvas.width, H = canvas.height;
     const left = 50, bottom = 40, top = 10, right = 60;
     const nd = map.diameters.length, np = map.pressureDrops.length;

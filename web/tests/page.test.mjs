@@ -208,15 +208,34 @@ test('with the File System Access API the blocks go to the picked file', async (
   }
 });
 
+// Every row of the Design table as its cells' texts, scrolled into view in
+// turn (the table lays out the rows in view and a few around them).
+async function tableCells(page) {
+  return page.evaluate(async () => {
+    const table = document.getElementById('designTable');
+    const wrap = table.parentElement;
+    const count = Number(table.getAttribute('aria-rowcount')) - 1;
+    const rows = new Map();
+    wrap.scrollTop = 0;
+    for (let step = 0; rows.size < count && step < 1000; ++step) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      for (const tr of table.querySelectorAll('tbody tr[data-index]'))
+        rows.set(Number(tr.dataset.index), [...tr.cells].map((c) => c.textContent));
+      wrap.scrollTop += wrap.clientHeight / 2;
+    }
+    return [...rows.keys()].sort((a, b) => a - b).map((k) => rows.get(k));
+  });
+}
+
 test('the Design table holds spray-eval --design\'s rows', async () => {
   const opened = await openPage();
   const { page } = opened;
   await page.click('aria/Design');
-  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr').length > 0, { timeout: 60000 });
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
   for (const name of ['Heat flux to remove (W/cm²)', 'Safety factor on the CHF margin', 'Designs that meet the requirement',
                       'Use this design on User Input', 'Copy the table', 'Save the table as a CSV file', 'Search fluid R134a'])
     assert.ok(await page.$(`aria/${name}`), `a control named "${name}"`);
-  const cells = await page.$$eval('#designTable tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  const cells = await tableCells(page);
   const native = spawnSync(sprayEval, ['--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv'],
                            { encoding: 'utf8', maxBuffer: 1 << 26 });
   assert.equal(native.status, 0);

@@ -40,7 +40,7 @@ if (all === '--all') {
       for (const tab of tabs) {
         await page.click(`#tab-${tab}`);
         if (tab === 'design') {
-          await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr').length > 0, { timeout: 120000 });
+          await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 120000 });
           await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
         }
         await page.screenshot({ path: join(out, `${tab}-${size}-${scheme}.png`), fullPage: size === 'phone' });
