@@ -289,3 +289,21 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
   assert.equal(await page.$eval('#diameterField', (e) => e.value), '200');
   await close(opened);
 });
+
+test('the report follows the browser\'s language as the desktop follows the system\'s', async () => {
+  // The desktop's figures under de_DE and en_US: decimal comma and dd.MM.yy
+  // with a 24-hour HH:mm:ss; full stop and M/d/yy with h:mm:ss and AM or PM.
+  const cases = [
+    ['de-DE', /^ Spray Results; Created on \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d;  Version:/, '0,40'],
+    ['en-US', /^ Spray Results; Created on \d{1,2}\/\d{1,2}\/\d\d \d{1,2}:\d\d:\d\d (AM|PM);  Version:/, '0.40'],
+  ];
+  for (const [language, header, diameter] of cases) {
+    const opened = await openPage(pageUrl, (page) => page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'language', { get: () => l });
+    }, language));
+    const report = (await reportText(opened.page)).split('\n');
+    assert.match(report[0], header, language);
+    assert.equal(report[4], '   Exit diameter               (mm)        ' + diameter, language);
+    await close(opened);
+  }
+});
