@@ -307,3 +307,72 @@ test('the report follows the browser\'s language as the desktop follows the syst
     await close(opened);
   }
 });
+
+// Every text shown, on every tab, in the light and the dark scheme, against
+// the background it sits on: at least 4.5 : 1 by the WCAG 2 contrast ratio
+// ((L1 + 0.05) / (L2 + 0.05) of the sRGB relative luminances). The status
+// panel is checked in each of its looks: start, accepted and refused.
+test('texts keep 4.5 : 1 against their background in both colour schemes', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const opened = await openPage(pageUrl, (page) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]));
+    const { page } = opened;
+    const failures = [];
+    const check = async (where) => {
+      const found = await page.evaluate(() => {
+        const rgba = (text) => (text.match(/[\d.]+/g) || []).map(Number).concat([1]).slice(0, 4);
+        const channel = (c) => ((c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+        const luminance = ([r, g, b]) => 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+        const over = (top, below) => [0, 1, 2].map((i) => top[i] * top[3] + below[i] * (1 - top[3])).concat([1]);
+        // The colour an element's box shows: its background over its ancestors'.
+        const background = (element) => {
+          const layers = [];
+          for (let e = element; e; e = e.parentElement) {
+            const c = rgba(getComputedStyle(e).backgroundColor);
+            if (c[3] > 0) layers.push(c);
+            if (c[3] === 1) break;
+          }
+          let colour = layers.length && layers[layers.length - 1][3] === 1 ? layers.pop() : rgba(getComputedStyle(document.documentElement).colorScheme === 'dark' ? 'rgb(0,0,0)' : 'rgb(255,255,255)');
+          while (layers.length) colour = over(layers.pop(), colour);
+          return colour;
+        };
+        const out = [];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const element = node.parentElement;
+          if (!node.textContent.trim() || !element.checkVisibility({ visibilityProperty: true })) continue;
+          if (element.closest('.visually-hidden, [aria-hidden=true]') || element.closest('button:disabled')) continue;
+          const style = getComputedStyle(element);
+          const box = element.getBoundingClientRect();
+          if (box.width < 2 || box.height < 2) continue;
+          const bg = background(element);
+          const fg = over(rgba(style.color), bg);
+          const [a, b] = [luminance(fg), luminance(bg)].sort((x, y) => y - x);
+          const ratio = (a + 0.05) / (b + 0.05);
+          if (ratio < 4.5) out.push(`"${node.textContent.trim().slice(0, 30)}" ${style.color} on ${bg} ${ratio.toFixed(2)}`);
+        }
+        // Field texts are values, not text nodes.
+        for (const field of document.querySelectorAll('input:not([type=checkbox]), select, textarea')) {
+          if (!field.checkVisibility({ visibilityProperty: true }) || !(field.value || '').trim()) continue;
+          const bg = background(field), fg = over(rgba(getComputedStyle(field).color), bg);
+          const [a, b] = [luminance(fg), luminance(bg)].sort((x, y) => y - x);
+          if ((a + 0.05) / (b + 0.05) < 4.5) out.push(`field ${field.id} ${getComputedStyle(field).color} on ${bg}`);
+        }
+        return out;
+      });
+      for (const f of found) failures.push(`${scheme}, ${where}: ${f}`);
+    };
+    await check('start');
+    await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '800');
+    await check('accepted');
+    await typeInto(page, 'Select Saturation Temp. (Celsius)', '0');
+    await check('refused');
+    for (const tab of ['Details', 'About', 'Schematic', 'Design']) {
+      await page.click(`#tab-${tab.toLowerCase()}`);
+      if (tab === 'Design')
+        await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+      await check(tab);
+    }
+    assert.deepEqual(failures, [], `contrast below 4.5 : 1 in the ${scheme} scheme`);
+    await close(opened);
+  }
+});
