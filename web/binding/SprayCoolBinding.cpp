@@ -136,7 +136,11 @@ struct NumericInput {
 // The numeric inputs in the sweep's order, named by the core's columns.
 std::vector<NumericInput> NumericInputs() {
   const NumericFieldRange ranges[] = {TemperatureField, DiameterField, PressureDropField, DistanceField};
+  // PLACEHOLDER (input units): the units the core's range messages name, as
+  // spray-eval (app/spray_eval.cpp) and the Python module pass them today;
+  // switch to the core's input table.
   const char* units[] = {"C", "micrometres", "bar", "mm"};
+  // END PLACEHOLDER
   std::vector<NumericInput> inputs;
   for (size_t c = 0; c < SweepInputColumnCount(); ++c) {
     static std::vector<std::string> names;
@@ -592,6 +596,7 @@ const char* const FailedText = "The search failed.";
 const char* const CannotSearchText = "The requirement cannot be searched.";
 const char* const NothingMeetsLine = "No design meets the requirement.";
 const char* const SelectDesignText = "Select a design in the table.";
+const char* const NoMemoryText = "Not enough memory for the design search";
 // END PLACEHOLDER
 
 DesignRequirement RequirementFrom(const val& request) {
@@ -713,7 +718,7 @@ val DesignTabSearch(const val& request) {
   } catch (const std::bad_alloc&) {
     out.set("state", std::string("failed"));
     out.set("summary", std::string(FailedText));
-    out.set("explanation", std::string("Not enough memory for the design search"));
+    out.set("explanation", std::string(NoMemoryText));
     out.set("nothingShown", std::string(FailedText));
   } catch (const std::exception& e) {
     out.set("state", std::string("failed"));
@@ -788,7 +793,6 @@ val Constants() {
   out.set("memoLineCount", MemoLineCount);
   out.set("fileLineCount", FileLineCount);
   out.set("curveSlots", CurveSlots);
-  out.set("startFootText", std::string("Fluid"));
   val statuses = val::object();
   for (const ConditionStatus s : SweepRowStatuses)
     statuses.set(std::string(s), std::string(ConditionStatusText(s)));

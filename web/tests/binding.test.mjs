@@ -145,10 +145,11 @@ test('the window\'s session keeps the last accepted run for an append after a re
 
 test('the start values give the published check figures', () => {
   // Water at 30 C, 400 micrometres, 3 bar, 30 mm: the curve at 1 and 2 C of
-  // superheat about 27.0 and 53.3 W/cm^2, the CHF about 47.5 W/cm^2.
+  // superheat 27.0 and 53.3 W/cm^2, the CHF 47.46 W/cm^2, each met to half
+  // a unit of its last published digit.
   const r = core.evaluate({}, cLocale);
   assert.equal(r.curve_points, 2);
-  assert.ok(Math.abs(r.curve_flux_W_per_cm2[0] - 27.0) < 0.05);
-  assert.ok(Math.abs(r.curve_flux_W_per_cm2[1] - 53.3) < 0.05);
-  assert.ok(Math.abs(r.chf_W_per_cm2 - 47.5) < 0.05);
+  assert.ok(Math.abs(r.curve_flux_W_per_cm2[0] - 27.0) <= 0.05);
+  assert.ok(Math.abs(r.curve_flux_W_per_cm2[1] - 53.3) <= 0.05);
+  assert.ok(Math.abs(r.chf_W_per_cm2 - 47.46) <= 0.005, `CHF ${r.chf_W_per_cm2}`);
 });
