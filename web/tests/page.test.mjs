@@ -376,3 +376,38 @@ test('texts keep 4.5 : 1 against their background in both colour schemes', async
     await close(opened);
   }
 });
+
+// The console's functions give what spray-eval gives for the same texts.
+test('window.spraycool offers the binding to the console', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const run = (args) => spawnSync(sprayEval, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'utf8' });
+  const withoutTime = (report) => report.replace(/Created on [^;]*;/, 'Created on ;');
+  const web = await page.evaluate(() => window.spraycool.evaluate({ fluid: 'r134a', diameter_um: '800' }));
+  const native = run(['--fluid', 'r134a', '--diameter', '800', '--form', 'memo']);
+  assert.equal(withoutTime(web.report_memo), withoutTime(native.stdout));
+  const sweep = await page.evaluate(() => window.spraycool.sweep({ fluid: 'water,nh3', pressure_drop_bar: '1:15:7' }, 'csv'));
+  // The same rows and cells, numbers within 1e-12 relative (WebAssembly's
+  // pow and exp may differ from glibc's in the last bit of a double).
+  const nativeSweep = run(['--fluid', 'water,nh3', '--pressure-drop', '1:15:7', '--format', 'csv']).stdout.trimEnd().split('\n');
+  const webSweep = sweep.trimEnd().split('\n');
+  assert.equal(webSweep.length, nativeSweep.length);
+  assert.equal(webSweep[0], nativeSweep[0]);
+  for (let i = 1; i < webSweep.length; ++i) {
+    const a = webSweep[i].split(','), b = nativeSweep[i].split(',');
+    assert.equal(a.length, b.length);
+    a.forEach((cell, k) => assert.ok(cell === b[k] || Math.abs(Number(cell) - Number(b[k])) <= 1e-12 * Math.abs(Number(b[k])),
+                                     `row ${i} column ${k}: ${cell} against ${b[k]}`));
+  }
+  const refused = await page.evaluate(() => {
+    try {
+      window.spraycool.evaluate({ diameter_um: '5000' });
+      return 'accepted';
+    } catch (error) {
+      return error.message;
+    }
+  });
+  const message = run(['--diameter', '5000']).stderr.split('\n')[0];
+  assert.equal(refused, message.replace('spray-eval: --diameter ', 'diameter_um '));
+  await close(opened);
+});
