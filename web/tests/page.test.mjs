@@ -411,3 +411,47 @@ test('window.spraycool offers the binding to the console', async () => {
   assert.equal(refused, message.replace('spray-eval: --diameter ', 'diameter_um '));
   await close(opened);
 });
+
+// Without a mouse: Tab reaches every control of a tab, the arrow keys move
+// between tabs and through the Design table, and Enter there uses the design.
+test('everything is reachable and usable by keyboard', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const focusOrder = async (presses) => {
+    const seen = [];
+    for (let i = 0; i < presses; ++i) {
+      await page.keyboard.press('Tab');
+      seen.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('aria-label') || document.activeElement.tagName));
+    }
+    return seen;
+  };
+  const inputOrder = await focusOrder(12);
+  for (const id of ['tab-input', 'fluidList', 'diameterField', 'pressureDropField', 'distanceField', 'temperatureField', 'printGraphButton'])
+    assert.ok(inputOrder.includes(id), `Tab reaches ${id} on User Input: ${inputOrder}`);
+  await page.focus('#tab-input');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.$eval('#tab-details', (e) => e.getAttribute('aria-selected')), 'true');
+  const detailsOrder = await focusOrder(5);
+  for (const id of ['appendResultsButton', 'copyReportButton', 'reportBox'])
+    assert.ok(detailsOrder.includes(id), `Tab reaches ${id} on Details: ${detailsOrder}`);
+  await page.focus('#tab-details');
+  await page.keyboard.press('End');
+  assert.equal(await page.$eval('#tab-design', (e) => e.getAttribute('aria-selected')), 'true');
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+  const designOrder = await focusOrder(40);
+  for (const id of ['heatFluxField', 'wallLimitList', 'wallLimitField', 'safetyFactorField', 'fromTemperatureField', 'toTemperatureField',
+                    'designTable', 'useDesignButton', 'copyTableButton', 'saveTableButton'])
+    assert.ok(designOrder.includes(id), `Tab reaches ${id} on Design: ${designOrder}`);
+  // The third row by the arrow keys, then Enter: its inputs on User Input.
+  await page.focus('#designTable');
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp']) await page.keyboard.press(key);
+  const third = await page.$eval('#designTable tbody tr[data-index="2"]', (tr) => ({
+    selected: tr.getAttribute('aria-selected'), cells: [...tr.cells].map((c) => c.textContent) }));
+  assert.equal(third.selected, 'true');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#tab-input', (e) => e.getAttribute('aria-selected')), 'true');
+  const fields = await page.evaluate(() => ['temperatureField', 'diameterField', 'pressureDropField', 'distanceField']
+    .map((id) => document.getElementById(id).value));
+  assert.deepEqual(fields, third.cells.slice(2, 6));
+  await close(opened);
+});
