@@ -599,6 +599,16 @@ const char* const SelectDesignText = "Select a design in the table.";
 const char* const NoMemoryText = "Not enough memory for the design search";
 // END PLACEHOLDER
 
+// A search that failed: the tab's words and the failure's text.
+val DesignTabFailed(const std::string& explanation) {
+  val out = val::object();
+  out.set("state", std::string("failed"));
+  out.set("summary", std::string(FailedText));
+  out.set("explanation", explanation);
+  out.set("nothingShown", std::string(FailedText));
+  return out;
+}
+
 DesignRequirement RequirementFrom(const val& request) {
   DesignRequirement r;
   r.HeatFlux = request["heatFlux"].as<double>();
@@ -716,15 +726,9 @@ val DesignTabSearch(const val& request) {
     out.set("explanation", s);
     out.set("nothingShown", s);
   } catch (const std::bad_alloc&) {
-    out.set("state", std::string("failed"));
-    out.set("summary", std::string(FailedText));
-    out.set("explanation", std::string(NoMemoryText));
-    out.set("nothingShown", std::string(FailedText));
+    return DesignTabFailed(NoMemoryText);
   } catch (const std::exception& e) {
-    out.set("state", std::string("failed"));
-    out.set("summary", std::string(FailedText));
-    out.set("explanation", std::string(e.what()));
-    out.set("nothingShown", std::string(FailedText));
+    return DesignTabFailed(e.what());
   }
   return out;
 }
@@ -832,6 +836,7 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("tableColumns", +[] { return Guarded(TableColumns); });
   function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
   function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
+  function("designTabFailed", &DesignTabFailed);
   function("designMap", &DesignMap);
   function("fieldsOf", &FieldsOfCombination);
   function("formatFixed", +[](double value, int decimals, const std::string& separator) {

@@ -16,7 +16,7 @@ function run() {
   try {
     result = core.designTabSearch(request);
   } catch (error) {
-    result = { state: 'failed', summary: 'The search failed.', explanation: String(error && error.message) };
+    result = core.designTabFailed(String(error && error.message ? error.message : error));
   }
   self.postMessage({ id, result, milliseconds: performance.now() - started });
 }
