@@ -78,15 +78,34 @@ function setUpTabs() {
 // ---------------------------------------------------------------------------
 // Log-log charts.
 
-// Every tick labelled, in the locale's numbers (uPlot labels only the
-// decades by default); on a narrow chart 60 to 90 go unlabelled, where their
-// labels would overlap.
-const NarrowLabels = new Set([1, 10, 20, 30, 50, 100, 1000]);
+// The ticks labelled in the locale's numbers (uPlot labels only the
+// decades by default): the decades first, then 2 and 5 times a decade, then
+// the rest, each only where its label keeps a label's width from those
+// already labelled, so that at any width (a phone's, the printed page's) no
+// labels overlap.
+const tickRank = (v) => {
+  const leading = v / 10 ** Math.floor(Math.log10(v) + 1e-9);
+  return Math.abs(leading - 1) < 1e-9 ? 0 : Math.abs(leading - 2) < 1e-9 || Math.abs(leading - 5) < 1e-9 ? 1 : 2;
+};
 function logAxis(label) {
   return {
     label,
     filter: (u, splits) => splits,
-    values: (u, vals) => vals.map((v) => (v == null || (u.width < 560 && !NarrowLabels.has(v)) ? '' : number(v, 0))),
+    values: (u, vals, axisIndex) => {
+      const scale = u.axes[axisIndex].scale;
+      const gap = scale === 'x' ? 28 : 16;
+      const texts = vals.map(() => '');
+      const kept = [];
+      const order = vals.map((v, i) => i).filter((i) => vals[i] != null && vals[i] > 0);
+      order.sort((a, b) => tickRank(vals[a]) - tickRank(vals[b]) || vals[a] - vals[b]);
+      for (const i of order) {
+        const at = u.valToPos(vals[i], scale);
+        if (kept.some((k) => Math.abs(k - at) < gap)) continue;
+        texts[i] = number(vals[i], 0);
+        kept.push(at);
+      }
+      return texts;
+    },
   };
 }
 
@@ -328,16 +347,20 @@ const evaluate = {
   },
 
   // "Print Graph": the chart on a landscape page through the browser's print.
+  // The chart is drawn large for the page until the browser says the print
+  // is over (afterprint), so that a PDF made from the print view has it too.
   print() {
     document.body.classList.add('printing-chart');
     const was = this.plot ? { width: this.plot.width, height: this.plot.height } : null;
-    if (this.plot) this.plot.setSize({ width: 1000, height: 700 });
-    try {
-      window.print();
-    } finally {
+    // About the printed size (105 mm high at 96 CSS pixels an inch), so that
+    // the axes' texts print at their size on screen.
+    if (this.plot) this.plot.setSize({ width: 720, height: 400 });
+    const restore = () => {
       document.body.classList.remove('printing-chart');
       if (was) this.plot.setSize(was);
-    }
+    };
+    window.addEventListener('afterprint', restore, { once: true });
+    window.print();
     showMessage('Graph is printed');
     this.setPrintEnabled(false);
   },

@@ -56,9 +56,13 @@ if (all === '--all') {
   await page.screenshot({ path: join(out, 'input-refused.png') });
   await page.click('#temperatureField', { clickCount: 3 });
   await page.type('#temperatureField', '30');
+  // "Print Graph" with the browser's dialog left out: the page stays in its
+  // print view until afterprint, which comes once the PDF is made.
   await page.evaluate(() => {
-    document.body.classList.add('printing-chart');
+    window.print = () => {};
   });
+  await page.click('#printGraphButton');
   await page.pdf({ path: join(out, 'print.pdf'), landscape: true, format: 'A4', preferCSSPageSize: true, printBackground: true });
+  await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
 }
 await browser.close();
