@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/DesignField.h"
+#include "model/NumberChars.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
 #include "model/SweepRunner.h"
@@ -20,7 +21,7 @@ namespace {
 
 std::string Number(double value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
@@ -300,7 +301,7 @@ SettingRange RangeOf(DesignInput input) {
 std::string RangeText(const SettingRange& range) {
   const auto text = [](double value) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result = ShortestFixedChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
   };
   return text(range.Minimum) + ".." + text(range.Maximum);

@@ -24,8 +24,13 @@ using namespace SprayFormulas;
 namespace {
 
 // Vector builds for AVX-512 and AVX2 beside the baseline one; the loader picks one per
-// process, so every value of a run comes from the same code.
+// process, so every value of a run comes from the same code. WebAssembly has
+// one build.
+#ifdef __EMSCRIPTEN__
+#define SPRAY_VECTOR_CLONES
+#else
 #define SPRAY_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 
 // Loops run over whole vectors: the padding repeats the last value, so no
 // value is ever computed by a scalar remainder loop.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/NumberChars.h"
 #include "model/QuotedText.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::optional<double> ParseDecimalNumber(std::string_view text) {
   double value = 0;
   const char* first = text.data() + (plus ? 1 : 0);
   const char* last = text.data() + text.size();
-  const auto [end, error] = std::from_chars(first, last, value);
+  const auto [end, error] = DoubleFromChars(first, last, value);
   if (text.empty() || error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
   return value;
 }

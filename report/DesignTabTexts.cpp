@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/FluidPropertyTables.h"
+#include "model/NumberChars.h"
 #include "report/FormatFixed.h"
 
 namespace {
@@ -12,7 +13,7 @@ const std::string_view Celsius = "\u00b0C", Micrometres = "\u00b5m", FluxUnit = 
 // The shortest text that reads back as the value, without an exponent.
 std::string Number(double value, std::string_view decimalSeparator) {
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result = ShortestFixedChars(buffer, buffer + sizeof buffer, value);
   std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
   if (const size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalSeparator);
   return text;

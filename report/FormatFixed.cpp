@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "model/NumberChars.h"
+
 namespace {
 
 constexpr int Precision = 8;
@@ -21,8 +23,7 @@ std::string ZeroText(int decimals, std::string_view separator) {
 // works without the C library's locale.
 void DecimalExpansion(long double magnitude, std::string& digits, int& exponent) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, ExpansionDigits - 1);
+  const auto result = ScientificChars(buffer, buffer + sizeof buffer, magnitude, ExpansionDigits - 1);
   const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));  // d.ddde+XX
   const size_t e = text.find('e');
   digits.assign(1, text[0]);

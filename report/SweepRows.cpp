@@ -1,7 +1,6 @@
 #include "report/SweepRows.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "model/DesignSearch.h"
+#include "model/NumberChars.h"
 #include "report/FormatFixed.h"
 #include "report/RowColumns.h"
 
@@ -84,9 +84,9 @@ struct NumberText {
 thread_local std::vector<NumberText> LastTexts;  // by column
 
 char* AppendRememberedNumber(char* p, double value, NumberText& last) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t bits = __builtin_bit_cast(uint64_t, value);
   if (!last.held || last.bits != bits) {
-    const auto result = std::to_chars(last.text, last.text + sizeof last.text, value);
+    const auto result = ShortestChars(last.text, last.text + sizeof last.text, value);
     last.size = static_cast<uint8_t>(result.ptr - last.text);
     last.bits = bits;
     last.held = true;
@@ -99,7 +99,7 @@ char* AppendRememberedNumber(char* p, double value, NumberText& last) {
 // number text can write.
 char* AppendDesignNumber(char* p, char* end, double value) {
   if (!std::isfinite(value)) return std::copy_n("null", 4, p);
-  return std::to_chars(p, end, value).ptr;
+  return ShortestChars(p, end, value).ptr;
 }
 
 void AppendCsvRow(std::string& out, const SweepRow& row, const DesignRow* design) {
@@ -330,7 +330,7 @@ std::string TableHeader(bool design) {
 
 void AppendShortestNumber(std::string& out, double value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 

@@ -10,6 +10,12 @@ set -eu
 # The Python module is built with pybind11 against Debian's python3 and numpy.
 packages="cmake make g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libcups2-dev libcli11-dev nlohmann-json3-dev fonts-dejavu-core fonts-liberation"
 packages="$packages pybind11-dev python3-dev python3-numpy"
+# The browser page: the core compiled by emscripten (whose optimizer needs
+# acorn from Debian's node-acorn, a dependency), bundled by npm's packages
+# under Node. Debian's nodejs and npm only where no node is installed.
+packages="$packages emscripten"
+command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev libgmock-dev libbenchmark-dev locales python3 util-linux strace"
   # The Debian package test (cpack, dpkg-shlibdeps, desktop entry check, a
@@ -28,6 +34,8 @@ if [ "${1:-}" = "test" ]; then
   # The accessibility tests turn Qt's accessibility on without a screen
   # reader, as Qt's own tests do, through its private platform interface.
   packages="$packages qt6-base-private-dev"
+  # The page's tests drive Debian's Chromium, headless, with puppeteer-core.
+  packages="$packages chromium"
 fi
 
 missing=""

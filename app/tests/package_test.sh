@@ -33,7 +33,16 @@ for file in ./usr/bin/spraycool ./usr/bin/spray-eval ./usr/share/applications/sp
   grep -q " $file\$" "$work/contents" || fail "the package lacks $file"
 done
 
+# A build with the browser page ships it, byte for byte.
+if [ -f "$build/web/spraycool.html" ]; then
+  grep -q " ./usr/share/spraycool/spraycool.html\$" "$work/contents" || fail "the package lacks the browser page"
+fi
+
 dpkg-deb -x "$deb" "$work/unpacked"
+if [ -f "$build/web/spraycool.html" ]; then
+  cmp -s "$build/web/spraycool.html" "$work/unpacked/usr/share/spraycool/spraycool.html" ||
+    fail "the package's browser page differs from the build's"
+fi
 
 # The licence: the package's copyright file is machine-readable (Debian's
 # parser takes it strictly), grants GPL-3.0-or-later for every file and

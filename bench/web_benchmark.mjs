@@ -1,0 +1,97 @@
+// The browser page in headless Chromium beside the native program, in one
+// run: the whole-field design search in the page's worker against the
+// native search on one thread, keystroke-to-updated latencies in "User
+// Input" and "Design", the time from opening the file to the first chart,
+// and the file's size. Goals: the worker's search at most 2x the native
+// one; median keystroke latency at most 16 ms (User Input) and 50 ms
+// (Design); first chart within 1 s; the file at most 3 MB.
+// Usage, from the top folder after the build:
+//   node bench/web_benchmark.mjs build
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import { statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const build = resolve(process.argv[2] || 'build');
+const require = createRequire(join(resolve('web'), 'package.json'));
+const puppeteer = require('puppeteer-core');
+const pageFile = join(build, 'web', 'spraycool.html');
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const worst = (v) => Math.max(...v);
+const ms = (v) => v.toFixed(1) + ' ms';
+
+const native = Object.fromEntries(
+  execFileSync(join(build, 'bench', 'design_search_one_thread'), { encoding: 'utf8' })
+    .trim().split('\n').map((l) => l.split(' ')).map(([k, v]) => [k, Number(v)]));
+
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
+const version = await browser.version();
+const page = await browser.newPage();
+await page.setViewport({ width: 1280, height: 900 });
+
+// Opening the file to the first evaluated chart, five times.
+const opens = [];
+for (let i = 0; i < 5; ++i) {
+  await page.goto(pathToFileURL(pageFile).href);
+  await page.waitForFunction(() => document.getElementById('chart').dataset.points > 0, { timeout: 20000 });
+  opens.push(await page.evaluate(() => performance.now()));
+}
+
+// A keystroke in a field to the chart and report updated and painted.
+async function keystrokes(selector, keys, updated) {
+  await page.focus(selector);
+  const times = [];
+  for (const key of keys) {
+    const t = await page.evaluate((selector, key, updated) => new Promise((resolve) => {
+      const field = document.querySelector(selector);
+      const start = performance.now();
+      const done = () => requestAnimationFrame(() => resolve(performance.now() - start));
+      if (updated) document.addEventListener(updated, done, { once: true });
+      field.value = key === 'Backspace' ? field.value.slice(0, -1) : field.value + key;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      if (!updated) done();
+    }), selector, key, updated);
+    times.push(t);
+  }
+  return times;
+}
+await page.evaluate(() => { document.getElementById('diameterField').value = ''; });
+const userInput = await keystrokes('#diameterField', Array.from({ length: 200 }, (_, i) => (i % 4 < 2 ? String(4 + (i % 2)) : 'Backspace')));
+
+// The Design tab: the first whole-field search (the field's values computed
+// and kept), then keystrokes in the heat flux to table, map and curves shown.
+await page.click('#tab-design');
+await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 120000 });
+await page.evaluate(() => { window.spraycoolDesignTimings = []; });
+const designKeys = Array.from({ length: 60 }, (_, i) => (i % 2 === 0 ? String(1 + (i % 9)) : 'Backspace'));
+const design = await keystrokes('#heatFluxField', designKeys, 'spraycool-design-shown');
+const designTimings = await page.evaluate(() => window.spraycoolDesignTimings);
+const firstSearch = await page.evaluate(async () => {
+  // A fresh worker's first search, as the tab's first showing runs it.
+  const source = document.getElementById('spraycool-core').textContent + '\n' + document.getElementById('design-worker').textContent;
+  const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+  const request = { heatFlux: 200, wallLimit: 'superheat', limitValue: 20, safetyFactor: 1, fluids: [1, 2, 3, 4, 5, 6, 7, 8, 9], lowest: -40, highest: 130 };
+  const result = await new Promise((resolve) => {
+    const times = [];
+    worker.onmessage = (e) => {
+      if (e.data.ready) { worker.postMessage({ id: 1, request }); return; }
+      times.push(e.data.milliseconds);
+      if (times.length < 6) worker.postMessage({ id: times.length + 1, request: { ...request, heatFlux: 200 + 10 * times.length } });
+      else resolve(times);
+    };
+  });
+  worker.terminate();
+  return result;
+});
+await browser.close();
+
+const workerLater = median(firstSearch.slice(1));
+console.log(`Browser: ${version}`);
+console.log(`Page file: ${(statSync(pageFile).size / 1e6).toFixed(2)} MB (goal at most 3 MB)`);
+console.log(`Open to first evaluated chart: median ${ms(median(opens))}, worst ${ms(worst(opens))} (goal at most 1 s)`);
+console.log(`Whole-field design search, first (field computed and kept): worker ${ms(firstSearch[0])}, native one thread ${ms(native.native_first_search_ms)}, ratio ${(firstSearch[0] / native.native_first_search_ms).toFixed(2)}`);
+console.log(`Whole-field design search, requirement's part: worker median ${ms(workerLater)}, native one thread ${ms(native.native_later_search_ms)}, ratio ${(workerLater / native.native_later_search_ms).toFixed(2)} (goal at most 2)`);
+console.log(`Keystroke in User Input to chart and report painted: median ${ms(median(userInput))}, worst ${ms(worst(userInput))} of ${userInput.length} (goal: median at most 16 ms)`);
+console.log(`Keystroke in Design to table, map and curves painted: median ${ms(median(design))}, worst ${ms(worst(design))} of ${design.length} (goal: median at most 50 ms); the worker's search alone median ${ms(median(designTimings.map((t) => t.search)))}`);

@@ -1,0 +1,853 @@
+// The core for a browser page and for Node: the model run with its report,
+// the properties of a cell, sweeps and the design search, with every range,
+// start value, column and message taken from the core. Values come in as the
+// command line's or the window's texts, so that the core's parsers check them
+// and their messages read as spray-eval's or the window's. A refused input
+// throws a JavaScript Error with the core's message.
+//
+// Marked "PLACEHOLDER" below: rules that the core does not yet offer as a
+// function, read here from where they live today, to be replaced by the
+// core's function once it has one.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/FluidPropertyTables.h"
+#include "model/CheckedReal.h"
+#include "model/DesignField.h"
+#include "model/DesignSearch.h"
+#include "model/ReportUnits.h"
+#include "model/SprayRun.h"
+#include "model/SprayState.h"
+#include "model/Sweep.h"
+#include "model/WholeNumber.h"
+#include "report/DesignRows.h"
+#include "report/DesignSettings.h"
+#include "report/DesignTabTexts.h"
+#include "report/FormatFixed.h"
+#include "report/RegionalSettings.h"
+#include "report/ReportLines.h"
+#include "report/ResultsFile.h"
+#include "report/SweepRows.h"
+
+using emscripten::val;
+
+namespace {
+
+// A refused input or request of the binding's own.
+class BindingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void ThrowError(const std::string& message) { throw BindingError(message); }
+
+// Runs `work`, turning the core's exceptions into JavaScript errors with
+// their text, once the C++ frames have been left.
+template <typename Work>
+auto Guarded(Work work) -> decltype(work()) {
+  std::string message;
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    message = "Not enough memory";
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  val::global("Error").new_(val(message)).throw_();
+}
+
+// The name of numeric input column `c` (temperature, diameter, pressure drop, distance).
+std::string Key(size_t c) { return std::string(SweepInputColumnName(c)); }
+
+std::string Text(const val& v, const char* key, const std::string& otherwise = {}) {
+  const val x = v[key];
+  if (x.isUndefined() || x.isNull()) return otherwise;
+  if (x.isString()) return x.as<std::string>();
+  return x.call<std::string>("toString");
+}
+
+bool Has(const val& v, const char* key) { return !v.isUndefined() && !v.isNull() && !v[key].isUndefined() && !v[key].isNull(); }
+
+val Array(const std::vector<double>& values) {
+  val out = val::array();
+  for (size_t i = 0; i < values.size(); ++i) out.set(i, values[i]);
+  return out;
+}
+
+val Array(const CurveArray& values, size_t count = CurveSlots) {
+  val out = val::array();
+  for (size_t i = 0; i < count; ++i) out.set(i, static_cast<double>(values[i]));
+  return out;
+}
+
+// The regional settings the page reads from the browser (Intl), as the
+// desktop reads them from the system; a missing entry keeps the C locale's.
+RegionalSettings SettingsFrom(const val& v) {
+  RegionalSettings s;
+  if (v.isUndefined() || v.isNull()) return s;
+  const auto text = [&](const char* key, std::string& out) {
+    if (Has(v, key)) out = Text(v, key);
+  };
+  const auto flag = [&](const char* key, bool& out) {
+    if (Has(v, key)) out = v[key].as<bool>();
+  };
+  const auto names = [&](const char* key, auto& out) {
+    if (!Has(v, key)) return;
+    const val list = v[key];
+    for (size_t i = 0; i < out.size() && i < list["length"].as<size_t>(); ++i) out[i] = list[i].as<std::string>();
+  };
+  text("decimalSeparator", s.DecimalSeparator);
+  text("shortDatePattern", s.ShortDatePattern);
+  names("shortMonthNames", s.ShortMonthNames);
+  names("longMonthNames", s.LongMonthNames);
+  names("shortDayNames", s.ShortDayNames);
+  names("longDayNames", s.LongDayNames);
+  flag("twelveHourClock", s.TwelveHourClock);
+  flag("hourLeadingZero", s.HourLeadingZero);
+  text("timeSeparator", s.TimeSeparator);
+  text("morningText", s.MorningText);
+  text("afternoonText", s.AfternoonText);
+  flag("dayPeriodBeforeTime", s.DayPeriodBeforeTime);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// The inputs: the fluid list and the four numeric fields.
+
+struct NumericInput {
+  const char* name;  // as spray-eval's CSV column and Python's keyword
+  NumericFieldRange range;
+  const char* unit;  // as spray-eval's messages name it
+};
+
+// The numeric inputs in the sweep's order, named by the core's columns.
+std::vector<NumericInput> NumericInputs() {
+  const NumericFieldRange ranges[] = {TemperatureField, DiameterField, PressureDropField, DistanceField};
+  // PLACEHOLDER (input units): the units the core's range messages name, as
+  // spray-eval (app/spray_eval.cpp) and the Python module pass them today;
+  // switch to the core's input table.
+  const char* units[] = {"C", "micrometres", "bar", "mm"};
+  // END PLACEHOLDER
+  std::vector<NumericInput> inputs;
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c) {
+    static std::vector<std::string> names;
+    if (names.size() <= c) names.emplace_back(SweepInputColumnName(c));
+    inputs.push_back({names[c].c_str(), ranges[c], units[c]});
+  }
+  return inputs;
+}
+
+const NumericInput& InputNamed(const std::string& name) {
+  static const std::vector<NumericInput> inputs = NumericInputs();
+  for (const NumericInput& input : inputs)
+    if (name == input.name) return input;
+  ThrowError("no numeric input is named " + name);
+}
+
+val Fluids() {
+  val out = val::array();
+  for (int32_t f = 1; f <= FluidCount; ++f) {
+    val fluid = val::object();
+    fluid.set("index", f);
+    fluid.set("shortName", std::string(TrimmedFluidShortName(f)));
+    fluid.set("displayName", std::string(FluidDisplayNames[f - 1]));
+    out.set(f - 1, fluid);
+  }
+  return out;
+}
+
+// Each numeric input's range, arrow step and start value, and the fluid list's start.
+val Inputs() {
+  val out = val::object();
+  val numeric = val::array();
+  int i = 0;
+  for (const NumericInput& input : NumericInputs()) {
+    val field = val::object();
+    field.set("name", std::string(input.name));
+    field.set("minimum", input.range.Minimum);
+    field.set("maximum", input.range.Maximum);
+    field.set("increment", input.range.Increment);
+    field.set("start", input.range.Start);
+    numeric.set(i++, field);
+  }
+  out.set("numeric", numeric);
+  out.set("startFluidPosition", StartFluidPosition);
+  return out;
+}
+
+// PLACEHOLDER (numeric field rules): the window's numeric field takes the
+// minimum for a text that is no whole number, steps within the range and
+// puts an out-of-range value back into it when left (ui/NumericField.cpp,
+// over the core's ParseWholeNumber and NumericFieldRange). Replace with the
+// core's field-value functions once it has them.
+int32_t FieldValue(const NumericInput& input, const std::string& text) {
+  return ParseWholeNumber(text).value_or(input.range.Minimum);
+}
+
+val NumericFieldValue(const std::string& name, const std::string& text) { return val(FieldValue(InputNamed(name), text)); }
+
+std::string SteppedText(const std::string& name, const std::string& text, int direction) {
+  const NumericInput& input = InputNamed(name);
+  const int64_t next = std::clamp<int64_t>(int64_t{FieldValue(input, text)} + int64_t{direction} * input.range.Increment,
+                                           input.range.Minimum, input.range.Maximum);
+  return std::to_string(next);
+}
+
+std::string CorrectedText(const std::string& name, const std::string& text) {
+  const NumericInput& input = InputNamed(name);
+  const std::optional<int32_t> value = ParseWholeNumber(text);
+  if (!value) return text;
+  const int32_t corrected = std::clamp(*value, input.range.Minimum, input.range.Maximum);
+  return corrected == *value ? text : std::to_string(corrected);
+}
+// END PLACEHOLDER
+
+// ---------------------------------------------------------------------------
+// The window's model run, for the page's Evaluate and Report.
+
+// What a run shows: the window's operations, recorded.
+class RecordedWindow : public WindowOperations {
+ public:
+  ConditionStatus status = StatusOkay;
+  bool statusShown = false, plotted = false, filled = false;
+  void ClearChartSeries() override {}
+  void ClearReportBox() override {}
+  void ShowConditionStatus(ConditionStatus shown) override {
+    status = shown;
+    statusShown = true;
+  }
+  void PlotBoilingCurve(const SprayState&) override { plotted = true; }
+  void FillDetailsReport(const SprayState&) override { filled = true; }
+  void EnablePrintGraph() override {}
+};
+
+std::string StatusName(ConditionStatus status) {
+  for (const ConditionStatus s : SweepRowStatuses)
+    if (s == status) return std::string(s);
+  return std::string(status);
+}
+
+// The window's state across input changes: the report after a refused run
+// still carries the last accepted run's results, as the desktop's does.
+class Session {
+ public:
+  Session() { ModelStartUp(state_); }
+
+  // One input change: the fluid list's position and the four fields' texts
+  // as shown. Returns what the window shows after the run.
+  val Apply(const val& fields, const val& settings) {
+    InputFields f;
+    f.FluidPosition = fields["fluidPosition"].as<int32_t>();
+    if (f.FluidPosition < 0 || f.FluidPosition >= FluidCount) ThrowError("no fluid at list position " + std::to_string(f.FluidPosition));
+    f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
+    f.TemperatureText = Text(fields, Key(0).c_str());
+    f.DiameterText = Text(fields, Key(1).c_str());
+    f.PressureDropText = Text(fields, Key(2).c_str());
+    f.DistanceText = Text(fields, Key(3).c_str());
+    f.TemperatureCelsius = FieldValue(InputNamed(Key(0)), f.TemperatureText);
+    f.DiameterMicrons = FieldValue(InputNamed(Key(1)), f.DiameterText);
+    f.PressureDropBar = FieldValue(InputNamed(Key(2)), f.PressureDropText);
+    f.DistanceMillimetres = FieldValue(InputNamed(Key(3)), f.DistanceText);
+
+    RecordedWindow window;
+    val out = val::object();
+    try {
+      ApplyInputs(state_, f, window);
+    } catch (const FloatingPointFault& fault) {
+      out.set("fault", std::string(fault.what()));
+    }
+    out.set("statusShown", window.statusShown);
+    out.set("status", StatusName(window.status));
+    out.set("statusText", std::string(ConditionStatusText(window.status)));
+    out.set("accepted", window.plotted);
+    out.set("footText", state_.ChartFootText);
+    if (window.plotted) {
+      val chart = val::object();
+      chart.set("superheat", Array(state_.CurveSuperheat));
+      chart.set("nucleateFlux", Array(state_.CurveNucleateFlux));
+      chart.set("chf", Array(state_.CurveChf));
+      chart.set("goalX", Array(state_.GoalX));
+      chart.set("goalY", Array(state_.GoalY));
+      out.set("chart", chart);
+    }
+    if (window.filled) out.set("memo", ReportText(state_, SettingsFrom(settings), ReportForm::Memo));
+    return out;
+  }
+
+  // The report of the state as it is now, in either form: the file form is
+  // what an append adds to the results file.
+  std::string Report(const std::string& form, const val& settings) const {
+    return ReportText(state_, SettingsFrom(settings), form == "file" ? ReportForm::File : ReportForm::Memo);
+  }
+
+ private:
+  SprayState state_;
+};
+
+// ---------------------------------------------------------------------------
+// The command line's and Python's functions, on its texts.
+
+SweepAxis ParseNumeric(const NumericInput& input, const std::string& text) {
+  try {
+    return ParseFieldValues(text, input.range, input.unit);
+  } catch (const SweepValueError& error) {
+    ThrowError(std::string(input.name) + " " + error.what());
+  }
+}
+
+SweepAxis ParseFluidText(const std::string& text) {
+  try {
+    return ParseFluids(text);
+  } catch (const SweepValueError& error) {
+    ThrowError(std::string("fluid ") + error.what());
+  }
+}
+
+// The five inputs from an object of texts named as the CSV columns ("fluid",
+// "temperature_C", ...); one not given keeps `start`'s.
+SweepInputs ParseInputs(const val& v, SweepInputs in) {
+  if (Has(v, "fluid")) in.FluidIndices = ParseFluidText(Text(v, "fluid"));
+  SweepAxis* axes[] = {&in.Temperatures, &in.Diameters, &in.PressureDrops, &in.Distances};
+  size_t c = 0;
+  for (const NumericInput& input : NumericInputs()) {
+    if (Has(v, input.name)) *axes[c] = ParseNumeric(input, Text(v, input.name));
+    ++c;
+  }
+  return in;
+}
+
+int32_t OnlyValue(const char* name, const SweepAxis& values) {
+  if (values.size() != 1)
+    ThrowError(std::string(name) + " takes one value here, not " + std::to_string(values.size()) + "; sweep() takes several");
+  return values.front();
+}
+
+val RowObject(const SweepRow& row) {
+  val out = val::object();
+  out.set("fluid", std::string(TrimmedFluidShortName(row.Inputs.FluidIndex)));
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
+    out.set(std::string(SweepInputColumnName(c)), SweepInputValue(row, c));
+  out.set("status", StatusName(row.Status));
+  out.set("fault", row.FaultText);
+  const bool okay = row.Status == StatusOkay;
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
+    out.set(std::string(SweepResultColumnName(c)), okay ? SweepResultValue(row, c) : std::nan(""));
+  out.set("curve_points", row.CurvePoints);
+  out.set("curve_superheat_C", Array(row.CurveSuperheat, static_cast<size_t>(row.CurvePoints)));
+  out.set("curve_flux_W_per_cm2", Array(row.CurveFlux, static_cast<size_t>(row.CurvePoints)));
+  return out;
+}
+
+// One combination, as spray-eval runs it: the results of a CSV row, the
+// curve, the status and its text, and the report in both forms.
+val Evaluate(const val& texts, const val& settings) {
+  const SweepInputs in = ParseInputs(texts, SweepInputs{});
+  SweepCombination c;
+  c.FluidIndex = OnlyValue("fluid", in.FluidIndices);
+  c.TemperatureCelsius = OnlyValue(NumericInputs()[0].name, in.Temperatures);
+  c.DiameterMicrons = OnlyValue(NumericInputs()[1].name, in.Diameters);
+  c.PressureDropBar = OnlyValue(NumericInputs()[2].name, in.PressureDrops);
+  c.DistanceMillimetres = OnlyValue(NumericInputs()[3].name, in.Distances);
+  SprayState state;
+  ModelStartUp(state);
+  SweepRow row;
+  EvaluateCombination(state, c, row);
+  if (row.Status == StatusFault) ThrowError(row.FaultText);
+  val out = RowObject(row);
+  out.set("status_text", std::string(ConditionStatusText(row.Status)));
+  if (row.Status == StatusOkay) {
+    const RegionalSettings s = SettingsFrom(settings);
+    out.set("report_memo", ReportText(state, s, ReportForm::Memo));
+    out.set("report_file", ReportText(state, s, ReportForm::File));
+  }
+  return out;
+}
+
+// The status and the eleven saturated properties of the cell the model
+// selects for a temperature, in the report's units.
+val Properties(const std::string& fluid, const std::string& temperature) {
+  const int32_t fluidIndex = OnlyValue("fluid", ParseFluidText(fluid));
+  const int32_t celsius = OnlyValue(NumericInputs()[0].name, ParseNumeric(NumericInputs()[0], temperature));
+  const int32_t row = TempRowOf(celsius);
+  val out = val::object();
+  out.set("fluid", std::string(TrimmedFluidShortName(fluidIndex)));
+  out.set("temperature_C", celsius);
+  if (!IsTableCell(fluidIndex, row)) {
+    out.set("status", std::string(StatusTemperatureRange));
+    return out;
+  }
+  out.set("status", std::string(LookupStatus(fluidIndex, row)));
+  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  const auto put = [&out](const char* name, long double value) { out.set(name, static_cast<double>(value)); };
+  put("liquid_density_kg_per_m3", p.LiquidDensity);
+  put("liquid_viscosity_uPa_s", p.LiquidViscosity * MicroPerUnit);
+  put("liquid_specific_heat_kJ_per_kg_K", p.LiquidSpecificHeat);
+  put("liquid_conductivity_W_per_m_K", p.LiquidConductivity);
+  put("vapor_density_kg_per_m3", p.VaporDensity);
+  put("vapor_viscosity_uPa_s", p.VaporViscosity * MicroPerUnit);
+  put("vapor_specific_heat_kJ_per_kg_K", p.VaporSpecificHeat);
+  put("vapor_conductivity_W_per_m_K", p.VaporConductivity);
+  put("saturation_pressure_bar", p.SaturationPressure);
+  put("latent_heat_kJ_per_kg", p.LatentHeat);
+  put("surface_tension_N_per_m", p.SurfaceTension);
+  return out;
+}
+
+SweepFormat FormatNamed(const std::string& name) {
+  if (name == "csv") return SweepFormat::Csv;
+  if (name == "jsonl") return SweepFormat::JsonLines;
+  if (name == "table") return SweepFormat::Table;
+  ThrowError("format " + name + " is none of csv, jsonl, table");
+}
+
+// Every combination, in spray-eval's order and double precision, as the text
+// of `spray-eval --format` (csv, jsonl or table).
+std::string SweepText(const val& texts, const std::string& format, const std::string& decimalSeparator) {
+  const SweepFormat f = FormatNamed(format);
+  const Sweep prototype(ParseInputs(texts, SweepInputs{}), SweepPrecision::Double);
+  Sweep sweep = prototype;
+  std::string out = SweepHeader(f);
+  SweepRow row;
+  for (uint64_t i = 0; i < sweep.Count(); ++i) {
+    sweep.Run(i, row);
+    AppendSweepRow(out, row, f, decimalSeparator.empty() ? "." : decimalSeparator);
+  }
+  return out;
+}
+
+// The column names of spray-eval's sweep and design CSV, in order.
+// PLACEHOLDER (column table): put together from the core's column functions
+// as the Python module does; switch to the core's one column table.
+val Columns() {
+  val sweep = val::array();
+  int i = 0;
+  sweep.set(i++, std::string("fluid"));
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c) sweep.set(i++, std::string(SweepInputColumnName(c)));
+  sweep.set(i++, std::string("status"));
+  sweep.set(i++, std::string("fault"));
+  for (size_t c = 0; c < SweepResultColumnCount(); ++c) sweep.set(i++, std::string(SweepResultColumnName(c)));
+  sweep.set(i++, std::string("curve_points"));
+  val design = val::array();
+  int j = 0;
+  design.set(j++, std::string("rank"));
+  for (int k = 0; k < i; ++k) design.set(j++, sweep[k]);
+  for (size_t c = 0; c < DesignColumnCount(); ++c) design.set(j++, std::string(DesignColumnName(c)));
+  design.set(j++, std::string("pareto"));
+  val out = val::object();
+  out.set("sweep", sweep);
+  out.set("design", design);
+  return out;
+}
+// END PLACEHOLDER
+
+template <typename Parse>
+auto DesignSetting(const char* name, const std::string& text, Parse parse) {
+  try {
+    return parse(text);
+  } catch (const SweepValueError& error) {
+    ThrowError(std::string(name) + " " + error.what());
+  }
+}
+
+// The design search as spray-eval --design runs it, settings as its texts
+// (heat_flux_W_per_cm2, max_superheat_C or max_wall_temperature_C,
+// safety_factor, rank_by, top, pareto_only, and the inputs; one not given
+// spans its whole field). Returns the rows as the text of `format`, the
+// requirement, the counts and the summary or the reason nothing meets.
+val Design(const val& settings, const std::string& format) {
+  const SweepFormat f = FormatNamed(format);
+  const SweepInputs space = ParseInputs(settings, WholeFieldInputs());
+  DesignRequirement requirement;
+  requirement.HeatFlux = DesignSetting("heat_flux_W_per_cm2", Text(settings, "heat_flux_W_per_cm2"), ParseHeatFluxSetting);
+  const bool superheat = Has(settings, "max_superheat_C"), wall = Has(settings, "max_wall_temperature_C");
+  if (superheat && wall) ThrowError("max_superheat_C and max_wall_temperature_C exclude each other; give one");
+  if (wall) {
+    requirement.Limit = WallLimit::MaxTemperature;
+    requirement.LimitValue = DesignSetting("max_wall_temperature_C", Text(settings, "max_wall_temperature_C"),
+                                           ParseMaxWallTemperatureSetting);
+  } else if (superheat) {
+    requirement.LimitValue = DesignSetting("max_superheat_C", Text(settings, "max_superheat_C"), ParseMaxSuperheatSetting);
+  }
+  if (Has(settings, "safety_factor"))
+    requirement.SafetyFactor = DesignSetting("safety_factor", Text(settings, "safety_factor"), ParseSafetyFactorSetting);
+  if (const std::string problem = RequirementProblem(requirement); !problem.empty()) ThrowError(problem);
+  DesignSearchOptions options;
+  if (Has(settings, "rank_by")) options.RankBy = DesignSetting("rank_by", Text(settings, "rank_by"), ParseRankSetting);
+  if (Has(settings, "top")) options.Top = DesignSetting("top", Text(settings, "top"), ParseTopSetting);
+  options.ParetoOnly = Has(settings, "pareto_only") && settings["pareto_only"].as<bool>();
+  options.Threads = 1;
+  if (!CombinationCount(space)) ThrowError("the inputs give more than 18446744073709551615 combinations");
+  const DesignSearchResult result = SearchDesigns(space, requirement, options);
+  std::string text = DesignHeader(f);
+  for (size_t place = 0; place < result.Ranked.size(); ++place) AppendDesignRow(text, RankedRow(result, place), f);
+  val counts = val::object();
+  counts.set("combinations", static_cast<double>(result.Counts.Combinations));
+  counts.set("accepted", static_cast<double>(result.Counts.Accepted));
+  counts.set("meeting", static_cast<double>(result.Counts.Meeting));
+  counts.set("failed_margin", static_cast<double>(result.Counts.FailedMargin));
+  counts.set("failed_wall", static_cast<double>(result.Counts.FailedWall));
+  counts.set("faulted", static_cast<double>(result.Counts.Faulted));
+  val out = val::object();
+  out.set("rows", text);
+  out.set("requirement", RequirementText(requirement));
+  out.set("counts", counts);
+  out.set("summary", result.Counts.Meeting ? DesignSummaryLine(result) : NothingMeetsText(result));
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The Design tab: its requirement, search, table, map and curves.
+
+// PLACEHOLDER (requirement bounds): the Design tab's fields' ranges, steps
+// and decimals as ui/DesignTab.cpp sets them today; switch to the core's
+// requirement bounds.
+val RequirementFields() {
+  const DesignRequirement start;
+  const SweepAxis& temperatures = WholeFieldInputs().Temperatures;
+  const auto field = [](double minimum, double maximum, double step, int decimals, double value) {
+    val f = val::object();
+    f.set("minimum", minimum);
+    f.set("maximum", maximum);
+    f.set("step", step);
+    f.set("decimals", decimals);
+    f.set("start", value);
+    return f;
+  };
+  val out = val::object();
+  out.set("heatFlux", field(0.01, 100000, 10, 2, start.HeatFlux));
+  out.set("maxSuperheat", field(0.1, 1000, 1, 1, start.LimitValue));
+  out.set("maxWallTemperature", field(-100, 1000, 1, 1, start.LimitValue));
+  out.set("safetyFactor", field(1, 100, 0.1, 2, start.SafetyFactor));
+  out.set("temperatures", field(temperatures.front(), temperatures.back(), temperatures[1] - temperatures[0], 0,
+                                temperatures.front()));
+  out.set("lowestStart", temperatures.front());
+  out.set("highestStart", temperatures.back());
+  out.set("tableRows", 200);  // DesignTab::TableRows
+  return out;
+}
+
+// PLACEHOLDER (table columns): the Design tab table's columns as
+// ui/DesignTableModel.cpp holds them today (heading, full name, unit,
+// decimals); switch to the core's column table.
+struct TabColumn {
+  const char* key;
+  const char* heading;
+  const char* name;
+  const char* unit;
+  int decimals;  // -1: not a number
+  double (*value)(const DesignRow&);
+};
+const TabColumn TabColumns[] = {
+    {"rank", "Rank", "Rank", "", 0, [](const DesignRow& r) { return static_cast<double>(r.Rank); }},
+    {"fluid", "Fluid", "Fluid", "", -1, nullptr},
+    {"temperature", "Temp.", "Temperature", "\u00b0C", 0, [](const DesignRow& r) { return double(r.Row.Inputs.TemperatureCelsius); }},
+    {"diameter", "Diam.", "Diameter", "\u00b5m", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DiameterMicrons); }},
+    {"pressureDrop", "\u0394p", "Pressure drop", "bar", 0, [](const DesignRow& r) { return double(r.Row.Inputs.PressureDropBar); }},
+    {"distance", "Dist.", "Distance", "mm", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DistanceMillimetres); }},
+    {"chf", "CHF", "CHF", "W/cm\u00b2", 2, [](const DesignRow& r) { return static_cast<double>(r.Row.CriticalHeatFlux); }},
+    {"margin", "Margin", "Margin", "", 3, [](const DesignRow& r) { return r.Design.ChfMargin; }},
+    {"superheat", "\u0394T op.", "Operating superheat", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.OperatingSuperheat; }},
+    {"wallTemperature", "Wall T", "Wall temperature", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.WallTemperature; }},
+    {"flow", "Flow", "Volume flow", "mL/s", 3, [](const DesignRow& r) { return static_cast<double>(r.Row.VolumeFlow); }},
+    {"power", "Pump", "Pump power", "W", 4, [](const DesignRow& r) { return r.Design.PumpPower; }},
+    {"pareto", "Pareto", "Pareto", "", -1, nullptr},
+};
+
+val TableColumns() {
+  val out = val::array();
+  int i = 0;
+  for (const TabColumn& c : TabColumns) {
+    val column = val::object();
+    column.set("key", std::string(c.key));
+    column.set("heading", std::string(c.heading));
+    column.set("name", std::string(c.name));
+    column.set("unit", std::string(c.unit));
+    column.set("decimals", c.decimals);
+    out.set(i++, column);
+  }
+  return out;
+}
+// END PLACEHOLDER
+
+// PLACEHOLDER (allowed superheat): the superheat a design may reach, as
+// ui/DesignCurves.cpp and the kernel work it out today; switch to the core's
+// AllowedSuperheat.
+double AllowedSuperheat(const DesignRequirement& r, int32_t temperatureCelsius) {
+  return r.Limit == WallLimit::MaxTemperature ? r.LimitValue - temperatureCelsius : r.LimitValue;
+}
+// END PLACEHOLDER
+
+// PLACEHOLDER (the tab's state words): the summary line's texts of the
+// Design tab as ui/DesignTab.cpp words them today; switch to the core's.
+const char* const FailedText = "The search failed.";
+const char* const CannotSearchText = "The requirement cannot be searched.";
+const char* const NothingMeetsLine = "No design meets the requirement.";
+const char* const SelectDesignText = "Select a design in the table.";
+const char* const NoMemoryText = "Not enough memory for the design search";
+// END PLACEHOLDER
+
+// A search that failed: the tab's words and the failure's text.
+val DesignTabFailed(const std::string& explanation) {
+  val out = val::object();
+  out.set("state", std::string("failed"));
+  out.set("summary", std::string(FailedText));
+  out.set("explanation", explanation);
+  out.set("nothingShown", std::string(FailedText));
+  return out;
+}
+
+DesignRequirement RequirementFrom(const val& request) {
+  DesignRequirement r;
+  r.HeatFlux = request["heatFlux"].as<double>();
+  r.Limit = Text(request, "wallLimit") == "temperature" ? WallLimit::MaxTemperature : WallLimit::MaxSuperheat;
+  r.LimitValue = request["limitValue"].as<double>();
+  r.SafetyFactor = request["safetyFactor"].as<double>();
+  return r;
+}
+
+// What the whole field's searches compute before the requirement, kept
+// after the first one (about 11.5 MB), as the window keeps it.
+const DesignField& WholeDesignField() {
+  static const DesignField field(WholeFieldInputs(), 1);
+  return field;
+}
+
+// The Design tab's search space: the ticked fluids and the table
+// temperatures from the lowest to the highest.
+SweepInputs TabSpace(const val& request) {
+  SweepInputs space = WholeFieldInputs();
+  space.FluidIndices = SweepAxis();
+  const val fluids = request["fluids"];
+  for (size_t i = 0; i < fluids["length"].as<size_t>(); ++i) space.FluidIndices.Append(fluids[i].as<int32_t>());
+  const int lowest = request["lowest"].as<int>(), highest = request["highest"].as<int>();
+  SweepAxis temperatures;
+  for (const int32_t t : WholeFieldInputs().Temperatures)
+    if (t >= lowest && t <= highest) temperatures.Append(t);
+  space.Temperatures = std::move(temperatures);
+  return space;
+}
+
+val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) {
+  val out = val::object();
+  val cells = val::object();
+  for (const TabColumn& c : TabColumns) {
+    if (c.value) cells.set(std::string(c.key), c.value(row));
+  }
+  cells.set("fluid", std::string(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)));
+  cells.set("pareto", row.Pareto);
+  out.set("cells", cells);
+  val inputs = val::object();
+  inputs.set("fluidIndex", row.Row.Inputs.FluidIndex);
+  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
+    inputs.set(std::string(SweepInputColumnName(c)), SweepInputValue(row.Row, c));
+  out.set("inputs", inputs);
+  out.set("rank", static_cast<double>(row.Rank));
+  out.set("curveSuperheat", Array(row.Row.CurveSuperheat, static_cast<size_t>(row.Row.CurvePoints)));
+  out.set("curveFlux", Array(row.Row.CurveFlux, static_cast<size_t>(row.Row.CurvePoints)));
+  out.set("chf", static_cast<double>(row.Row.CriticalHeatFlux));
+  out.set("allowedSuperheat", AllowedSuperheat(requirement, row.Row.Inputs.TemperatureCelsius));
+  return out;
+}
+
+// The ranked rows of the Design tab's last search, for "Save Table As…".
+std::vector<DesignRow>& LastTabRows() {
+  static std::vector<DesignRow> rows;
+  return rows;
+}
+
+// The last search's rows as "Save Table As…" writes them: spray-eval
+// --design --format csv's columns.
+std::string DesignTabCsv() {
+  std::string csv = DesignHeader(SweepFormat::Csv);
+  for (const DesignRow& row : LastTabRows()) AppendDesignRow(csv, row, SweepFormat::Csv);
+  return csv;
+}
+
+// One search of the Design tab, as the window runs it on each change: the
+// problem that stops it, or the best rows and the summary, or why nothing
+// meets.
+val DesignTabSearch(const val& request) {
+  LastTabRows().clear();
+  const std::string separator = Has(request, "decimalSeparator") ? Text(request, "decimalSeparator") : ".";
+  val out = val::object();
+  try {
+    const DesignRequirement requirement = RequirementFrom(request);
+    const SweepInputs space = TabSpace(request);
+    if (const std::optional<DesignProblem> problem = FindDesignProblem(requirement, space)) {
+      out.set("state", std::string("problem"));
+      out.set("summary", std::string(CannotSearchText));
+      out.set("explanation",
+              DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>()));
+      out.set("nothingShown", out["explanation"]);
+      return out;
+    }
+    DesignSearchOptions options;
+    options.Top = static_cast<uint64_t>(RequirementFields()["tableRows"].as<double>());
+    options.Threads = 1;
+    options.Field = &WholeDesignField();
+    const DesignSearchResult result = SearchDesigns(space, requirement, options);
+    if (result.Counts.Meeting == 0) {
+      out.set("state", std::string("nothing"));
+      out.set("summary", std::string(NothingMeetsLine));
+      out.set("explanation", DesignTabNothingMeetsText(result, separator));
+      out.set("nothingShown", std::string(NothingMeetsLine));
+      return out;
+    }
+    val rows = val::array();
+    std::vector<DesignRow>& kept = LastTabRows();
+    for (size_t place = 0; place < result.Ranked.size(); ++place) {
+      kept.push_back(RankedRow(result, place));
+      rows.set(place, DesignRowObject(kept.back(), requirement));
+    }
+    out.set("state", std::string("rows"));
+    out.set("summary", DesignTabSummaryText(result, separator));
+    out.set("nothingShown", std::string(SelectDesignText));
+    out.set("rows", rows);
+    out.set("requirementText", DesignTabRequirementText(requirement, separator));
+    return out;
+  } catch (const std::invalid_argument& e) {
+    std::string s = e.what();
+    if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    out.set("state", std::string("problem"));
+    out.set("summary", std::string(CannotSearchText));
+    out.set("explanation", s);
+    out.set("nothingShown", s);
+  } catch (const std::bad_alloc&) {
+    return DesignTabFailed(NoMemoryText);
+  } catch (const std::exception& e) {
+    return DesignTabFailed(e.what());
+  }
+  return out;
+}
+
+// The CHF margin of a design's fluid, temperature and distance over every
+// nozzle diameter and pressure drop of the field, and whether each meets
+// the requirement: the Design tab's map.
+val DesignMap(const val& request) {
+  return Guarded([&] {
+    const DesignRequirement requirement = RequirementFrom(request);
+    SweepInputs space = WholeFieldInputs();
+    space.FluidIndices = {request["fluidIndex"].as<int32_t>()};
+    space.Temperatures = {request["temperature"].as<int32_t>()};
+    space.Distances = {request["distance"].as<int32_t>()};
+    std::vector<double> diameters, drops;
+    for (const int32_t d : space.Diameters) diameters.push_back(d);
+    for (const int32_t p : space.PressureDrops) drops.push_back(p);
+    std::vector<double> margins(diameters.size() * drops.size(), std::nan(""));
+    std::vector<double> meets(margins.size(), 0);
+    EvaluateDesigns(space, requirement, [&](uint64_t index, const DesignRow& row) {
+      // Sweep order: the diameter slower than the pressure drop.
+      const size_t i = static_cast<size_t>(index);
+      const double margin = row.Design.ChfMargin;
+      if (row.Row.Status != StatusOkay || !std::isfinite(margin) || margin <= 0) return;
+      margins[i] = margin;
+      meets[i] = row.Design.Meets() ? 1 : 0;
+    });
+    val out = val::object();
+    out.set("diameters", Array(diameters));
+    out.set("pressureDrops", Array(drops));
+    out.set("margins", Array(margins));
+    out.set("meets", Array(meets));
+    return out;
+  });
+}
+
+// The window's field texts for a combination: "Use this design".
+val FieldsOfCombination(const val& combination) {
+  return Guarded([&] {
+    SweepCombination c;
+    c.FluidIndex = combination["fluidIndex"].as<int32_t>();
+    c.TemperatureCelsius = combination[Key(0)].as<int32_t>();
+    c.DiameterMicrons = combination[Key(1)].as<int32_t>();
+    c.PressureDropBar = combination[Key(2)].as<int32_t>();
+    c.DistanceMillimetres = combination[Key(3)].as<int32_t>();
+    const InputFields f = FieldsOf(c);
+    val out = val::object();
+    out.set("fluidPosition", f.FluidPosition);
+    out.set(Key(0), f.TemperatureText);
+    out.set(Key(1), f.DiameterText);
+    out.set(Key(2), f.PressureDropText);
+    out.set(Key(3), f.DistanceText);
+    return out;
+  });
+}
+
+// The report's number text, for numbers the page shows as the report does.
+std::string FormatFixedText(double value, int decimals, const std::string& separator) {
+  return FormatFixed(value, decimals, separator);
+}
+
+val Constants() {
+  val out = val::object();
+  out.set("versionText", std::string(VersionText));
+  out.set("resultsFileName", std::string(ResultsFileName));
+  out.set("memoLineCount", MemoLineCount);
+  out.set("fileLineCount", FileLineCount);
+  out.set("curveSlots", CurveSlots);
+  val statuses = val::object();
+  for (const ConditionStatus s : SweepRowStatuses)
+    statuses.set(std::string(s), std::string(ConditionStatusText(s)));
+  out.set("statusTexts", statuses);
+  out.set("startStatusText", std::string(ConditionStatusText(StatusOkay)));
+  return out;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(spraycool) {
+  using namespace emscripten;
+  function("fluids", +[] { return Guarded(Fluids); });
+  function("inputs", +[] { return Guarded(Inputs); });
+  function("constants", +[] { return Guarded(Constants); });
+  function("numericFieldValue", +[](const std::string& name, const std::string& text) {
+    return Guarded([&] { return NumericFieldValue(name, text); });
+  });
+  function("steppedText", +[](const std::string& name, const std::string& text, int direction) {
+    return Guarded([&] { return SteppedText(name, text, direction); });
+  });
+  function("correctedText", +[](const std::string& name, const std::string& text) {
+    return Guarded([&] { return CorrectedText(name, text); });
+  });
+  function("evaluate", +[](const val& texts, const val& settings) { return Guarded([&] { return Evaluate(texts, settings); }); });
+  function("properties", +[](const std::string& fluid, const std::string& temperature) {
+    return Guarded([&] { return Properties(fluid, temperature); });
+  });
+  function("sweep", +[](const val& texts, const std::string& format, const std::string& separator) {
+    return Guarded([&] { return SweepText(texts, format, separator); });
+  });
+  function("design", +[](const val& settings, const std::string& format) {
+    return Guarded([&] { return Design(settings, format); });
+  });
+  function("columns", +[] { return Guarded(Columns); });
+  function("requirementFields", +[] { return Guarded(RequirementFields); });
+  function("tableColumns", +[] { return Guarded(TableColumns); });
+  function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
+  function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
+  function("designTabFailed", &DesignTabFailed);
+  function("designMap", &DesignMap);
+  function("fieldsOf", &FieldsOfCombination);
+  function("formatFixed", +[](double value, int decimals, const std::string& separator) {
+    return Guarded([&] { return FormatFixedText(value, decimals, separator); });
+  });
+  class_<Session>("Session")
+      .constructor<>()
+      .function("apply", +[](Session& s, const val& fields, const val& settings) {
+        return Guarded([&] { return s.Apply(fields, settings); });
+      })
+      .function("report", +[](const Session& s, const std::string& form, const val& settings) {
+        return Guarded([&] { return s.Report(form, settings); });
+      });
+}

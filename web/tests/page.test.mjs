@@ -1,0 +1,457 @@
+// The page in Debian's Chromium, headless, driven by puppeteer-core: opened
+// from a file, its controls found by role and accessible name, a change
+// shown in the status, the report and the chart, a refusal's text, appends
+// kept whole (in the browser's storage, and through the File System Access
+// API into a file of the origin-private file system, the page served from
+// 127.0.0.1), the Design table against spray-eval --design, and no console
+// error or unhandled rejection anywhere. SPRAY_WEB_PAGE names the page,
+// SPRAY_EVAL the native program.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const pageFile = process.env.SPRAY_WEB_PAGE;
+const sprayEval = process.env.SPRAY_EVAL;
+assert.ok(pageFile && sprayEval, 'SPRAY_WEB_PAGE and SPRAY_EVAL name the page and spray-eval');
+const pageUrl = pathToFileURL(pageFile).href;
+
+let browser;
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // As root Chromium needs --no-sandbox; no GPU and no /dev/shm in containers.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'],
+  });
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A fresh page that records every console error and uncaught error.
+async function openPage(url = pageUrl, prepare = null) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console: ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('unhandledrejection', (e) => console.error('unhandled rejection: ' + e.reason));
+  });
+  if (prepare) await prepare(page);
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready=true]', { timeout: 20000 });
+  return { page, context, problems };
+}
+
+async function close({ context, problems }) {
+  await context.close();
+  assert.deepEqual(problems, [], 'no console error or unhandled rejection');
+}
+
+const statusText = (page) => page.$eval('#statusText', (e) => e.textContent);
+const reportText = (page) => page.$eval('#reportBox', (e) => e.value);
+
+// Red pixels on the chart's canvas: the nucleate-boiling curve is drawn.
+async function redPixels(page) {
+  return page.$eval('#chart canvas', (canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let red = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 200 && data[i + 1] < 80 && data[i + 2] < 80) ++red;
+    return red;
+  });
+}
+
+async function typeInto(page, name, text) {
+  const field = await page.$(`aria/${name}`);
+  await field.click({ clickCount: 3 });
+  await field.type(text);
+}
+
+test('controls carry the window\'s accessible names and typing runs the model', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  for (const name of ['Fluid', 'Choose Nozzle Diameter (micro-m)', 'Choose Nozzle Pressure Drop  (bar)',
+                      'Nozzle-to-Target Distance (mm)', 'Select Saturation Temp. (Celsius)', 'Condition status',
+                      'Boiling curve chart', 'Print Graph', 'User Input', 'Details', 'Design', 'About', 'Schematic'])
+    assert.ok(await page.$(`aria/${name}`), `a control named "${name}"`);
+  // The start values: Water at 30 C, accepted, the curve drawn and reported.
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  assert.ok((await redPixels(page)) > 50, 'the curve is drawn');
+  const before = await page.$eval('#chartFoot', (e) => e.textContent);
+  assert.equal(before, 'd(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 30; Ver. 1.0/4/18/05');
+  // R134a, 800 micrometres: a longer curve, the report's Sauter diameter line changes.
+  await page.select('aria/Fluid', '5');
+  await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '800');
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  assert.equal(await page.$eval('#chart', (e) => e.dataset.points), '9');
+  assert.match(await page.$eval('#chartFoot', (e) => e.textContent), /^d\(micro-m\)= 800; .*Fluid= R134a/);
+  assert.match(await reportText(page), /\n {3}Exit diameter {15}\(mm\) {8}0\.80\n/);
+  assert.match(await reportText(page), /Critical heat flux {10}\(W\/cm\^2\) {4}495\.61 Source/);
+  // Leaving a field puts an out-of-range value back into the range.
+  await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '5000');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.$eval('aria/Choose Nozzle Diameter (micro-m)', (e) => e.value), '2000');
+  // The arrow keys step within the range.
+  await page.focus('#pressureDropField');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.$eval('#pressureDropField', (e) => e.value), '4');
+  await close(opened);
+});
+
+test('a refused condition shows its text and empties the chart and the report', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '0');
+  assert.equal(await statusText(page), 'Freeze Limit Reached');
+  assert.equal(await reportText(page), '');
+  assert.equal(await page.$eval('#chart', (e) => e.dataset.points), '0');
+  assert.ok(await page.$eval('#statusPanel', (e) => e.classList.contains('refused')));
+  await page.select('aria/Fluid', '0'); // FC-87 at 120 C: the pressure limit
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '120');
+  assert.equal(await statusText(page), 'Pressure Limit (20 bar) Reached');
+  await close(opened);
+});
+
+// Whole blocks of the results file's form: 42 CR LF lines, the last a form feed.
+function assertWholeBlocks(text, count) {
+  const blocks = text.split('\f\r\n');
+  assert.equal(blocks.pop(), '', 'the text ends with a whole block');
+  assert.equal(blocks.length, count);
+  for (const block of blocks) {
+    const lines = block.split('\r\n');
+    assert.equal(lines.length, 42, 'a block has 41 lines before its form feed');
+    assert.match(lines[0], /^ Spray Results; Created on .*;  Version:1\.0\/4\/18\/05$/);
+    assert.equal(lines[2], '    Parameter                  Units      Value          Remarks');
+    assert.equal(lines[40], '*'.repeat(80));
+  }
+}
+
+test('appends kept in the browser survive a reload and download as whole blocks', async () => {
+  const downloads = mkdtempSync(join(tmpdir(), 'spraycool-downloads-'));
+  // A browser without the File System Access API.
+  const withoutPicker = (page) => page.evaluateOnNewDocument(() => { delete window.showSaveFilePicker; });
+  const opened = await openPage(pageUrl, withoutPicker);
+  const { page } = opened;
+  await page.click('aria/Details');
+  await page.click('aria/Append Results to file');
+  await page.waitForFunction(() => document.getElementById('appendResultsButton').dataset.appended === '1');
+  await page.click('aria/User Input');
+  await typeInto(page, 'Choose Nozzle Pressure Drop  (bar)', '5');
+  await page.click('aria/Details');
+  await page.click('aria/Append Results to file');
+  await page.waitForFunction(() => document.getElementById('appendResultsButton').dataset.appended === '2');
+  assert.ok(await page.$eval('#appendResultsButton', (e) => e.disabled), 'a completed append disables the button');
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  await page.click('aria/Details');
+  assert.ok(await page.$('aria/Results report'));
+  const client = await page.createCDPSession();
+  await client.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('aria/Download SprayResults.txt');
+  const file = join(downloads, 'SprayResults.txt');
+  for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  const text = readFileSync(file, 'latin1');
+  assertWholeBlocks(text, 2);
+  assert.match(text, /Pressure loss {15}\(bar\) {7}3\.00\r\n[\s\S]*Pressure loss {15}\(bar\) {7}5\.00\r\n/);
+  assert.deepEqual(readdirSync(downloads), ['SprayResults.txt']);
+  await close(opened);
+});
+
+test('with the File System Access API the blocks go to the picked file', async () => {
+  // The origin-private file system works for a page served from 127.0.0.1.
+  const html = readFileSync(pageFile);
+  const server = createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/spraycool.html`;
+  // The browser's own picker cannot be answered here: one that hands the
+  // page a file of the origin-private file system stands in for it.
+  const picker = (page) => page.evaluateOnNewDocument(() => {
+    window.showSaveFilePicker = async (options) => {
+      const root = await navigator.storage.getDirectory();
+      return root.getFileHandle(options.suggestedName, { create: true });
+    };
+  });
+  try {
+    const opened = await openPage(url, picker);
+    const { page } = opened;
+    await page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('SprayResults.txt').catch(() => {}));
+    for (const [count, drop] of [['1', '7'], ['2', '9']]) {
+      await page.click('aria/User Input');
+      await typeInto(page, 'Choose Nozzle Pressure Drop  (bar)', drop);
+      await page.click('aria/Details');
+      await page.click('aria/Append Results to file');
+      await page.waitForFunction((n) => document.getElementById('appendResultsButton').dataset.appended === n, {}, count);
+    }
+    const text = await page.evaluate(async () => {
+      const handle = await (await navigator.storage.getDirectory()).getFileHandle('SprayResults.txt');
+      const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      return String.fromCharCode(...bytes);
+    });
+    assertWholeBlocks(text, 2);
+    assert.match(text, /Pressure loss {15}\(bar\) {7}7\.00\r\n[\s\S]*Pressure loss {15}\(bar\) {7}9\.00\r\n/);
+    await close(opened);
+  } finally {
+    server.close();
+  }
+});
+
+// Every row of the Design table as its cells' texts, scrolled into view in
+// turn (the table lays out the rows in view and a few around them).
+async function tableCells(page) {
+  return page.evaluate(async () => {
+    const table = document.getElementById('designTable');
+    const wrap = table.parentElement;
+    const count = Number(table.getAttribute('aria-rowcount')) - 1;
+    const rows = new Map();
+    wrap.scrollTop = 0;
+    for (let step = 0; rows.size < count && step < 1000; ++step) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      for (const tr of table.querySelectorAll('tbody tr[data-index]'))
+        rows.set(Number(tr.dataset.index), [...tr.cells].map((c) => c.textContent));
+      wrap.scrollTop += wrap.clientHeight / 2;
+    }
+    return [...rows.keys()].sort((a, b) => a - b).map((k) => rows.get(k));
+  });
+}
+
+test('the Design table holds spray-eval --design\'s rows', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.click('aria/Design');
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+  for (const name of ['Heat flux to remove (W/cm²)', 'Safety factor on the CHF margin', 'Designs that meet the requirement',
+                      'Use this design on User Input', 'Copy the table', 'Save the table as a CSV file', 'Search fluid R134a'])
+    assert.ok(await page.$(`aria/${name}`), `a control named "${name}"`);
+  const cells = await tableCells(page);
+  const native = spawnSync(sprayEval, ['--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv'],
+                           { encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.equal(native.status, 0);
+  const [head, ...rows] = native.stdout.trimEnd().split('\n');
+  const column = Object.fromEntries(head.split(',').map((name, i) => [name, i]));
+  assert.equal(cells.length, rows.length);
+  const read = (text) => Number(text.replace(/,/g, ''));
+  const near = (text, value, decimals) => Math.abs(read(text) - value) <= 0.5 * 10 ** -decimals * (1 + 1e-9);
+  rows.forEach((line, i) => {
+    const v = line.split(',');
+    const c = cells[i];
+    assert.equal(read(c[0]), Number(v[column.rank]));
+    assert.equal(c[1], v[column.fluid]);
+    assert.deepEqual(c.slice(2, 6).map(read), ['temperature_C', 'diameter_um', 'pressure_drop_bar', 'distance_mm'].map((k) => Number(v[column[k]])));
+    assert.ok(near(c[6], Number(v[column.chf_W_per_cm2]), 2), `CHF of rank ${i + 1}`);
+    assert.ok(near(c[7], Number(v[column.chf_margin]), 3), `margin of rank ${i + 1}`);
+    assert.ok(near(c[8], Number(v[column.operating_superheat_C]), 2));
+    assert.ok(near(c[9], Number(v[column.wall_temperature_C]), 2));
+    assert.ok(near(c[10], Number(v[column.volume_flow_mL_per_s]), 3));
+    assert.ok(near(c[11], Number(v[column.pump_power_W]), 4));
+    assert.equal(c[12], v[column.pareto] === 'true' ? 'yes' : '');
+  });
+  // "Save Table As…" downloads the rows in spray-eval --design's CSV columns.
+  const downloads = mkdtempSync(join(tmpdir(), 'spraycool-designs-'));
+  const client = await page.createCDPSession();
+  await client.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('aria/Save the table as a CSV file');
+  const saved = join(downloads, 'Designs.csv');
+  for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+  const csv = readFileSync(saved, 'utf8').trimEnd().split('\n');
+  assert.equal(csv[0], head);
+  assert.equal(csv.length, rows.length + 1);
+  rows.forEach((line, i) => {
+    const a = csv[i + 1].split(','), b = line.split(',');
+    assert.deepEqual(a.slice(0, 8), b.slice(0, 8));
+    for (let k = 8; k < b.length; ++k)
+      assert.ok(a[k] === b[k] || Math.abs(Number(a[k]) - Number(b[k])) <= 1e-12 * Math.abs(Number(b[k])), `${a[k]} against ${b[k]}`);
+  });
+  // A requirement nothing meets: the explanation in place of the table.
+  await typeInto(page, 'Heat flux to remove (W/cm²)', '90000');
+  await page.waitForFunction(() => document.getElementById('explanationBox').textContent.startsWith('No design meets 90000 '), { timeout: 60000 });
+  assert.equal(await page.$eval('#summaryLabel', (e) => e.textContent), 'No design meets the requirement.');
+  assert.match(await page.$eval('#explanationBox', (e) => e.textContent), /^No design meets 90000 W\/cm² at a wall superheat of at most 20 °C/);
+  assert.ok(await page.$eval('#copyTableButton', (e) => e.disabled));
+  // "Use this design" sets User Input to the chosen design.
+  await typeInto(page, 'Heat flux to remove (W/cm²)', '200');
+  await page.waitForFunction(() => document.getElementById('summaryLabel').textContent.startsWith('200 W/cm²'), { timeout: 60000 });
+  await page.click('aria/Use this design on User Input');
+  assert.equal(await page.$eval('#fluidList', (e) => e.options[e.selectedIndex].text), 'Water (MW=18)');
+  assert.equal(await page.$eval('#temperatureField', (e) => e.value), '80');
+  assert.equal(await page.$eval('#diameterField', (e) => e.value), '200');
+  await close(opened);
+});
+
+test('the report follows the browser\'s language as the desktop follows the system\'s', async () => {
+  // The desktop's figures under de_DE and en_US: decimal comma and dd.MM.yy
+  // with a 24-hour HH:mm:ss; full stop and M/d/yy with h:mm:ss and AM or PM.
+  const cases = [
+    ['de-DE', /^ Spray Results; Created on \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d;  Version:/, '0,40'],
+    ['en-US', /^ Spray Results; Created on \d{1,2}\/\d{1,2}\/\d\d \d{1,2}:\d\d:\d\d (AM|PM);  Version:/, '0.40'],
+  ];
+  for (const [language, header, diameter] of cases) {
+    const opened = await openPage(pageUrl, (page) => page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'language', { get: () => l });
+    }, language));
+    const report = (await reportText(opened.page)).split('\n');
+    assert.match(report[0], header, language);
+    assert.equal(report[4], '   Exit diameter               (mm)        ' + diameter, language);
+    await close(opened);
+  }
+});
+
+// Every text shown, on every tab, in the light and the dark scheme, against
+// the background it sits on: at least 4.5 : 1 by the WCAG 2 contrast ratio
+// ((L1 + 0.05) / (L2 + 0.05) of the sRGB relative luminances). The status
+// panel is checked in each of its looks: start, accepted and refused.
+test('texts keep 4.5 : 1 against their background in both colour schemes', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const opened = await openPage(pageUrl, (page) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]));
+    const { page } = opened;
+    const failures = [];
+    const check = async (where) => {
+      const found = await page.evaluate(() => {
+        const rgba = (text) => (text.match(/[\d.]+/g) || []).map(Number).concat([1]).slice(0, 4);
+        const channel = (c) => ((c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+        const luminance = ([r, g, b]) => 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+        const over = (top, below) => [0, 1, 2].map((i) => top[i] * top[3] + below[i] * (1 - top[3])).concat([1]);
+        // The colour an element's box shows: its background over its ancestors'.
+        const background = (element) => {
+          const layers = [];
+          for (let e = element; e; e = e.parentElement) {
+            const c = rgba(getComputedStyle(e).backgroundColor);
+            if (c[3] > 0) layers.push(c);
+            if (c[3] === 1) break;
+          }
+          let colour = layers.length && layers[layers.length - 1][3] === 1 ? layers.pop() : rgba(getComputedStyle(document.documentElement).colorScheme === 'dark' ? 'rgb(0,0,0)' : 'rgb(255,255,255)');
+          while (layers.length) colour = over(layers.pop(), colour);
+          return colour;
+        };
+        const out = [];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const element = node.parentElement;
+          if (!node.textContent.trim() || !element.checkVisibility({ visibilityProperty: true })) continue;
+          if (element.closest('.visually-hidden, [aria-hidden=true]') || element.closest('button:disabled')) continue;
+          const style = getComputedStyle(element);
+          const box = element.getBoundingClientRect();
+          if (box.width < 2 || box.height < 2) continue;
+          const bg = background(element);
+          const fg = over(rgba(style.color), bg);
+          const [a, b] = [luminance(fg), luminance(bg)].sort((x, y) => y - x);
+          const ratio = (a + 0.05) / (b + 0.05);
+          if (ratio < 4.5) out.push(`"${node.textContent.trim().slice(0, 30)}" ${style.color} on ${bg} ${ratio.toFixed(2)}`);
+        }
+        // Field texts are values, not text nodes.
+        for (const field of document.querySelectorAll('input:not([type=checkbox]), select, textarea')) {
+          if (!field.checkVisibility({ visibilityProperty: true }) || !(field.value || '').trim()) continue;
+          const bg = background(field), fg = over(rgba(getComputedStyle(field).color), bg);
+          const [a, b] = [luminance(fg), luminance(bg)].sort((x, y) => y - x);
+          if ((a + 0.05) / (b + 0.05) < 4.5) out.push(`field ${field.id} ${getComputedStyle(field).color} on ${bg}`);
+        }
+        return out;
+      });
+      for (const f of found) failures.push(`${scheme}, ${where}: ${f}`);
+    };
+    await check('start');
+    await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '800');
+    await check('accepted');
+    await typeInto(page, 'Select Saturation Temp. (Celsius)', '0');
+    await check('refused');
+    for (const tab of ['Details', 'About', 'Schematic', 'Design']) {
+      await page.click(`#tab-${tab.toLowerCase()}`);
+      if (tab === 'Design')
+        await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+      await check(tab);
+    }
+    assert.deepEqual(failures, [], `contrast below 4.5 : 1 in the ${scheme} scheme`);
+    await close(opened);
+  }
+});
+
+// The console's functions give what spray-eval gives for the same texts.
+test('window.spraycool offers the binding to the console', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const run = (args) => spawnSync(sprayEval, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'utf8' });
+  const withoutTime = (report) => report.replace(/Created on [^;]*;/, 'Created on ;');
+  const web = await page.evaluate(() => window.spraycool.evaluate({ fluid: 'r134a', diameter_um: '800' }));
+  const native = run(['--fluid', 'r134a', '--diameter', '800', '--form', 'memo']);
+  assert.equal(withoutTime(web.report_memo), withoutTime(native.stdout));
+  const sweep = await page.evaluate(() => window.spraycool.sweep({ fluid: 'water,nh3', pressure_drop_bar: '1:15:7' }, 'csv'));
+  // The same rows and cells, numbers within 1e-12 relative (WebAssembly's
+  // pow and exp may differ from glibc's in the last bit of a double).
+  const nativeSweep = run(['--fluid', 'water,nh3', '--pressure-drop', '1:15:7', '--format', 'csv']).stdout.trimEnd().split('\n');
+  const webSweep = sweep.trimEnd().split('\n');
+  assert.equal(webSweep.length, nativeSweep.length);
+  assert.equal(webSweep[0], nativeSweep[0]);
+  for (let i = 1; i < webSweep.length; ++i) {
+    const a = webSweep[i].split(','), b = nativeSweep[i].split(',');
+    assert.equal(a.length, b.length);
+    a.forEach((cell, k) => assert.ok(cell === b[k] || Math.abs(Number(cell) - Number(b[k])) <= 1e-12 * Math.abs(Number(b[k])),
+                                     `row ${i} column ${k}: ${cell} against ${b[k]}`));
+  }
+  const refused = await page.evaluate(() => {
+    try {
+      window.spraycool.evaluate({ diameter_um: '5000' });
+      return 'accepted';
+    } catch (error) {
+      return error.message;
+    }
+  });
+  const message = run(['--diameter', '5000']).stderr.split('\n')[0];
+  assert.equal(refused, message.replace('spray-eval: --diameter ', 'diameter_um '));
+  await close(opened);
+});
+
+// Without a mouse: Tab reaches every control of a tab, the arrow keys move
+// between tabs and through the Design table, and Enter there uses the design.
+test('everything is reachable and usable by keyboard', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const focusOrder = async (presses) => {
+    const seen = [];
+    for (let i = 0; i < presses; ++i) {
+      await page.keyboard.press('Tab');
+      seen.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('aria-label') || document.activeElement.tagName));
+    }
+    return seen;
+  };
+  const inputOrder = await focusOrder(12);
+  for (const id of ['tab-input', 'fluidList', 'diameterField', 'pressureDropField', 'distanceField', 'temperatureField', 'printGraphButton'])
+    assert.ok(inputOrder.includes(id), `Tab reaches ${id} on User Input: ${inputOrder}`);
+  await page.focus('#tab-input');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.$eval('#tab-details', (e) => e.getAttribute('aria-selected')), 'true');
+  const detailsOrder = await focusOrder(5);
+  for (const id of ['appendResultsButton', 'copyReportButton', 'reportBox'])
+    assert.ok(detailsOrder.includes(id), `Tab reaches ${id} on Details: ${detailsOrder}`);
+  await page.focus('#tab-details');
+  await page.keyboard.press('End');
+  assert.equal(await page.$eval('#tab-design', (e) => e.getAttribute('aria-selected')), 'true');
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+  const designOrder = await focusOrder(40);
+  for (const id of ['heatFluxField', 'wallLimitList', 'wallLimitField', 'safetyFactorField', 'fromTemperatureField', 'toTemperatureField',
+                    'designTable', 'useDesignButton', 'copyTableButton', 'saveTableButton'])
+    assert.ok(designOrder.includes(id), `Tab reaches ${id} on Design: ${designOrder}`);
+  // The third row by the arrow keys, then Enter: its inputs on User Input.
+  await page.focus('#designTable');
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowUp']) await page.keyboard.press(key);
+  const third = await page.$eval('#designTable tbody tr[data-index="2"]', (tr) => ({
+    selected: tr.getAttribute('aria-selected'), cells: [...tr.cells].map((c) => c.textContent) }));
+  assert.equal(third.selected, 'true');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#tab-input', (e) => e.getAttribute('aria-selected')), 'true');
+  const fields = await page.evaluate(() => ['temperatureField', 'diameterField', 'pressureDropField', 'distanceField']
+    .map((id) => document.getElementById(id).value));
+  assert.deepEqual(fields, third.cells.slice(2, 6));
+  await close(opened);
+});
