@@ -221,13 +221,39 @@ py::array CodedArray(const std::vector<uint8_t>& codes, const std::vector<py::st
   return out;
 }
 
+// Fixed-width text (numpy's "<U", as wide as the longest name) from codes:
+// slot i holds names[codes[i] - base]. The names are ASCII, one code unit a
+// character.
+py::array TextArray(const std::vector<uint8_t>& codes, const std::vector<std::string>& names, uint8_t base) {
+  size_t width = 1;
+  for (const std::string& name : names) width = std::max(width, name.size());
+  std::vector<char32_t> table(names.size() * width, U'\0');
+  for (size_t k = 0; k < names.size(); ++k)
+    for (size_t c = 0; c < names[k].size(); ++c) {
+      const auto byte = static_cast<unsigned char>(names[k][c]);
+      if (byte >= 0x80) throw std::logic_error("a name that is not ASCII");
+      table[k * width + c] = byte;
+    }
+  py::array out(py::dtype("<U" + std::to_string(width)), std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
+  auto* cells = static_cast<char32_t*>(out.mutable_data());
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const size_t k = codes[i] - base;
+    if (k >= names.size()) throw std::logic_error("a code without a name");
+    std::copy_n(table.data() + k * width, width, cells + i * width);
+  }
+  return out;
+}
+
 // Runs `work` without the GIL on a thread of its own, while the calling
 // thread checks for Python's signals every few milliseconds: Python runs its
 // signal handlers (Ctrl+C's KeyboardInterrupt, a Jupyter kernel's interrupt)
 // only on the main thread, and only when the thread checks. A signal's
 // exception sets `cancel`, which `work` polls, and is raised once `work` has
-// returned; else an exception of `work` is rethrown here.
-void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work) {
+// returned; else an exception of `work` is rethrown here. `tick`, when given,
+// runs with the GIL at each check (a progress bar's update); an exception of
+// it stops the work as a signal's does.
+void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work,
+                      const std::function<void()>& tick = {}) {
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
@@ -258,6 +284,14 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
       {
         py::gil_scoped_acquire acquire;
         interrupted = PyErr_CheckSignals() != 0;
+        if (!interrupted && tick) {
+          try {
+            tick();
+          } catch (py::error_already_set& error) {
+            error.restore();
+            interrupted = true;
+          }
+        }
       }
       if (interrupted) cancel.store(true);
       hold.lock();
@@ -273,9 +307,12 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 // rows are made without the GIL by the core's sweep runner, one thread per
 // core, straight into the arrays; text columns are filled afterwards from
 // small codes. Results of rows that are not "Okay" are NaN, and their
-// curve_points 0.
+// curve_points 0. Fluid and status come as fixed-width text; with `codes`,
+// as the codes themselves (uint8: fluid numbers 1..9, places in STATUSES),
+// for the package to make categories of.
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                     std::string_view pressureDrop, std::string_view distance, unsigned threads) {
+                     std::string_view pressureDrop, std::string_view distance, unsigned threads, bool codes,
+                     const py::object& progress) {
   const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
   const std::optional<uint64_t> count = CombinationCount(in);
   if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
@@ -308,6 +345,10 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   // A Ctrl-C in Python stops a long sweep within a few thousand rows.
   std::atomic<bool> cancel{false};
   constexpr uint64_t RowsBetweenChecks = 4096;
+  // Rows made so far, for `progress` (called with their count at each check).
+  std::atomic<uint64_t> rowsDone{0};
+  std::function<void()> tick;
+  if (!progress.is_none()) tick = [&] { progress(rowsDone.load(std::memory_order_relaxed)); };
   RunInterruptibly(cancel, [&] {
     RunSweepInBlocks(
         sweep,
@@ -325,16 +366,18 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
             for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
             columns.CurvePoints = pointData + i;
             columns.Faults = &faults[share];
-            s.RunColumns(from, std::min(end, from + RowsBetweenChecks), columns);
+            const uint64_t to = std::min(end, from + RowsBetweenChecks);
+            s.RunColumns(from, to, columns);
+            rowsDone.fetch_add(to - from, std::memory_order_relaxed);
           }
         },
         [&](uint64_t, uint64_t) { return !cancel.load(); },
         {.BlockRows = 65536, .SmallestShare = 64, .Threads = threads});
-  });
+  }, tick);
 
-  std::vector<py::str> fluidNames, statusNames;
-  for (int32_t f = 1; f <= FluidCount; ++f) fluidNames.emplace_back(std::string(TrimmedFluidShortName(f)));
-  for (const ConditionStatus status : SweepRowStatuses) statusNames.emplace_back(std::string(status));
+  std::vector<std::string> fluidTexts, statusTexts;
+  for (int32_t f = 1; f <= FluidCount; ++f) fluidTexts.emplace_back(TrimmedFluidShortName(f));
+  for (const ConditionStatus status : SweepRowStatuses) statusTexts.emplace_back(status);
   std::map<size_t, std::string> faultTexts;
   for (auto& share : faults)
     for (auto& [index, text] : share) faultTexts.emplace(static_cast<size_t>(index), std::move(text));
@@ -342,9 +385,15 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   const uint8_t faultCode = SweepStatusCode(StatusFault);
 
   py::dict out;
-  out["fluid"] = CodedArray(fluidOf, fluidNames, 1);
+  if (codes)
+    out["fluid"] = py::array_t<uint8_t>(static_cast<py::ssize_t>(n), fluidOf.data());
+  else
+    out["fluid"] = TextArray(fluidOf, fluidTexts, 1);
   for (size_t c = 0; c < inputColumns; ++c) out[py::str(std::string(SweepInputColumnName(c)))] = inputs[c];
-  out["status"] = CodedArray(statusOf, statusNames, 0);
+  if (codes)
+    out["status"] = py::array_t<uint8_t>(static_cast<py::ssize_t>(n), statusOf.data());
+  else
+    out["status"] = TextArray(statusOf, statusTexts, 0);
   std::vector<uint8_t> noFault(faultTexts.empty() ? n : 0);
   if (faultTexts.empty()) {
     out["fault"] = CodedArray(noFault, {empty}, 0);
@@ -375,8 +424,14 @@ auto DesignSetting(const char* keyword, std::string_view text, Parse parse) {
 py::dict DesignColumns(const std::vector<DesignRow>& rows) {
   const size_t n = rows.size();
   py::dict out;
-  py::array_t<int64_t> rank(n);
-  for (size_t i = 0; i < n; ++i) rank.mutable_data()[i] = static_cast<int64_t>(rows[i].Rank);
+  // int32 as every other integer column: a ranking of more rows than that
+  // could not be held in memory anyway.
+  py::array_t<int32_t> rank(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (rows[i].Rank > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+      throw std::overflow_error("a rank past the int32 range");
+    rank.mutable_data()[i] = static_cast<int32_t>(rows[i].Rank);
+  }
   out["rank"] = rank;
   out["fluid"] = ObjectArray(
       n, [&](size_t i) { return py::str(std::string(TrimmedFluidShortName(rows[i].Row.Inputs.FluidIndex))); });
@@ -528,14 +583,24 @@ PYBIND11_MODULE(_core, m) {
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
       py::arg("distance"));
   m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
-        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u);
+        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u, py::arg("codes") = false,
+        py::arg("progress") = py::none());
   m.def("design", &Design, py::arg("heat_flux"), py::arg("max_superheat"), py::arg("max_wall_temperature"),
         py::arg("safety_factor"), py::arg("rank_by"), py::arg("top"), py::arg("pareto_only"), py::arg("fluid"),
         py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"), py::arg("distance"),
         py::arg("threads") = 0u);
-  m.def("combination_count", [](std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                                std::string_view pressureDrop, std::string_view distance) {
-    return CombinationCount(ParseInputs(fluid, temperature, diameter, pressureDrop, distance));
+  // An input given as None spans its whole field, as in design().
+  m.def("combination_count", [](std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
+                                std::optional<std::string_view> diameter,
+                                std::optional<std::string_view> pressureDrop,
+                                std::optional<std::string_view> distance) {
+    SweepInputs in = WholeFieldInputs();
+    if (fluid) in.FluidIndices = ParseFluidText(*fluid);
+    if (temperature) in.Temperatures = ParseNumeric(TemperatureInput, *temperature);
+    if (diameter) in.Diameters = ParseNumeric(DiameterInput, *diameter);
+    if (pressureDrop) in.PressureDrops = ParseNumeric(PressureDropInput, *pressureDrop);
+    if (distance) in.Distances = ParseNumeric(DistanceInput, *distance);
+    return CombinationCount(in);
   });
 
   std::vector<std::string> resultNames;
@@ -549,6 +614,12 @@ PYBIND11_MODULE(_core, m) {
   columns.emplace_back("curve_points");
   m.attr("COLUMNS") = columns;
   m.attr("RESULT_COLUMNS") = resultNames;
+  std::vector<std::string> statuses;
+  for (const ConditionStatus status : SweepRowStatuses) statuses.emplace_back(status);
+  m.attr("STATUSES") = statuses;
+  // Memory a design search holds for each design it keeps: its place in the
+  // ranking and the full row made for it.
+  m.attr("DESIGN_ROW_BYTES") = sizeof(DesignCandidate) + sizeof(DesignRow);
 
   py::class_<Evaluation> result(m, "Result",
                                 "One evaluated combination: its inputs, status, results in the report's units,\n"

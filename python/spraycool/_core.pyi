@@ -1,5 +1,6 @@
 # Types of the compiled part of spraycool, for editors and type checkers. The
 # documented functions are those of the spraycool package.
+from collections.abc import Callable
 from typing import Any
 
 import numpy as np
@@ -7,6 +8,8 @@ import numpy.typing as npt
 
 COLUMNS: list[str]
 RESULT_COLUMNS: list[str]
+STATUSES: list[str]
+DESIGN_ROW_BYTES: int
 
 class ModelFaultError(ArithmeticError):
     """A floating-point fault of the model run; the message is the fault's text."""
@@ -55,6 +58,8 @@ class Result:
     @property
     def curve_flux_W_per_cm2(self) -> npt.NDArray[np.float64]: ...
     def report(self, form: str = "memo") -> str: ...
+    def to_dict(self) -> dict[str, Any]: ...
+    def _repr_html_(self) -> str: ...
 
 def fluids() -> list[tuple[int, str, str]]: ...
 def properties(fluid: str, temperature: str) -> dict[str, Any]: ...
@@ -63,9 +68,12 @@ def _evaluate_combination(
     fluid_index: int, temperature: int, diameter: int, pressure_drop: int, distance: int
 ) -> Result: ...
 def sweep(
-    fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str, threads: int = 0
+    fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str, threads: int = 0,
+    codes: bool = False, progress: Callable[[int], object] | None = None
 ) -> dict[str, npt.NDArray[Any]]: ...
-def combination_count(fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str) -> int | None: ...
+def combination_count(
+    fluid: str | None, temperature: str | None, diameter: str | None, pressure_drop: str | None, distance: str | None
+) -> int | None: ...
 
 def design(
     heat_flux: str,
