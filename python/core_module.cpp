@@ -471,7 +471,7 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
                 std::string_view rankBy, std::string_view top, bool paretoOnly,
                 std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
                 std::optional<std::string_view> diameter, std::optional<std::string_view> pressureDrop,
-                std::optional<std::string_view> distance, unsigned threads) {
+                std::optional<std::string_view> distance, unsigned threads, const py::object& progress) {
   SweepInputs space = WholeFieldInputs();
   if (fluid) space.FluidIndices = ParseFluidText(*fluid);
   if (temperature) space.Temperatures = ParseNumeric(TemperatureInput, *temperature);
@@ -503,12 +503,20 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   std::vector<DesignRow> rows;
   std::atomic<bool> cancel{false};
   options.Cancel = &cancel;
-  RunInterruptibly(cancel, [&] {
-    result = SearchDesigns(space, requirement, options);
-    rows.reserve(result.Ranked.size());
-    for (size_t place = 0; place < result.Ranked.size() && !cancel.load(std::memory_order_relaxed); ++place)
-      rows.push_back(RankedRow(result, place));
-  });
+  // Combinations searched so far, for `progress` (called with their count at each check).
+  std::atomic<uint64_t> searched{0};
+  options.Progress = &searched;
+  std::function<void()> tick;
+  if (!progress.is_none()) tick = [&] { progress(searched.load(std::memory_order_relaxed)); };
+  RunInterruptibly(
+      cancel,
+      [&] {
+        result = SearchDesigns(space, requirement, options);
+        rows.reserve(result.Ranked.size());
+        for (size_t place = 0; place < result.Ranked.size() && !cancel.load(std::memory_order_relaxed); ++place)
+          rows.push_back(RankedRow(result, place));
+      },
+      tick);
   py::dict counts;
   counts["combinations"] = result.Counts.Combinations;
   counts["accepted"] = result.Counts.Accepted;
@@ -588,7 +596,7 @@ PYBIND11_MODULE(_core, m) {
   m.def("design", &Design, py::arg("heat_flux"), py::arg("max_superheat"), py::arg("max_wall_temperature"),
         py::arg("safety_factor"), py::arg("rank_by"), py::arg("top"), py::arg("pareto_only"), py::arg("fluid"),
         py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"), py::arg("distance"),
-        py::arg("threads") = 0u);
+        py::arg("threads") = 0u, py::arg("progress") = py::none());
   // An input given as None spans its whole field, as in design().
   m.def("combination_count", [](std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
                                 std::optional<std::string_view> diameter,

@@ -391,6 +391,7 @@ def design(
     top: int = 20,
     pareto_only: bool = False,
     as_frame: bool = False,
+    progress: bool | None = None,
     fluid: Fluids | None = None,
     temperature_C: Values | None = None,
     diameter_um: Values | None = None,
@@ -436,7 +437,8 @@ def design(
     before it starts when the designs it would keep (every meeting one with
     ``top=0``) could take more than half the memory available. The search
     runs without the GIL on one thread per core; Ctrl+C stops it within
-    milliseconds (KeyboardInterrupt).
+    milliseconds (KeyboardInterrupt). ``progress`` as in sweep(), over the
+    combinations searched.
     """
     as_frame = _flag("as_frame", as_frame)
     space = [_optional_text(k, v) for k, v in (("fluid", fluid), ("temperature_C", temperature_C),
@@ -453,20 +455,22 @@ def design(
         row_bytes = _core.DESIGN_ROW_BYTES + 8 * len(DESIGN_COLUMNS)
         _columns.check_fits(kept_rows, row_bytes, "a design search keeping",
                             "give top a number, or narrow the search space (fewer values or a larger step)")
-    out = _core.design(
-        _item_text("heat_flux_W_per_cm2", heat_flux_W_per_cm2),
-        None if max_superheat_C is None else _item_text("max_superheat_C", max_superheat_C),
-        None if max_wall_temperature_C is None else _item_text("max_wall_temperature_C", max_wall_temperature_C),
-        _item_text("safety_factor", safety_factor),
-        _item_text("rank_by", rank_by),
-        _item_text("top", top),
-        _flag("pareto_only", pareto_only),
-        _optional_text("fluid", fluid),
-        _optional_text("temperature_C", temperature_C),
-        _optional_text("diameter_um", diameter_um),
-        _optional_text("pressure_drop_bar", pressure_drop_bar),
-        _optional_text("distance_mm", distance_mm),
-    )
+    with _progress.progress_bar(progress, combinations or 0, "design search") as update:
+        out = _core.design(
+            _item_text("heat_flux_W_per_cm2", heat_flux_W_per_cm2),
+            None if max_superheat_C is None else _item_text("max_superheat_C", max_superheat_C),
+            None if max_wall_temperature_C is None else _item_text("max_wall_temperature_C", max_wall_temperature_C),
+            _item_text("safety_factor", safety_factor),
+            _item_text("rank_by", rank_by),
+            _item_text("top", top),
+            _flag("pareto_only", pareto_only),
+            _optional_text("fluid", fluid),
+            _optional_text("temperature_C", temperature_C),
+            _optional_text("diameter_um", diameter_um),
+            _optional_text("pressure_drop_bar", pressure_drop_bar),
+            _optional_text("distance_mm", distance_mm),
+            progress=update,
+        )
     rows: Any = _columns.named_text_columns(out["columns"], as_frame)
     if as_frame:
         import pandas

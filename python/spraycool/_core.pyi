@@ -89,4 +89,5 @@ def design(
     pressure_drop: str | None,
     distance: str | None,
     threads: int = 0,
+    progress: Callable[[int], object] | None = None,
 ) -> dict[str, Any]: ...

@@ -336,6 +336,27 @@ def test_progress_true_shows_a_bar_that_ends_at_the_row_count(capsys):
     err = capsys.readouterr().err
     assert len(rows["fluid"]) == 333
     assert re.search(r"sweep: 100%\|.*\| 333/333 ", err), err
+    # Water's whole field: 18 temperatures x 37 diameters x 15 pressure drops x 7 distances = 69,930.
+    spraycool.design(200, fluid="Water", progress=True)
+    err = capsys.readouterr().err
+    assert re.search(r"design search: 100%\|.*\| 69\.9k/69\.9k ", err), err
+
+
+def test_a_bar_counts_the_rows_as_they_are_made(capsys, monkeypatch):
+    # The core reports the rows made at each of its checks (every 10 ms):
+    # counts of whole rows, never going back, never past the total.
+    seen = []
+    real = spraycool._core.sweep
+
+    def sweep(*args, progress=None, **kwargs):
+        return real(*args, progress=lambda done: (seen.append(done), progress(done)), **kwargs)
+
+    monkeypatch.setattr(spraycool._core, "sweep", sweep)
+    rows = spraycool.sweep(fluid="all", temperature_C="-40:130:10", diameter_um="200:2000:50",
+                           pressure_drop_bar="1:15:1", distance_mm="20:50:5", progress=True)
+    assert len(rows["fluid"]) == 9 * 18 * 37 * 15 * 7 == 629_370
+    assert seen and seen == sorted(seen) and seen[-1] <= 629_370
+    assert "629k/629k" in capsys.readouterr().err
 
 
 @pytest.mark.parametrize("progress, jupyter, shown", [
