@@ -65,16 +65,55 @@ def named_text_columns(columns: dict[str, np.ndarray], as_frame: bool) -> dict[s
     return out
 
 
+def _read_number(path: str) -> int | None:
+    try:
+        with open(path, encoding="ascii") as file:
+            text = file.read().strip()
+    except OSError:
+        return None
+    return int(text) if text.isdigit() else None
+
+
+def _cgroup_room() -> int | None:
+    """Memory the process's control group may still take, in bytes (its
+    limit less its use; cgroup v2 or v1); None without a limit."""
+    try:
+        with open("/proc/self/cgroup", encoding="ascii") as groups:
+            lines = [line.rstrip("\n").split(":", 2) for line in groups]
+    except OSError:
+        return None
+    for _, controllers, path in (line for line in lines if len(line) == 3):
+        if controllers == "":
+            root, files = "/sys/fs/cgroup", ("memory.max", "memory.current")
+        elif "memory" in controllers.split(","):
+            root, files = "/sys/fs/cgroup/memory", ("memory.limit_in_bytes", "memory.usage_in_bytes")
+        else:
+            continue
+        # The group's folder, or the root where the group is the namespace's own.
+        for folder in (root + path.rstrip("/"), root):
+            limit, used = (_read_number(f"{folder}/{name}") for name in files)
+            if limit is not None and used is not None:
+                return max(0, limit - used)
+    return None
+
+
 def available_memory() -> int | None:
-    """MemAvailable of /proc/meminfo in bytes; None where there is none."""
+    """The memory this process can have now, in bytes: MemAvailable of
+    /proc/meminfo, or less where its control group is limited to less;
+    None where neither is known."""
+    found: int | None = None
     try:
         with open("/proc/meminfo", encoding="ascii") as meminfo:
             for line in meminfo:
                 if line.startswith("MemAvailable:"):
-                    return int(line.split()[1]) * 1024
+                    found = int(line.split()[1]) * 1024
+                    break
     except OSError:
         pass
-    return None
+    room = _cgroup_room()
+    if room is not None:
+        found = room if found is None else min(found, room)
+    return found
 
 
 def sweep_row_bytes() -> int:

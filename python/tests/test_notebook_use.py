@@ -321,6 +321,38 @@ def test_a_design_search_keeping_every_design_is_refused_when_too_large(monkeypa
     assert len(spraycool.design(200, top=20, fluid="Water")[0]["rank"]) == 20
 
 
+MEMINFO = "MemTotal:       16777216 kB\nMemFree:         1048576 kB\nMemAvailable:    8388608 kB\n"  # 8 GiB available
+
+
+@pytest.mark.parametrize("files, available", [
+    ({"/proc/meminfo": MEMINFO}, 8 * 2**30),
+    # cgroup v1: a 1 GiB limit with 256 MiB used leaves 768 MiB.
+    ({"/proc/meminfo": MEMINFO, "/proc/self/cgroup": "5:cpu:/\n4:memory:/job\n",
+      "/sys/fs/cgroup/memory/job/memory.limit_in_bytes": "1073741824\n",
+      "/sys/fs/cgroup/memory/job/memory.usage_in_bytes": "268435456\n"}, 768 * 2**20),
+    # cgroup v2, seen from inside the group's namespace (its folder is the root).
+    ({"/proc/meminfo": MEMINFO, "/proc/self/cgroup": "0::/job\n",
+      "/sys/fs/cgroup/memory.max": "2147483648\n", "/sys/fs/cgroup/memory.current": "1073741824\n"}, 2**30),
+    # No limit, or a limit above what the machine has: MemAvailable.
+    ({"/proc/meminfo": MEMINFO, "/proc/self/cgroup": "0::/job\n", "/sys/fs/cgroup/job/memory.max": "max\n",
+      "/sys/fs/cgroup/job/memory.current": "1073741824\n"}, 8 * 2**30),
+    ({"/proc/meminfo": MEMINFO, "/proc/self/cgroup": "4:memory:/\n",
+      "/sys/fs/cgroup/memory/memory.limit_in_bytes": "9223372036854771712\n",
+      "/sys/fs/cgroup/memory/memory.usage_in_bytes": "1073741824\n"}, 8 * 2**30),
+    ({}, None),  # not Linux: nothing known, nothing refused
+])
+def test_the_memory_available_is_the_least_of_the_machines_and_the_control_groups(monkeypatch, files, available):
+    import io
+
+    def fake_open(path, *args, **kwargs):
+        if path not in files:
+            raise FileNotFoundError(path)
+        return io.StringIO(files[path])
+
+    monkeypatch.setattr(_columns, "open", fake_open, raising=False)
+    assert _columns.available_memory() == available
+
+
 def test_a_sweep_larger_than_any_machines_memory_is_refused():
     # Every whole value of each input: 9 x 171 x 1801 x 15 x 31 = 1,288,858,635 rows, over 150 GiB.
     with pytest.raises(spraycool.TooLargeError, match="a sweep of 1,288,858,635 rows"):
