@@ -364,8 +364,9 @@ TEST(DesignSearch, NothingAcceptedAndCancelled) {
 TEST(DesignSearch, ProgressCountsEveryCombination) {
   SweepInputs space = Only(Start);
   space.FluidIndices = {6, 7};
-  space.Temperatures.clear();
-  for (int32_t t = -40; t <= 130; t += 10) space.Temperatures.push_back(t);
+  std::vector<int32_t> temperatures;
+  for (int32_t t = -40; t <= 130; t += 10) temperatures.push_back(t);
+  space.Temperatures = temperatures;
   space.Diameters = {400, 1000};
   space.PressureDrops = {1, 3, 15};
   space.Distances = {20, 50};
