@@ -234,7 +234,8 @@ py::array TextArray(const std::vector<uint8_t>& codes, const std::vector<std::st
       if (byte >= 0x80) throw std::logic_error("a name that is not ASCII");
       table[k * width + c] = byte;
     }
-  py::array out(py::dtype("<U" + std::to_string(width)), std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
+  py::array out(py::dtype("<U" + std::to_string(width)),
+                std::vector<py::ssize_t>{static_cast<py::ssize_t>(codes.size())});
   auto* cells = static_cast<char32_t*>(out.mutable_data());
   for (size_t i = 0; i < codes.size(); ++i) {
     const size_t k = codes[i] - base;
