@@ -45,6 +45,23 @@ def _items(keyword: str, value: Any) -> list[Any]:
     return items
 
 
+def _texts(keyword: str, values: list[Any], item_text: Any) -> list[str]:
+    """Each value as its text, each distinct value made once (by type too:
+    True is not 1)."""
+    made: dict[tuple[type, Any], str] = {}
+    out = []
+    for v in values:
+        key = (type(v), v)
+        try:
+            text = made.get(key)
+        except TypeError:  # unhashable (a 0-d array, say)
+            text = item_text(keyword, v)
+        if text is None:
+            text = made[key] = item_text(keyword, v)
+        out.append(text)
+    return out
+
+
 def paired_combinations(inputs: dict[str, Any], item_text: Any) -> list[tuple[int, int, int, int, int]]:
     """The rows of paired inputs, each as (fluid number, temperature,
     diameter, pressure drop, distance), every value checked by the core as
@@ -55,7 +72,7 @@ def paired_combinations(inputs: dict[str, Any], item_text: Any) -> list[tuple[in
         given = ", ".join(f"{k} {len(v)}" for k, v in items.items())
         raise ValueError(f"paired inputs need equal lengths (or one value); given {given}")
     count = lengths.pop() if lengths else 1
-    texts = {keyword: [item_text(keyword, v) for v in values] for keyword, values in items.items()}
+    texts = {keyword: _texts(keyword, values, item_text) for keyword, values in items.items()}
 
     # Each distinct value once through the core's parsers: the same checks
     # and messages as evaluate() gives (an input given as None is not checked).

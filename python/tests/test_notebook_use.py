@@ -282,9 +282,18 @@ def test_evaluate_many_refuses_what_evaluate_refuses_and_unequal_lengths(call, e
 
 
 def test_evaluate_many_repeats_an_input_of_one_value():
-    many = spraycool.evaluate_many(diameter_um=np.arange(200, 2001, 450))
+    # One value in any form evaluate() takes: a 0-d array, a numpy integer, a whole float.
+    many = spraycool.evaluate_many(diameter_um=np.arange(200, 2001, 450), temperature_C=np.array(30),
+                                   pressure_drop_bar=[np.int64(3)] * 5, distance_mm=30.0)
     assert list(many.rows["diameter_um"]) == [200, 650, 1100, 1550, 2000]
     assert set(many.rows["fluid"]) == {"Water"} and set(many.rows["temperature_C"]) == {30}
+    assert set(many.rows["pressure_drop_bar"]) == {3} and set(many.rows["distance_mm"]) == {30}
+    # True is refused as evaluate() refuses it, though True == 1 as a key.
+    with pytest.raises(ValueError) as one:
+        spraycool.evaluate(pressure_drop_bar=True)
+    with pytest.raises(ValueError) as many_error:
+        spraycool.evaluate_many(pressure_drop_bar=[1, True])
+    assert str(many_error.value) == str(one.value)
     assert many.rows["chf_W_per_cm2"][np.searchsorted(many.rows["diameter_um"], 200)] > 0
 
 
