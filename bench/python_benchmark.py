@@ -15,7 +15,10 @@
   resident set from before the call to its peak during it, against the
   arrays' own size (goal: at most the arrays' size plus 40 MB);
 - evaluate() of the start values called in a Python loop: the time per call,
-  beside a plain Python function call with the same keyword arguments.
+  beside a plain Python function call with the same keyword arguments;
+- evaluate_many() of the whole field's 200 best designs (for 200 W/cm^2),
+  rows and curves: the time per design, beside evaluate() in a loop; and the
+  whole-field sweep as a DataFrame with categorical fluid and status.
 
 Usage: /usr/bin/python3 bench/python_benchmark.py [BUILD-FOLDER] (default: build)
 """
@@ -140,6 +143,20 @@ def main():
     print(f"evaluate() in a Python loop: {per_evaluate * 1e6:.2f} us a call with five keywords,"
           f" {per_default * 1e6:.2f} us with none; a plain Python function call with the same keywords:"
           f" {per_plain * 1e6:.3f} us")
+
+    best = spraycool.design(design_benchmark.HEAT_FLUX, top=200).rows
+    paired = {name: best[name] for name in ("fluid", "temperature_C", "diameter_um", "pressure_drop_bar",
+                                            "distance_mm")}
+    many, _ = best_time(lambda: spraycool.evaluate_many(**paired))
+    loop, _ = best_time(lambda: [spraycool.evaluate(*values) for values in zip(*paired.values())])
+    print(f"evaluate_many() of 200 designs with their curves: {many * 1e3:.2f} ms ({many / 200 * 1e6:.1f} us a design);"
+          f" evaluate() in a loop over them: {loop * 1e3:.2f} ms")
+    try:
+        frame, _ = best_time(lambda: spraycool.sweep(**FIELD, as_frame=True))
+        print(f"sweep() of the whole field as a DataFrame (categorical fluid, status): {frame * 1e3:8.1f} ms"
+              f" ({frame / both:.2f} x the arrays)")
+    except ImportError:
+        print("sweep() as a DataFrame: pandas is not installed")
 
 
 if __name__ == "__main__":

@@ -199,6 +199,15 @@ void KeepUnbeaten(std::vector<DesignCandidate>& group, std::vector<DesignCandida
   group.clear();
 }
 
+// Adds a cell's combinations to the search's progress when the cell is done.
+struct CellProgress {
+  std::atomic<uint64_t>* progress;
+  uint64_t combinations;
+  ~CellProgress() {
+    if (progress) progress->fetch_add(combinations, std::memory_order_relaxed);
+  }
+};
+
 void SearchCells(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
                  std::atomic<size_t>& nextCell, SharedFront& front, SearchShare& share) {
   const SweepValues& v = space.values;
@@ -214,6 +223,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
   for (;;) {
     const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
     if (c >= space.cells) break;
+    const CellProgress done{options.Progress, space.perCell};
     const int32_t fluid = v.Fluids[c / v.Temperatures.Size()], temperature = v.Temperatures[c % v.Temperatures.Size()];
     const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
     const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
@@ -408,6 +418,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   result.Requirement = requirement;
   result.Options = options;
   result.Options.Cancel = nullptr;
+  result.Options.Progress = nullptr;
   result.Counts.Combinations = *count;
   if (*count == 0) return result;
 

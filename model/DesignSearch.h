@@ -178,6 +178,9 @@ struct DesignSearchOptions {
   // Polled while the search runs; once it reads true the search stops and
   // returns with Cancelled set and no rows.
   const std::atomic<bool>* Cancel = nullptr;
+  // Where given, the combinations searched so far are added to it as the
+  // search goes (a progress bar reads it).
+  std::atomic<uint64_t>* Progress = nullptr;
   // Values kept from the inputs, read where the field covers the space (see
   // model/DesignField.h); the results are the same with and without.
   const DesignField* Field = nullptr;

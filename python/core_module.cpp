@@ -211,14 +211,41 @@ py::array CodedArray(size_t n, const uint8_t* codes, const std::vector<py::str>&
   return out;
 }
 
+// Fixed-width text (numpy's "<U", as wide as the longest name) from codes:
+// slot i holds names[codes[i] - base]. The names are ASCII, one code unit a
+// character.
+py::array TextArray(size_t n, const uint8_t* codes, const std::vector<std::string>& names, uint8_t base) {
+  size_t width = 1;
+  for (const std::string& name : names) width = std::max(width, name.size());
+  std::vector<char32_t> table(names.size() * width, U'\0');
+  for (size_t k = 0; k < names.size(); ++k)
+    for (size_t c = 0; c < names[k].size(); ++c) {
+      const auto byte = static_cast<unsigned char>(names[k][c]);
+      if (byte >= 0x80) throw std::logic_error("a name that is not ASCII");
+      table[k * width + c] = byte;
+    }
+  py::array out(py::dtype("<U" + std::to_string(width)),
+                std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
+  auto* cells = static_cast<char32_t*>(out.mutable_data());
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = codes[i] - base;
+    if (k >= names.size()) throw std::logic_error("a code without a name");
+    std::copy_n(table.data() + k * width, width, cells + i * width);
+  }
+  return out;
+}
+
 // Runs `work` without the GIL on a thread of its own, while the calling
 // thread checks for Python's signals every few milliseconds: Python runs its
 // signal handlers (Ctrl+C's KeyboardInterrupt, a Jupyter kernel's interrupt)
 // only on the main thread, and only when the thread checks. A signal's
 // exception sets `cancel`, which `work` polls, and is raised once `work` has
 // returned; else an exception of `work` is rethrown here. Where no thread can
-// be had, `work` runs here, without the checks.
-void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work) {
+// be had, `work` runs here, without the checks. `tick`, when given, runs with
+// the GIL at each check (a progress bar's update); an exception of it stops
+// the work as a signal's does.
+void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work,
+                      const std::function<void()>& tick = {}) {
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
@@ -250,6 +277,14 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
           {
             py::gil_scoped_acquire acquire;
             interrupted = PyErr_CheckSignals() != 0;
+            if (!interrupted && tick) {
+              try {
+                tick();
+              } catch (py::error_already_set& error) {
+                error.restore();
+                interrupted = true;
+              }
+            }
           }
           if (interrupted) cancel.store(true);
           hold.lock();
@@ -266,10 +301,13 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 // Every combination, one row each, into arrays named as the CSV columns. The
 // rows are made without the GIL by the core's sweep runner, one thread per
 // core taking pieces of rows as it comes, straight into the arrays; text
-// columns are filled afterwards from small codes. Results of rows that are not "Okay" are NaN, and their
-// curve_points 0.
+// columns are filled afterwards from small codes. Results of rows that are
+// not "Okay" are NaN, and their curve_points 0. Fluid and status come as
+// fixed-width text; with `codes`, as the codes themselves (uint8: fluid
+// numbers 1..9, places in STATUSES), for the package to make categories of.
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                     std::string_view pressureDrop, std::string_view distance, unsigned threads, bool hugePages) {
+                     std::string_view pressureDrop, std::string_view distance, unsigned threads, bool hugePages,
+                     bool codes, const py::object& progress) {
   const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
   const std::optional<uint64_t> count = CombinationCount(in);
   if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
@@ -315,30 +353,38 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   // Fault texts are rare: each piece keeps its own, merged after the run.
   std::vector<std::vector<std::pair<uint64_t, std::string>>> faults(SweepPiecesPerBlock(run));
   std::atomic<bool> cancel{false};
-  RunInterruptibly(cancel, [&] {
-    RunSweepInBlocks(
-        sweep,
-        [&](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
-          if (cancel.load(std::memory_order_relaxed)) return;
-          const size_t i = static_cast<size_t>(first);
-          SweepColumns columns;
-          columns.Fluid = fluidOf.get() + i;
-          columns.Temperature = inputData[0] + i;
-          columns.Diameter = inputData[1] + i;
-          columns.PressureDrop = inputData[2] + i;
-          columns.Distance = inputData[3] + i;
-          columns.Status = statusOf.get() + i;
-          for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
-          columns.CurvePoints = pointData + i;
-          columns.Faults = &faults[piece];
-          s.RunColumns(first, end, columns);
-        },
-        [&](uint64_t, uint64_t) { return !cancel.load(); }, run);
-  });
+  // Rows made so far, for `progress` (called with their count at each check).
+  std::atomic<uint64_t> rowsDone{0};
+  std::function<void()> tick;
+  if (!progress.is_none()) tick = [&] { progress(rowsDone.load(std::memory_order_relaxed)); };
+  RunInterruptibly(
+      cancel,
+      [&] {
+        RunSweepInBlocks(
+            sweep,
+            [&](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
+              if (cancel.load(std::memory_order_relaxed)) return;
+              const size_t i = static_cast<size_t>(first);
+              SweepColumns columns;
+              columns.Fluid = fluidOf.get() + i;
+              columns.Temperature = inputData[0] + i;
+              columns.Diameter = inputData[1] + i;
+              columns.PressureDrop = inputData[2] + i;
+              columns.Distance = inputData[3] + i;
+              columns.Status = statusOf.get() + i;
+              for (size_t k = 0; k < kernelResults.size(); ++k) columns.Results[k] = kernelResults[k] + i;
+              columns.CurvePoints = pointData + i;
+              columns.Faults = &faults[piece];
+              s.RunColumns(first, end, columns);
+              rowsDone.fetch_add(end - first, std::memory_order_relaxed);
+            },
+            [&](uint64_t, uint64_t) { return !cancel.load(); }, run);
+      },
+      tick);
 
-  std::vector<py::str> fluidNames, statusNames;
-  for (int32_t f = 1; f <= FluidCount; ++f) fluidNames.emplace_back(std::string(TrimmedFluidShortName(f)));
-  for (const ConditionStatus status : SweepRowStatuses) statusNames.emplace_back(std::string(status));
+  std::vector<std::string> fluidTexts, statusTexts;
+  for (int32_t f = 1; f <= FluidCount; ++f) fluidTexts.emplace_back(TrimmedFluidShortName(f));
+  for (const ConditionStatus status : SweepRowStatuses) statusTexts.emplace_back(status);
   std::map<size_t, std::string> faultTexts;
   for (auto& share : faults)
     for (auto& [index, text] : share) faultTexts.emplace(static_cast<size_t>(index), std::move(text));
@@ -356,13 +402,19 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
     const py::str name(std::string(column.Name));
     switch (column.Kind) {
       case ColumnKind::Fluid:
-        out[name] = CodedArray(n, fluidOf.get(), fluidNames, 1);
+        if (codes)
+          out[name] = py::array_t<uint8_t>(static_cast<py::ssize_t>(n), fluidOf.get());
+        else
+          out[name] = TextArray(n, fluidOf.get(), fluidTexts, 1);
         break;
       case ColumnKind::Input:
         out[name] = arrayHolding(inputs, column.Input);
         break;
       case ColumnKind::Status:
-        out[name] = CodedArray(n, statusOf.get(), statusNames, 0);
+        if (codes)
+          out[name] = py::array_t<uint8_t>(static_cast<py::ssize_t>(n), statusOf.get());
+        else
+          out[name] = TextArray(n, statusOf.get(), statusTexts, 0);
         break;
       case ColumnKind::Fault:
         if (faultTexts.empty())
@@ -431,7 +483,13 @@ py::dict DesignColumns(const std::vector<DesignRow>& rows) {
     const py::str name(std::string(column.Name));
     switch (column.Kind) {
       case ColumnKind::Rank:
-        out[name] = NumberColumn<int64_t>(rows, [](const DesignRow& r) { return r.Rank; });
+        // int32 as every other integer column: a ranking of more rows than
+        // that could not be held in memory anyway.
+        out[name] = NumberColumn<int32_t>(rows, [](const DesignRow& r) {
+          if (r.Rank > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            throw std::overflow_error("a rank past the int32 range");
+          return r.Rank;
+        });
         break;
       case ColumnKind::Fluid:
         out[name] = ObjectArray(
@@ -475,7 +533,7 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
                 std::string_view rankBy, std::string_view top, bool paretoOnly,
                 std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
                 std::optional<std::string_view> diameter, std::optional<std::string_view> pressureDrop,
-                std::optional<std::string_view> distance, unsigned threads) {
+                std::optional<std::string_view> distance, unsigned threads, const py::object& progress) {
   SweepInputs space = WholeFieldInputs();
   if (fluid) space.FluidIndices = ParseFluidText(*fluid);
   if (temperature) space.Temperatures = ParseNumeric(TemperatureInput, *temperature);
@@ -508,12 +566,20 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   std::vector<DesignRow> rows;
   std::atomic<bool> cancel{false};
   options.Cancel = &cancel;
-  RunInterruptibly(cancel, [&] {
-    result = SearchDesigns(space, requirement, options);
-    rows.reserve(result.Ranked.size());
-    for (size_t place = 0; place < result.Ranked.size() && !cancel.load(std::memory_order_relaxed); ++place)
-      rows.push_back(RankedRow(result, place));
-  });
+  // Combinations searched so far, for `progress` (called with their count at each check).
+  std::atomic<uint64_t> searched{0};
+  options.Progress = &searched;
+  std::function<void()> tick;
+  if (!progress.is_none()) tick = [&] { progress(searched.load(std::memory_order_relaxed)); };
+  RunInterruptibly(
+      cancel,
+      [&] {
+        result = SearchDesigns(space, requirement, options);
+        rows.reserve(result.Ranked.size());
+        for (size_t place = 0; place < result.Ranked.size() && !cancel.load(std::memory_order_relaxed); ++place)
+          rows.push_back(RankedRow(result, place));
+      },
+      tick);
   py::dict counts;
   counts["combinations"] = result.Counts.Combinations;
   counts["accepted"] = result.Counts.Accepted;
@@ -562,14 +628,24 @@ PYBIND11_MODULE(_core, m) {
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
       py::arg("distance"));
   m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
-        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u, py::arg("huge_pages") = true);
+        py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u, py::arg("huge_pages") = true,
+        py::arg("codes") = false, py::arg("progress") = py::none());
   m.def("design", &Design, py::arg("heat_flux"), py::arg("max_superheat"), py::arg("max_wall_temperature"),
         py::arg("safety_factor"), py::arg("rank_by"), py::arg("top"), py::arg("pareto_only"), py::arg("fluid"),
         py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"), py::arg("distance"),
-        py::arg("threads") = 0u);
-  m.def("combination_count", [](std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                                std::string_view pressureDrop, std::string_view distance) {
-    return CombinationCount(ParseInputs(fluid, temperature, diameter, pressureDrop, distance));
+        py::arg("threads") = 0u, py::arg("progress") = py::none());
+  // An input given as None spans its whole field, as in design().
+  m.def("combination_count", [](std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
+                                std::optional<std::string_view> diameter,
+                                std::optional<std::string_view> pressureDrop,
+                                std::optional<std::string_view> distance) {
+    SweepInputs in = WholeFieldInputs();
+    if (fluid) in.FluidIndices = ParseFluidText(*fluid);
+    if (temperature) in.Temperatures = ParseNumeric(TemperatureInput, *temperature);
+    if (diameter) in.Diameters = ParseNumeric(DiameterInput, *diameter);
+    if (pressureDrop) in.PressureDrops = ParseNumeric(PressureDropInput, *pressureDrop);
+    if (distance) in.Distances = ParseNumeric(DistanceInput, *distance);
+    return CombinationCount(in);
   });
 
   const auto names = [](const std::vector<std::string_view>& views) {
@@ -585,6 +661,12 @@ PYBIND11_MODULE(_core, m) {
   for (const RequirementKeyword& k : RequirementKeywords)
     ranges[k.keyword] = py::make_tuple(RangeOf(k.input).Minimum, RangeOf(k.input).Maximum);
   m.attr("REQUIREMENT_RANGES") = ranges;
+  std::vector<std::string> statuses;
+  for (const ConditionStatus status : SweepRowStatuses) statuses.emplace_back(status);
+  m.attr("STATUSES") = statuses;
+  // Memory a design search holds for each design it keeps: its place in the
+  // ranking and the full row made for it.
+  m.attr("DESIGN_ROW_BYTES") = sizeof(DesignCandidate) + sizeof(DesignRow);
 
   // A property for each column of a sweep row, the fault's text aside (a
   // fault raises ModelFaultError).

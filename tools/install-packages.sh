@@ -31,6 +31,9 @@ if [ "${1:-}" = "test" ]; then
   # The Python module's tests: pytest, pandas frames, the example notebook run
   # in a Jupyter kernel with matplotlib figures.
   packages="$packages python3-pytest python3-pandas python3-matplotlib python3-nbclient python3-ipykernel"
+  # Results sent to worker processes (joblib), the progress bar (tqdm) and
+  # the check of the package's type information (mypy).
+  packages="$packages python3-joblib python3-tqdm python3-mypy"
   # The accessibility tests turn Qt's accessibility on without a screen
   # reader, as Qt's own tests do, through its private platform interface.
   packages="$packages qt6-base-private-dev"

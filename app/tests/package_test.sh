@@ -111,10 +111,10 @@ done
 grep -q " ./$python_dir/spraycool/_core\.cpython-.*\.so\$" "$work/contents" || fail "the package lacks the module's extension"
 chf=$(PYTHONPATH="$work/unpacked/$python_dir" LD_PRELOAD="${SPRAY_PYTHON_PRELOAD:-}" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" /usr/bin/python3 -c \
-  'import spraycool; print(spraycool.__file__.startswith("'"$work"'"), round(spraycool.evaluate().chf_W_per_cm2, 2))')
+  'import importlib.metadata, spraycool; print(spraycool.__file__.startswith("'"$work"'"), round(spraycool.evaluate().chf_W_per_cm2, 2), importlib.metadata.version("spraycool") == spraycool.__version__ != "")')
 # 47.46: the default run's CHF worked out by hand, 47.46039985 W/cm^2 (DefaultWaterRun in
-# model/testing/ReferenceRuns.h), rounded.
-[ "$chf" = "True 47.46" ] || fail "the Python module from the package: $chf"
+# model/testing/ReferenceRuns.h), rounded; the package's metadata gives the module's version.
+[ "$chf" = "True 47.46 True" ] || fail "the Python module from the package: $chf"
 
 [ "$failures" -eq 0 ] && echo "package ok: $(basename "$deb")"
 exit $((failures > 0))

@@ -584,6 +584,31 @@ TEST(DesignSearch, NothingAcceptedAndCancelled) {
   EXPECT_TRUE(cancelled.Ranked.empty());
 }
 
+// Progress counts every combination once, refused ones included: Water and
+// R134a at -40..130 C by 10 (Water freezes at 0 C and below, R134a passes its
+// pressure limit at the top) with 2 diameters, 3 pressure drops and 2
+// distances: 2 x 18 x 2 x 3 x 2 = 432.
+TEST(DesignSearch, ProgressCountsEveryCombination) {
+  SweepInputs space = Only(Start);
+  space.FluidIndices = {6, 7};
+  std::vector<int32_t> temperatures;
+  for (int32_t t = -40; t <= 130; t += 10) temperatures.push_back(t);
+  space.Temperatures = temperatures;
+  space.Diameters = {400, 1000};
+  space.PressureDrops = {1, 3, 15};
+  space.Distances = {20, 50};
+  for (const unsigned threads : {1U, 2U}) {
+    std::atomic<uint64_t> progress{0};
+    DesignSearchOptions options;
+    options.Threads = threads;
+    options.Progress = &progress;
+    const DesignSearchResult result = SearchDesigns(space, Requirement(20), options);
+    EXPECT_EQ(result.Counts.Combinations, 432U);
+    EXPECT_LT(result.Counts.Accepted, 432U);
+    EXPECT_EQ(progress.load(), 432U) << threads;
+  }
+}
+
 // A non-finite double evaluation falls back on the 80-bit run and its Fault row.
 TEST(DoubleEvaluation, FaultsGiveTheFaultRowsOfThe80BitRun) {
   for (const SweepCombination c : {SweepCombination{7, 30, 0, 3, 30}, SweepCombination{7, 30, 400, 0, 30},

@@ -16,41 +16,48 @@ those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
 - ``pressure_drop_bar``: nozzle pressure drop, whole bar in 1..15
 - ``distance_mm``: nozzle-to-target distance, whole mm in 20..50
 
-Functions: fluids(), properties(), evaluate(), sweep() and design(). A value outside its
+Functions: fluids(), properties(), evaluate(), evaluate_many(), sweep() and design(). A value outside its
 range raises ValueError with spray-eval's message; a refused condition (freeze
 or pressure limit) is a status, not an exception; a floating-point fault of
 the model raises ModelFaultError. A 0-d numpy array stands for the value it
 holds; bytes raise TypeError. Ctrl+C stops sweep() and design() at once with
-KeyboardInterrupt.
+KeyboardInterrupt. A sweep or search too large for the memory available
+raises TooLargeError (a MemoryError) before it starts.
 """
 
-from __future__ import annotations
-
 from collections.abc import Iterable
-from typing import TYPE_CHECKING, Any, NamedTuple, Union
+from typing import Any, Literal, NamedTuple, overload
 
 import numpy as np
 
-from . import _core
+from . import _columns, _core, _display, _many, _progress
+from ._columns import TooLargeError
 from ._core import ModelFaultError, Result
-
-if TYPE_CHECKING:
-    import pandas
+from ._many import Evaluations
+from ._types import Columns, DataFrame, Fluids, FluidValue, Number, Paired, PairedFluids, Values
+from ._version import __version__
 
 __all__ = [
     "COLUMNS",
     "DESIGN_COLUMNS",
     "REQUIREMENT_RANGES",
     "Designs",
+    "Evaluations",
     "Fluid",
     "ModelFaultError",
     "Result",
+    "TooLargeError",
+    "__version__",
     "design",
     "evaluate",
+    "evaluate_many",
     "fluids",
     "properties",
     "sweep",
 ]
+
+_display.install_result_methods()
+TooLargeError.__module__ = __name__  # shown as spraycool.TooLargeError
 
 #: Names of sweep()'s columns in order: spray-eval's CSV header.
 COLUMNS: tuple[str, ...] = tuple(_core.COLUMNS)
@@ -59,12 +66,6 @@ DESIGN_COLUMNS: tuple[str, ...] = tuple(_core.DESIGN_COLUMNS)
 #: The numbers design()'s requirement takes, by keyword: (lowest, highest),
 #: both included, as spray-eval --design and the window's Design tab take them.
 REQUIREMENT_RANGES: dict[str, tuple[float, float]] = dict(_core.REQUIREMENT_RANGES)
-
-#: A numeric input: a whole number, a sequence or numpy array of them, or the
-#: text spray-eval takes ("400", "1,3,5", "200:2000:50", "1,5:7:1").
-Values = Union[int, str, Iterable[int], "np.ndarray"]
-#: A fluid input: number, name, a sequence of these, a comma list or "all".
-Fluids = Union[int, str, Iterable[Union[int, str]]]
 
 
 class Fluid(NamedTuple):
@@ -136,7 +137,7 @@ def fluids() -> list[Fluid]:
     return [Fluid(*f) for f in _core.fluids()]
 
 
-def properties(fluid: int | str = "Water", temperature_C: int = 30) -> dict[str, Any]:
+def properties(fluid: FluidValue = "Water", temperature_C: Number = 30) -> dict[str, Any]:
     """The saturated properties that the model selects for a fluid and temperature.
 
     The tables hold the properties every 10 C from -40 C to 130 C; a
@@ -163,11 +164,11 @@ def properties(fluid: int | str = "Water", temperature_C: int = 30) -> dict[str,
 
 
 def evaluate(
-    fluid: int | str = "Water",
-    temperature_C: int = 30,
-    diameter_um: int = 400,
-    pressure_drop_bar: int = 3,
-    distance_mm: int = 30,
+    fluid: FluidValue = "Water",
+    temperature_C: Number = 30,
+    diameter_um: Number = 400,
+    pressure_drop_bar: Number = 3,
+    distance_mm: Number = 30,
 ) -> Result:
     """Runs the model for one combination, as spray-eval does without options.
 
@@ -189,6 +190,9 @@ def evaluate(
     when refused), ``curve_points``, the boiling curve as numpy arrays
     ``curve_superheat_C`` (C) and ``curve_flux_W_per_cm2`` (W/cm^2), and
     ``report(form="memo"|"file")``, the report text as spray-eval writes it.
+    ``to_dict()`` gives all but the report as plain Python data; a Result
+    pickles (as its inputs: unpickling runs the model again) and shows as a
+    table in Jupyter.
 
     Raises ValueError for a value outside its range (spray-eval's message) or
     more than one value per input, TypeError for bytes, and ModelFaultError
@@ -204,6 +208,39 @@ def evaluate(
     )
 
 
+@overload
+def sweep(
+    fluid: Fluids = ...,
+    temperature_C: Values = ...,
+    diameter_um: Values = ...,
+    pressure_drop_bar: Values = ...,
+    distance_mm: Values = ...,
+    *,
+    as_frame: Literal[False] = ...,
+    progress: bool | None = ...,
+) -> Columns: ...
+@overload
+def sweep(
+    fluid: Fluids = ...,
+    temperature_C: Values = ...,
+    diameter_um: Values = ...,
+    pressure_drop_bar: Values = ...,
+    distance_mm: Values = ...,
+    *,
+    as_frame: Literal[True],
+    progress: bool | None = ...,
+) -> DataFrame: ...
+@overload
+def sweep(
+    fluid: Fluids = ...,
+    temperature_C: Values = ...,
+    diameter_um: Values = ...,
+    pressure_drop_bar: Values = ...,
+    distance_mm: Values = ...,
+    *,
+    as_frame: bool,
+    progress: bool | None = ...,
+) -> Columns | DataFrame: ...
 def sweep(
     fluid: Fluids = "Water",
     temperature_C: Values = 30,
@@ -212,7 +249,8 @@ def sweep(
     distance_mm: Values = 30,
     *,
     as_frame: bool = False,
-) -> dict[str, np.ndarray] | pandas.DataFrame:
+    progress: bool | None = None,
+) -> Columns | DataFrame:
     """Runs every combination of the inputs, as ``spray-eval --format csv``.
 
     Each input is a single value, a sequence or 1-D numpy array of values, or
@@ -225,7 +263,9 @@ def sweep(
     Rows come in spray-eval's order: the fluid changing slowest, then the
     temperature, diameter and pressure drop, the distance fastest. The
     result is a dict of numpy arrays, one per CSV column, in the CSV's order
-    (``COLUMNS``): ``fluid``, ``status`` and ``fault`` as str objects; the
+    (``COLUMNS``): ``fluid`` and ``status`` as fixed-width text (numpy
+    ``<U``, as wide as the longest name), so that ``rows["fluid"] ==
+    "Water"`` selects rows; ``fault`` as str objects; the
     four numeric inputs as int32; the ten results as float64 in their
     names' units (the doubles the CSV prints), NaN for rows that are not
     'Okay'; ``curve_points`` as int32, 0 for rows that are not 'Okay'. A
@@ -233,26 +273,77 @@ def sweep(
     status 'Fault' and its text in ``fault``.
 
     With ``as_frame=True`` the columns come as a pandas.DataFrame (pandas
-    must be installed). The rows are computed without the GIL on one thread
-    per core; Ctrl+C stops them within milliseconds (KeyboardInterrupt).
+    must be installed), ``fluid`` and ``status`` as pandas.Categorical in
+    the program's order (the fluids as fluids() lists them; the statuses
+    'Okay', 'Plimit', 'Freeze', 'Range', 'Fault'), so that grouping and
+    pivoting keep that order. The rows are computed without the GIL on one
+    thread per core; Ctrl+C stops them within milliseconds
+    (KeyboardInterrupt). ``progress=True`` shows a progress bar (with tqdm,
+    where installed); by default one shows in Jupyter for a sweep of more
+    than a few seconds.
 
     Raises ValueError for a value outside its range, with spray-eval's
     message, or an empty sequence; TypeError for bytes, or an ``as_frame``
-    other than True or False.
+    other than True or False; TooLargeError (a MemoryError) before it
+    starts when the rows would take more than half the memory available.
     """
     as_frame = _flag("as_frame", as_frame)
-    columns = _core.sweep(
+    texts = (
         _values_text("fluid", fluid),
         _values_text("temperature_C", temperature_C),
         _values_text("diameter_um", diameter_um),
         _values_text("pressure_drop_bar", pressure_drop_bar),
         _values_text("distance_mm", distance_mm),
     )
+    rows = _core.combination_count(*texts)
+    if rows is not None:
+        _columns.check_fits(rows, _columns.sweep_row_bytes(), "a sweep",
+                            "narrow the inputs (fewer values or a larger step), or sweep in parts")
+    with _progress.progress_bar(progress, rows or 0, "sweep") as update:
+        columns = _core.sweep(*texts, codes=as_frame, progress=update)
     if not as_frame:
         return columns
     import pandas
 
-    return pandas.DataFrame(columns, copy=False)
+    return pandas.DataFrame(_columns.categorical_columns(columns), copy=False)
+
+
+def evaluate_many(
+    fluid: PairedFluids = "Water",
+    temperature_C: Paired = 30,
+    diameter_um: Paired = 400,
+    pressure_drop_bar: Paired = 3,
+    distance_mm: Paired = 30,
+    *,
+    as_frame: bool = False,
+) -> Evaluations:
+    """Runs the model for many designs at once, each as evaluate() runs it.
+
+    The inputs are paired, not combined: sequences or 1-D arrays of equal
+    length, the i-th values of all five making the i-th design (the columns
+    of design()'s or sweep()'s rows, say); an input of one value stands for
+    every design. Units and defaults as in evaluate().
+
+    Returns ``Evaluations``: ``rows``, one per design in the order given,
+    named as ``COLUMNS`` and typed as sweep()'s (a dict of numpy arrays, or
+    a pandas.DataFrame with ``as_frame=True``), each value equal to
+    evaluate()'s for that design; and ``curves``, each design's boiling
+    curve: a dict of two lists of numpy arrays, ``curve_superheat_C`` and
+    ``curve_flux_W_per_cm2``, one array per row; with ``as_frame=True`` a
+    long-form DataFrame of ``row`` (the place in ``rows``) and the two. A
+    refused condition is a row with its status and no curve; a model fault
+    a row with status 'Fault' and its text in ``fault``.
+
+    Raises ValueError for a value outside its range (spray-eval's message),
+    inputs of different lengths or an empty sequence; TypeError for bytes.
+    """
+    as_frame = _flag("as_frame", as_frame)
+    combinations = _many.paired_combinations(
+        {"fluid": fluid, "temperature_C": temperature_C, "diameter_um": diameter_um,
+         "pressure_drop_bar": pressure_drop_bar, "distance_mm": distance_mm},
+        _item_text,
+    )
+    return _many.evaluate_rows(combinations, as_frame)
 
 
 class Designs(NamedTuple):
@@ -277,6 +368,12 @@ class Designs(NamedTuple):
     #: a dict of one value per column (rank 0); else None.
     nearest_miss: dict[str, Any] | None
 
+    def __repr__(self) -> str:
+        return _display.designs_repr(self)
+
+    def _repr_html_(self) -> str:
+        return _display.designs_repr_html(self)
+
 
 def _optional_text(keyword: str, value: Any) -> str | None:
     return None if value is None else _values_text(keyword, value)
@@ -292,6 +389,7 @@ def design(
     top: int = 20,
     pareto_only: bool = False,
     as_frame: bool = False,
+    progress: bool | None = None,
     fluid: Fluids | None = None,
     temperature_C: Values | None = None,
     diameter_um: Values | None = None,
@@ -330,34 +428,54 @@ def design(
     (C), ``pump_power_W`` (pressure drop times volume flow, W),
     ``heat_removed_W`` (the heat flux over the target, W) and ``pareto``
     (bool); a dict of numpy arrays, or a pandas.DataFrame with
-    ``as_frame=True``. Also ``requirement``, ``counts``, ``summary`` and
+    ``as_frame=True``, text and integer columns as sweep() gives them
+    (``rank`` int32). Also ``requirement``, ``counts``, ``summary`` and
     ``nearest_miss``. When nothing meets the requirement, ``rows`` is empty
     and ``nearest_miss`` names the combination with the highest CHF: no
     exception.
 
     Raises ValueError for a bad value (a requirement's number outside its
     range among them), with spray-eval's message, or an empty sequence;
-    TypeError for bytes, or a ``pareto_only`` or
-    ``as_frame`` other than True or False. The search runs without the GIL
-    on one thread per core; Ctrl+C stops it within milliseconds
-    (KeyboardInterrupt).
+    TypeError for bytes, or a ``pareto_only`` or ``as_frame`` other than
+    True or False; TooLargeError (a MemoryError) before it starts when the
+    designs it would keep (every meeting one with ``top=0``) could take more
+    than half the memory available. The search runs without the GIL on one
+    thread per core; Ctrl+C stops it within milliseconds
+    (KeyboardInterrupt). ``progress`` as in sweep(), over the combinations
+    searched.
     """
     as_frame = _flag("as_frame", as_frame)
-    out = _core.design(
-        _item_text("heat_flux_W_per_cm2", heat_flux_W_per_cm2),
-        None if max_superheat_C is None else _item_text("max_superheat_C", max_superheat_C),
-        None if max_wall_temperature_C is None else _item_text("max_wall_temperature_C", max_wall_temperature_C),
-        _item_text("safety_factor", safety_factor),
-        _item_text("rank_by", rank_by),
-        _item_text("top", top),
-        _flag("pareto_only", pareto_only),
-        _optional_text("fluid", fluid),
-        _optional_text("temperature_C", temperature_C),
-        _optional_text("diameter_um", diameter_um),
-        _optional_text("pressure_drop_bar", pressure_drop_bar),
-        _optional_text("distance_mm", distance_mm),
-    )
-    rows: Any = out["columns"]
+    space = [_optional_text(k, v) for k, v in (("fluid", fluid), ("temperature_C", temperature_C),
+                                               ("diameter_um", diameter_um),
+                                               ("pressure_drop_bar", pressure_drop_bar),
+                                               ("distance_mm", distance_mm))]
+    combinations = _core.combination_count(*space)
+    try:
+        kept = int(_item_text("top", top))
+    except ValueError:
+        kept = -1  # the search refuses it with its message
+    if combinations is not None and kept >= 0:
+        kept_rows = combinations if kept == 0 else min(kept, combinations)
+        row_bytes = _core.DESIGN_ROW_BYTES + 8 * len(DESIGN_COLUMNS)
+        _columns.check_fits(kept_rows, row_bytes, "a design search keeping",
+                            "give top a number, or narrow the search space (fewer values or a larger step)")
+    with _progress.progress_bar(progress, combinations or 0, "design search") as update:
+        out = _core.design(
+            _item_text("heat_flux_W_per_cm2", heat_flux_W_per_cm2),
+            None if max_superheat_C is None else _item_text("max_superheat_C", max_superheat_C),
+            None if max_wall_temperature_C is None else _item_text("max_wall_temperature_C", max_wall_temperature_C),
+            _item_text("safety_factor", safety_factor),
+            _item_text("rank_by", rank_by),
+            _item_text("top", top),
+            _flag("pareto_only", pareto_only),
+            _optional_text("fluid", fluid),
+            _optional_text("temperature_C", temperature_C),
+            _optional_text("diameter_um", diameter_um),
+            _optional_text("pressure_drop_bar", pressure_drop_bar),
+            _optional_text("distance_mm", distance_mm),
+            progress=update,
+        )
+    rows: Any = _columns.named_text_columns(out["columns"], as_frame)
     if as_frame:
         import pandas
 

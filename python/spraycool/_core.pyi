@@ -1,5 +1,6 @@
 # Types of the compiled part of spraycool, for editors and type checkers. The
 # documented functions are those of the spraycool package.
+from collections.abc import Callable
 from typing import Any
 
 import numpy as np
@@ -9,6 +10,8 @@ COLUMNS: list[str]
 DESIGN_COLUMNS: list[str]
 RESULT_COLUMNS: list[str]
 REQUIREMENT_RANGES: dict[str, tuple[float, float]]
+STATUSES: list[str]
+DESIGN_ROW_BYTES: int
 
 class ModelFaultError(ArithmeticError):
     """A floating-point fault of the model run; the message is the fault's text."""
@@ -57,6 +60,8 @@ class Result:
     @property
     def curve_flux_W_per_cm2(self) -> npt.NDArray[np.float64]: ...
     def report(self, form: str = "memo") -> str: ...
+    def to_dict(self) -> dict[str, Any]: ...
+    def _repr_html_(self) -> str: ...
 
 def fluids() -> list[tuple[int, str, str]]: ...
 def properties(fluid: str, temperature: str) -> dict[str, Any]: ...
@@ -72,8 +77,12 @@ def sweep(
     distance: str,
     threads: int = 0,
     huge_pages: bool = True,
+    codes: bool = False,
+    progress: Callable[[int], object] | None = None,
 ) -> dict[str, npt.NDArray[Any]]: ...
-def combination_count(fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str) -> int | None: ...
+def combination_count(
+    fluid: str | None, temperature: str | None, diameter: str | None, pressure_drop: str | None, distance: str | None
+) -> int | None: ...
 
 def design(
     heat_flux: str,
@@ -89,4 +98,5 @@ def design(
     pressure_drop: str | None,
     distance: str | None,
     threads: int = 0,
+    progress: Callable[[int], object] | None = None,
 ) -> dict[str, Any]: ...

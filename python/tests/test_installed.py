@@ -15,7 +15,8 @@ def test_cmake_install_puts_an_importable_module_under_the_prefix(tmp_path):
     assert install.returncode == 0, install.stdout + install.stderr
     package = prefix / PYTHON_DIR / "spraycool"
     assert sorted(p.name for p in package.iterdir() if not p.name.endswith(".so")) == [
-        "__init__.py", "_core.pyi", "py.typed"]
+        "__init__.py", "_columns.py", "_core.pyi", "_display.py", "_many.py", "_progress.py", "_types.py",
+        "_version.py", "py.typed"]
     assert len(list(package.glob("_core.cpython-*.so"))) == 1
 
     # A clean environment: no PYTHONPATH to the build folder, run elsewhere.
@@ -26,11 +27,12 @@ def test_cmake_install_puts_an_importable_module_under_the_prefix(tmp_path):
             env[name] = os.environ[name]
     program = (
         "import spraycool; print(spraycool.__file__); r = spraycool.evaluate();"
-        "print(r.status, round(r.chf_W_per_cm2, 2)); print(len(spraycool.sweep(fluid='all')['status']))"
+        "print(r.status, round(r.chf_W_per_cm2, 2)); print(len(spraycool.sweep(fluid='all')['status']));"
+        "import importlib.metadata as m; print(m.version('spraycool') == spraycool.__version__ != '')"
     )
     out = subprocess.run([sys.executable, "-c", program], env=env, cwd=tmp_path, capture_output=True, text=True,
                          check=True).stdout.splitlines()
-    assert out == [str(package / "__init__.py"), "Okay 47.46", "9"]
+    assert out == [str(package / "__init__.py"), "Okay 47.46", "9", "True"]
 
 
 def test_the_install_folder_is_one_debians_python_searches_under_its_prefixes():

@@ -195,7 +195,7 @@ def assert_columns_equal_csv(columns, rows):
     for name, values in columns.items():
         assert len(values) == len(rows)
         expected = [row[name] for row in rows]
-        if values.dtype == object:
+        if values.dtype == object or values.dtype.kind == "U":
             assert list(values) == expected, name
         elif name == "curve_points":
             assert values.tolist() == [int(e) if e else 0 for e in expected], name
@@ -269,7 +269,7 @@ def test_large_columns_are_ordinary_arrays_with_the_rows_of_small_sweeps():
     for name, values in whole.items():
         assert values.flags.owndata and values.flags.writeable and values.flags.c_contiguous, name
         joined = np.concatenate([piece[name] for piece in pieces])
-        if values.dtype == object:
+        if values.dtype == object or values.dtype.kind == "U":
             assert values.tolist() == joined.tolist(), name
         else:
             assert np.array_equal(values, joined, equal_nan=values.dtype.kind == "f"), name
@@ -282,9 +282,9 @@ def test_large_columns_are_ordinary_arrays_with_the_rows_of_small_sweeps():
     assert np.array_equal(velocity[:1000], head) and not velocity[1000:].any()
     fluid = whole.pop("fluid")
     second = fluid[1]
-    fluid[0] = "changed"
+    fluid[0] = "NH3"
     fluid.resize(2, refcheck=False)
-    assert fluid.tolist() == ["changed", second] and second == spraycool.fluids()[0][1]
+    assert fluid.tolist() == ["NH3", second] and second == spraycool.fluids()[0][1]
 
 
 def test_sweep_as_a_data_frame():
@@ -600,7 +600,7 @@ def test_the_computation_runs_without_the_gil(name):
 def test_the_stub_names_every_attribute_of_a_result():
     stub = ast.parse((Path(spraycool.__file__).parent / "_core.pyi").read_text())
     (result,) = [n for n in stub.body if isinstance(n, ast.ClassDef) and n.name == "Result"]
-    declared = {n.name for n in result.body if isinstance(n, ast.FunctionDef)}
+    declared = {n.name for n in result.body if isinstance(n, ast.FunctionDef) and not n.name.startswith("_")}
     actual = {name for name in dir(spraycool.Result) if not name.startswith("_")}
     assert declared == actual
     assert set(spraycool.COLUMNS) - {"fault"} <= declared

@@ -1,0 +1,143 @@
+"""The text columns of rows as numpy text or pandas categories, and the check
+that a sweep or a search fits in memory before it starts."""
+
+from __future__ import annotations
+
+from typing import Any
+
+import numpy as np
+
+from . import _core
+
+# Share of the memory available that one sweep's or search's arrays may take.
+MEMORY_SHARE = 0.5
+
+
+class TooLargeError(MemoryError):
+    """A sweep or design search whose rows would not fit in memory; raised
+    before any row is made. ``rows`` and ``bytes`` say how large it would be,
+    ``available`` the memory available when asked."""
+
+    def __init__(self, message: str, rows: int, bytes: int, available: int) -> None:
+        super().__init__(message)
+        self.rows = rows
+        self.bytes = bytes
+        self.available = available
+
+
+def fluid_names() -> list[str]:
+    """The fluids' names in the program's order: its list's order."""
+    return [name for _, name, _ in _core.fluids()]
+
+
+def status_names() -> list[str]:
+    return list(_core.STATUSES)
+
+
+def text_array(names: list[str], codes: np.ndarray) -> np.ndarray:
+    """names[codes] as fixed-width text, as wide as the longest name."""
+    return np.array(names, dtype=f"<U{max(map(len, names))}")[codes]
+
+
+def categorical(names: list[str], codes: np.ndarray) -> Any:
+    import pandas
+
+    return pandas.Categorical.from_codes(codes, categories=names)
+
+
+def categorical_columns(columns: dict[str, np.ndarray]) -> dict[str, Any]:
+    """Fluid and status given as codes (fluid numbers from 1, places in the
+    statuses) made categories in the program's order."""
+    out = dict(columns)
+    out["fluid"] = categorical(fluid_names(), columns["fluid"].astype(np.int16) - 1)
+    out["status"] = categorical(status_names(), columns["status"])
+    return out
+
+
+def named_text_columns(columns: dict[str, np.ndarray], as_frame: bool) -> dict[str, Any]:
+    """The same for fluid and status given as str objects (the few rows of
+    a design search)."""
+    out = dict(columns)
+    for name, names in (("fluid", fluid_names()), ("status", status_names())):
+        place = {text: i for i, text in enumerate(names)}
+        codes = np.fromiter((place[text] for text in columns[name]), dtype=np.int16, count=len(columns[name]))
+        out[name] = categorical(names, codes) if as_frame else text_array(names, codes)
+    return out
+
+
+def _read_number(path: str) -> int | None:
+    try:
+        with open(path, encoding="ascii") as file:
+            text = file.read().strip()
+    except OSError:
+        return None
+    return int(text) if text.isdigit() else None
+
+
+def _cgroup_room() -> int | None:
+    """Memory the process's control group may still take, in bytes (its
+    limit less its use; cgroup v2 or v1); None without a limit."""
+    try:
+        with open("/proc/self/cgroup", encoding="ascii") as groups:
+            lines = [line.rstrip("\n").split(":", 2) for line in groups]
+    except OSError:
+        return None
+    for _, controllers, path in (line for line in lines if len(line) == 3):
+        if controllers == "":
+            root, files = "/sys/fs/cgroup", ("memory.max", "memory.current")
+        elif "memory" in controllers.split(","):
+            root, files = "/sys/fs/cgroup/memory", ("memory.limit_in_bytes", "memory.usage_in_bytes")
+        else:
+            continue
+        # The group's folder, or the root where the group is the namespace's own.
+        for folder in (root + path.rstrip("/"), root):
+            limit, used = (_read_number(f"{folder}/{name}") for name in files)
+            if limit is not None and used is not None:
+                return max(0, limit - used)
+    return None
+
+
+def available_memory() -> int | None:
+    """The memory this process can have now, in bytes: MemAvailable of
+    /proc/meminfo, or less where its control group is limited to less;
+    None where neither is known."""
+    found: int | None = None
+    try:
+        with open("/proc/meminfo", encoding="ascii") as meminfo:
+            for line in meminfo:
+                if line.startswith("MemAvailable:"):
+                    found = int(line.split()[1]) * 1024
+                    break
+    except OSError:
+        pass
+    room = _cgroup_room()
+    if room is not None:
+        found = room if found is None else min(found, room)
+    return found
+
+
+def sweep_row_bytes() -> int:
+    """Memory a sweep takes per row while it makes its columns: the rows'
+    numbers (float64 results, int32 inputs and curve points), the fault
+    column's object, and fluid and status as codes and then as text."""
+    results = len(_core.RESULT_COLUMNS)
+    integers = len(_core.COLUMNS) - results - 3  # all but fluid, status and fault
+    text = 4 * (max(map(len, fluid_names())) + max(map(len, status_names())))
+    return 8 * results + 4 * integers + 8 + 2 + text
+
+
+def check_fits(rows: int, row_bytes: int, what: str, narrow: str) -> None:
+    """Raises TooLargeError when `rows` rows of `row_bytes` each would take
+    more than MEMORY_SHARE of the memory available now."""
+    available = available_memory()
+    if available is None:
+        return
+    need = rows * row_bytes
+    if need > MEMORY_SHARE * available:
+        raise TooLargeError(
+            f"{what} of {rows:,} rows would take about {need / 2**30:,.1f} GiB, more than half of the "
+            f"{available / 2**30:,.1f} GiB of memory available; {narrow}",
+            rows,
+            need,
+            available,
+        )
