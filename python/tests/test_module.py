@@ -228,22 +228,24 @@ def test_a_sweep_of_several_blocks_on_both_threads_keeps_the_rows_order():
     assert_columns_equal_csv(spraycool.sweep(**inputs), spray_eval_csv(**inputs))
 
 
-def test_text_columns_hold_one_reference_a_row_and_give_the_empty_slots_back():
-    # 9 x 18 x 37 x 3 x 3 = 53,946 rows. Every slot of the fluid and status
-    # columns refers to one str per name: each name's count of references is
-    # its count of rows (and this test's own two). The slots' first contents
-    # (None) are given back: None's count is as before once the arrays are gone.
+def test_the_fault_column_holds_one_reference_a_row_and_gives_the_empty_slots_back():
+    # 9 x 18 x 37 x 3 x 3 = 53,946 rows, none faulted. Fluid and status are
+    # fixed-width text; "fault" is the one column of Python objects, every
+    # slot referring to the one empty str: its count of references grows by
+    # the count of rows while the column lives, and falls back after. The
+    # slots' first contents (None) are given back: None's count is as before
+    # once the arrays are gone. (Other code may hold a few references more.)
     inputs = {"fluid": "all", "temperature_C": "-40:130:10", "diameter_um": "200:2000:50",
               "pressure_drop_bar": "1:15:7", "distance_mm": "20:50:15"}
-    nones = sys.getrefcount(None)
+    nones, empties = sys.getrefcount(None), sys.getrefcount("")
     columns = spraycool.sweep(**inputs)
-    for name in ("fluid", "status"):
-        column = columns[name]
-        rows_of = collections.Counter(map(id, column))
-        assert sum(rows_of.values()) == 53_946
-        for first in {id(x): x for x in column}.values():
-            assert sys.getrefcount(first) == rows_of[id(first)] + 3, (name, first)  # first, the dict, the call
-    del columns, column, first
+    assert columns["fluid"].dtype.kind == "U" and columns["status"].dtype.kind == "U"
+    column = columns["fault"]
+    assert column.dtype == object and len(column) == 53_946
+    assert {id(x) for x in column} == {id("")}
+    assert abs(sys.getrefcount("") - empties - 53_946) < 100
+    del columns, column
+    assert abs(sys.getrefcount("") - empties) < 100
     assert abs(sys.getrefcount(None) - nones) < 100
 
 
