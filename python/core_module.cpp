@@ -657,6 +657,16 @@ PYBIND11_MODULE(_core, m) {
   for (const RowColumn& column : RowColumns())
     if (column.Kind == ColumnKind::Result) resultNames.emplace_back(column.Name);
   m.attr("RESULT_COLUMNS") = resultNames;
+  // The columns the package treats apart (text, categories, counts), by kind.
+  const auto nameOf = [](ColumnKind kind) {
+    for (const RowColumn& column : RowColumns())
+      if (column.Kind == kind) return std::string(column.Name);
+    throw std::logic_error("no column of a kind");
+  };
+  m.attr("FLUID_COLUMN") = nameOf(ColumnKind::Fluid);
+  m.attr("STATUS_COLUMN") = nameOf(ColumnKind::Status);
+  m.attr("FAULT_COLUMN") = nameOf(ColumnKind::Fault);
+  m.attr("CURVE_POINTS_COLUMN") = nameOf(ColumnKind::CurvePoints);
   py::dict ranges;
   for (const RequirementKeyword& k : RequirementKeywords)
     ranges[k.keyword] = py::make_tuple(RangeOf(k.input).Minimum, RangeOf(k.input).Maximum);

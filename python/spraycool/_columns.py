@@ -49,8 +49,9 @@ def categorical_columns(columns: dict[str, np.ndarray]) -> dict[str, Any]:
     """Fluid and status given as codes (fluid numbers from 1, places in the
     statuses) made categories in the program's order."""
     out = dict(columns)
-    out["fluid"] = categorical(fluid_names(), columns["fluid"].astype(np.int16) - 1)
-    out["status"] = categorical(status_names(), columns["status"])
+    fluid, status = _core.FLUID_COLUMN, _core.STATUS_COLUMN
+    out[fluid] = categorical(fluid_names(), columns[fluid].astype(np.int16) - 1)
+    out[status] = categorical(status_names(), columns[status])
     return out
 
 
@@ -58,7 +59,7 @@ def named_text_columns(columns: dict[str, np.ndarray], as_frame: bool) -> dict[s
     """The same for fluid and status given as str objects (the few rows of
     a design search)."""
     out = dict(columns)
-    for name, names in (("fluid", fluid_names()), ("status", status_names())):
+    for name, names in ((_core.FLUID_COLUMN, fluid_names()), (_core.STATUS_COLUMN, status_names())):
         place = {text: i for i, text in enumerate(names)}
         codes = np.fromiter((place[text] for text in columns[name]), dtype=np.int16, count=len(columns[name]))
         out[name] = categorical(names, codes) if as_frame else text_array(names, codes)

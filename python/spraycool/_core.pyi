@@ -11,6 +11,10 @@ DESIGN_COLUMNS: list[str]
 RESULT_COLUMNS: list[str]
 REQUIREMENT_RANGES: dict[str, tuple[float, float]]
 STATUSES: list[str]
+FLUID_COLUMN: str
+STATUS_COLUMN: str
+FAULT_COLUMN: str
+CURVE_POINTS_COLUMN: str
 DESIGN_ROW_BYTES: int
 
 class ModelFaultError(ArithmeticError):

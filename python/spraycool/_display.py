@@ -44,10 +44,10 @@ def result_names() -> list[str]:
     status text after the status, then the boiling curve."""
     names: list[str] = []
     for name in _core.COLUMNS:
-        if name == "fault":
+        if name == _core.FAULT_COLUMN:
             continue
         names.append(name)
-        if name == "status":
+        if name == _core.STATUS_COLUMN:
             names.append("status_text")
     return names + ["curve_superheat_C", "curve_flux_W_per_cm2"]
 

@@ -97,14 +97,16 @@ def evaluate_rows(combinations: list[tuple[int, int, int, int, int]], as_frame: 
     n = len(combinations)
     names = list(_core.COLUMNS)
     results = list(_core.RESULT_COLUMNS)
-    inputs = [name for name in names if name not in results and name not in ("fluid", "status", "fault",
-                                                                              "curve_points")]
+    fluid_column, status_column = _core.FLUID_COLUMN, _core.STATUS_COLUMN
+    fault_column, points_column = _core.FAULT_COLUMN, _core.CURVE_POINTS_COLUMN
+    inputs = [name for name in names
+              if name not in results and name not in (fluid_column, status_column, fault_column, points_column)]
     statuses = _columns.status_names()
     columns: dict[str, np.ndarray] = {}
     fluid = np.empty(n, dtype=np.int16)
     status = np.empty(n, dtype=np.int16)
     fault = np.full(n, "", dtype=object)
-    numbers = {name: np.empty(n, dtype=np.int32) for name in inputs + ["curve_points"]}
+    numbers = {name: np.empty(n, dtype=np.int32) for name in inputs + [points_column]}
     values = {name: np.full(n, np.nan) for name in results}
     superheats: list[np.ndarray] = []
     fluxes: list[np.ndarray] = []
@@ -117,12 +119,12 @@ def evaluate_rows(combinations: list[tuple[int, int, int, int, int]], as_frame: 
         except ModelFaultError as error:
             status[i] = statuses.index("Fault")
             fault[i] = str(error)
-            numbers["curve_points"][i] = 0
+            numbers[points_column][i] = 0
             superheats.append(np.empty(0))
             fluxes.append(np.empty(0))
             continue
         status[i] = statuses.index(r.status)
-        numbers["curve_points"][i] = r.curve_points
+        numbers[points_column][i] = r.curve_points
         for name in results:
             values[name][i] = getattr(r, name)
         superheats.append(r.curve_superheat_C)
@@ -130,11 +132,11 @@ def evaluate_rows(combinations: list[tuple[int, int, int, int, int]], as_frame: 
 
     make = _columns.categorical if as_frame else _columns.text_array
     for name in names:
-        if name == "fluid":
+        if name == fluid_column:
             columns[name] = make(_columns.fluid_names(), fluid)
-        elif name == "status":
+        elif name == status_column:
             columns[name] = make(statuses, status)
-        elif name == "fault":
+        elif name == fault_column:
             columns[name] = fault
         elif name in values:
             columns[name] = values[name]
