@@ -80,13 +80,14 @@ class NumberField : public QDoubleSpinBox {
   }
 };
 
-QDoubleSpinBox* CreateDoubleField(const SettingRange& range, double step, int decimals, double value) {
+QDoubleSpinBox* CreateDoubleField(DesignInput input) {
+  const SettingField setting = SettingFieldOf(input);
   auto* field = new NumberField;
   field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  field->setRange(range.Minimum, range.Maximum);
-  field->setSingleStep(step);
-  field->setDecimals(decimals);
-  field->setValue(value);
+  field->setRange(setting.Range.Minimum, setting.Range.Maximum);
+  field->setSingleStep(setting.Step);
+  field->setDecimals(setting.Decimals);
+  field->setValue(setting.Start);
   field->setAccelerated(true);
   return field;
 }
@@ -151,15 +152,14 @@ DesignTab::~DesignTab() {
 }
 
 void DesignTab::CreateControls() {
-  const DesignRequirement start;
-  heatFluxField = CreateDoubleField(HeatFluxRange, 10, 2, start.HeatFlux);
+  heatFluxField = CreateDoubleField(DesignInput::HeatFlux);
   heatFluxField->setSuffix(QStringLiteral(" W/cm\u00b2"));
   wallLimitList = new QComboBox;
   wallLimitList->addItem(QStringLiteral("Max. wall superheat"));
   wallLimitList->addItem(QStringLiteral("Max. wall temperature"));
-  wallLimitField = CreateDoubleField(MaxSuperheatRange, 1, 1, start.LimitValue);
+  wallLimitField = CreateDoubleField(DesignInput::MaxSuperheat);
   wallLimitField->setSuffix(QStringLiteral(" \u00b0C"));
-  safetyFactorField = CreateDoubleField(SafetyFactorRange, 0.1, 2, start.SafetyFactor);
+  safetyFactorField = CreateDoubleField(DesignInput::SafetyFactor);
   for (int i = 0; i < FluidCount; ++i) {
     fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
     fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
@@ -335,7 +335,7 @@ void DesignTab::ConnectControls() {
     connect(field, &QSpinBox::valueChanged, this, &DesignTab::StartSearch);
   connect(wallLimitList, &QComboBox::currentIndexChanged, this, [this](int index) {
     // A wall temperature may lie below 0 C; a superheat may not.
-    const SettingRange range = index == 0 ? MaxSuperheatRange : MaxWallTemperatureRange;
+    const SettingRange range = RangeOf(index == 0 ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature);
     wallLimitField->setRange(range.Minimum, range.Maximum);
     StartSearch();
   });
