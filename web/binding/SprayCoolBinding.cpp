@@ -40,6 +40,7 @@
 #include "report/RegionalSettings.h"
 #include "report/ReportLines.h"
 #include "report/ResultsFile.h"
+#include "report/RowColumns.h"
 #include "report/SweepRows.h"
 
 using emscripten::val;
@@ -69,8 +70,20 @@ auto Guarded(Work work) -> decltype(work()) {
   val::global("Error").new_(val(message)).throw_();
 }
 
-// The name of numeric input column `c` (temperature, diameter, pressure drop, distance).
-std::string Key(size_t c) { return std::string(SweepInputColumnName(c)); }
+// The core's numeric input columns in the sweep's order (temperature,
+// diameter, pressure drop, distance).
+const std::vector<const RowColumn*>& InputColumns() {
+  static const std::vector<const RowColumn*> columns = [] {
+    std::vector<const RowColumn*> found;
+    for (const RowColumn& column : RowColumns())
+      if (column.Kind == ColumnKind::Input) found.push_back(&column);
+    return found;
+  }();
+  return columns;
+}
+
+// The name of numeric input column `c`.
+std::string Key(size_t c) { return std::string(InputColumns().at(c)->Name); }
 
 std::string Text(const val& v, const char* key, const std::string& otherwise = {}) {
   const val x = v[key];
@@ -142,11 +155,12 @@ std::vector<NumericInput> NumericInputs() {
   const char* units[] = {"C", "micrometres", "bar", "mm"};
   // END PLACEHOLDER
   std::vector<NumericInput> inputs;
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) {
-    static std::vector<std::string> names;
-    if (names.size() <= c) names.emplace_back(SweepInputColumnName(c));
-    inputs.push_back({names[c].c_str(), ranges[c], units[c]});
-  }
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> keys;
+    for (size_t c = 0; c < InputColumns().size(); ++c) keys.push_back(Key(c));
+    return keys;
+  }();
+  for (size_t c = 0; c < names.size(); ++c) inputs.push_back({names[c].c_str(), ranges[c], units[c]});
   return inputs;
 }
 
@@ -330,24 +344,44 @@ SweepInputs ParseInputs(const val& v, SweepInputs in) {
 }
 
 int32_t OnlyValue(const char* name, const SweepAxis& values) {
-  if (values.size() != 1)
-    ThrowError(std::string(name) + " takes one value here, not " + std::to_string(values.size()) + "; sweep() takes several");
-  return values.front();
+  if (values.Size() != 1)
+    ThrowError(std::string(name) + " takes one value here, not " + std::to_string(values.Size()) + "; sweep() takes several");
+  return values.Front();
 }
 
 val RowObject(const SweepRow& row) {
   val out = val::object();
-  out.set("fluid", std::string(TrimmedFluidShortName(row.Inputs.FluidIndex)));
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
-    out.set(std::string(SweepInputColumnName(c)), SweepInputValue(row, c));
-  out.set("status", StatusName(row.Status));
-  out.set("fault", row.FaultText);
   const bool okay = row.Status == StatusOkay;
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
-    out.set(std::string(SweepResultColumnName(c)), okay ? SweepResultValue(row, c) : std::nan(""));
-  out.set("curve_points", row.CurvePoints);
-  out.set("curve_superheat_C", Array(row.CurveSuperheat, static_cast<size_t>(row.CurvePoints)));
-  out.set("curve_flux_W_per_cm2", Array(row.CurveFlux, static_cast<size_t>(row.CurvePoints)));
+  for (const RowColumn& column : RowColumns()) {
+    const std::string name(column.Name);
+    switch (column.Kind) {
+      case ColumnKind::Fluid:
+        out.set(name, std::string(TrimmedFluidShortName(row.Inputs.FluidIndex)));
+        break;
+      case ColumnKind::Input:
+        out.set(name, row.Inputs.*column.Input);
+        break;
+      case ColumnKind::Status:
+        out.set(name, StatusName(row.Status));
+        break;
+      case ColumnKind::Fault:
+        out.set(name, row.FaultText);
+        break;
+      case ColumnKind::Result:
+        out.set(name, okay ? static_cast<double>(row.*column.Result) : std::nan(""));
+        break;
+      case ColumnKind::CurvePoints:
+        out.set(name, row.CurvePoints);
+        break;
+      case ColumnKind::Curve:
+        out.set(name, Array(row.*column.Curve, static_cast<size_t>(row.CurvePoints)));
+        break;
+      case ColumnKind::Rank:
+      case ColumnKind::Design:
+      case ColumnKind::Pareto:
+        break;  // design rows only
+    }
+  }
   return out;
 }
 
@@ -428,30 +462,19 @@ std::string SweepText(const val& texts, const std::string& format, const std::st
   return out;
 }
 
-// The column names of spray-eval's sweep and design CSV, in order.
-// PLACEHOLDER (column table): put together from the core's column functions
-// as the Python module does; switch to the core's one column table.
+// The column names of spray-eval's sweep and design CSV, in order: the
+// core's column table.
 val Columns() {
-  val sweep = val::array();
-  int i = 0;
-  sweep.set(i++, std::string("fluid"));
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) sweep.set(i++, std::string(SweepInputColumnName(c)));
-  sweep.set(i++, std::string("status"));
-  sweep.set(i++, std::string("fault"));
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c) sweep.set(i++, std::string(SweepResultColumnName(c)));
-  sweep.set(i++, std::string("curve_points"));
-  val design = val::array();
-  int j = 0;
-  design.set(j++, std::string("rank"));
-  for (int k = 0; k < i; ++k) design.set(j++, sweep[k]);
-  for (size_t c = 0; c < DesignColumnCount(); ++c) design.set(j++, std::string(DesignColumnName(c)));
-  design.set(j++, std::string("pareto"));
+  const auto names = [](const std::vector<std::string_view>& list) {
+    val out = val::array();
+    for (size_t i = 0; i < list.size(); ++i) out.set(i, std::string(list[i]));
+    return out;
+  };
   val out = val::object();
-  out.set("sweep", sweep);
-  out.set("design", design);
+  out.set("sweep", names(SweepColumnNames()));
+  out.set("design", names(DesignColumnNames()));
   return out;
 }
-// END PLACEHOLDER
 
 template <typename Parse>
 auto DesignSetting(const char* name, const std::string& text, Parse parse) {
@@ -511,11 +534,10 @@ val Design(const val& settings, const std::string& format) {
 // ---------------------------------------------------------------------------
 // The Design tab: its requirement, search, table, map and curves.
 
-// PLACEHOLDER (requirement bounds): the Design tab's fields' ranges, steps
-// and decimals as ui/DesignTab.cpp sets them today; switch to the core's
-// requirement bounds.
+// The Design tab's fields: each requirement number's range, step, decimals
+// and start (the core's SettingFieldOf), the temperature span's fields over
+// the table temperatures, and the table's length.
 val RequirementFields() {
-  const DesignRequirement start;
   const SweepAxis& temperatures = WholeFieldInputs().Temperatures;
   const auto field = [](double minimum, double maximum, double step, int decimals, double value) {
     val f = val::object();
@@ -526,15 +548,19 @@ val RequirementFields() {
     f.set("start", value);
     return f;
   };
+  const auto setting = [&field](DesignInput input) {
+    const SettingField f = SettingFieldOf(input);
+    return field(f.Range.Minimum, f.Range.Maximum, f.Step, f.Decimals, f.Start);
+  };
   val out = val::object();
-  out.set("heatFlux", field(0.01, 100000, 10, 2, start.HeatFlux));
-  out.set("maxSuperheat", field(0.1, 1000, 1, 1, start.LimitValue));
-  out.set("maxWallTemperature", field(-100, 1000, 1, 1, start.LimitValue));
-  out.set("safetyFactor", field(1, 100, 0.1, 2, start.SafetyFactor));
-  out.set("temperatures", field(temperatures.front(), temperatures.back(), temperatures[1] - temperatures[0], 0,
-                                temperatures.front()));
-  out.set("lowestStart", temperatures.front());
-  out.set("highestStart", temperatures.back());
+  out.set("heatFlux", setting(DesignInput::HeatFlux));
+  out.set("maxSuperheat", setting(DesignInput::MaxSuperheat));
+  out.set("maxWallTemperature", setting(DesignInput::MaxWallTemperature));
+  out.set("safetyFactor", setting(DesignInput::SafetyFactor));
+  out.set("temperatures", field(temperatures.Front(), temperatures.Back(),
+                                temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1, 0, temperatures.Front()));
+  out.set("lowestStart", temperatures.Front());
+  out.set("highestStart", temperatures.Back());
   out.set("tableRows", 200);  // DesignTab::TableRows
   return out;
 }
@@ -579,14 +605,6 @@ val TableColumns() {
     out.set(i++, column);
   }
   return out;
-}
-// END PLACEHOLDER
-
-// PLACEHOLDER (allowed superheat): the superheat a design may reach, as
-// ui/DesignCurves.cpp and the kernel work it out today; switch to the core's
-// AllowedSuperheat.
-double AllowedSuperheat(const DesignRequirement& r, int32_t temperatureCelsius) {
-  return r.Limit == WallLimit::MaxTemperature ? r.LimitValue - temperatureCelsius : r.LimitValue;
 }
 // END PLACEHOLDER
 
@@ -651,8 +669,7 @@ val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) 
   out.set("cells", cells);
   val inputs = val::object();
   inputs.set("fluidIndex", row.Row.Inputs.FluidIndex);
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
-    inputs.set(std::string(SweepInputColumnName(c)), SweepInputValue(row.Row, c));
+  for (const RowColumn* column : InputColumns()) inputs.set(std::string(column->Name), row.Row.Inputs.*column->Input);
   out.set("inputs", inputs);
   out.set("rank", static_cast<double>(row.Rank));
   out.set("curveSuperheat", Array(row.Row.CurveSuperheat, static_cast<size_t>(row.Row.CurvePoints)));
@@ -690,7 +707,7 @@ val DesignTabSearch(const val& request) {
       out.set("state", std::string("problem"));
       out.set("summary", std::string(CannotSearchText));
       out.set("explanation",
-              DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>()));
+              DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>(), separator));
       out.set("nothingShown", out["explanation"]);
       return out;
     }
