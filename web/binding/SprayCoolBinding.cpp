@@ -561,7 +561,7 @@ val RequirementFields() {
                                 temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1, 0, temperatures.Front()));
   out.set("lowestStart", temperatures.Front());
   out.set("highestStart", temperatures.Back());
-  out.set("tableRows", 200);  // DesignTab::TableRows
+  out.set("tableRows", static_cast<double>(DesignTabTableRows));
   return out;
 }
 
@@ -608,22 +608,13 @@ val TableColumns() {
 }
 // END PLACEHOLDER
 
-// PLACEHOLDER (the tab's state words): the summary line's texts of the
-// Design tab as ui/DesignTab.cpp words them today; switch to the core's.
-const char* const FailedText = "The search failed.";
-const char* const CannotSearchText = "The requirement cannot be searched.";
-const char* const NothingMeetsLine = "No design meets the requirement.";
-const char* const SelectDesignText = "Select a design in the table.";
-const char* const NoMemoryText = "Not enough memory for the design search";
-// END PLACEHOLDER
-
 // A search that failed: the tab's words and the failure's text.
 val DesignTabFailed(const std::string& explanation) {
   val out = val::object();
   out.set("state", std::string("failed"));
-  out.set("summary", std::string(FailedText));
+  out.set("summary", std::string(DesignTabFailedText));
   out.set("explanation", explanation);
-  out.set("nothingShown", std::string(FailedText));
+  out.set("nothingShown", std::string(DesignTabFailedText));
   return out;
 }
 
@@ -705,22 +696,22 @@ val DesignTabSearch(const val& request) {
     const SweepInputs space = TabSpace(request);
     if (const std::optional<DesignProblem> problem = FindDesignProblem(requirement, space)) {
       out.set("state", std::string("problem"));
-      out.set("summary", std::string(CannotSearchText));
+      out.set("summary", std::string(DesignTabCannotSearchText));
       out.set("explanation",
               DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>(), separator));
       out.set("nothingShown", out["explanation"]);
       return out;
     }
     DesignSearchOptions options;
-    options.Top = static_cast<uint64_t>(RequirementFields()["tableRows"].as<double>());
+    options.Top = DesignTabTableRows;
     options.Threads = 1;
     options.Field = &WholeDesignField();
     const DesignSearchResult result = SearchDesigns(space, requirement, options);
     if (result.Counts.Meeting == 0) {
       out.set("state", std::string("nothing"));
-      out.set("summary", std::string(NothingMeetsLine));
+      out.set("summary", std::string(DesignTabNothingMeetsLine));
       out.set("explanation", DesignTabNothingMeetsText(result, separator));
-      out.set("nothingShown", std::string(NothingMeetsLine));
+      out.set("nothingShown", std::string(DesignTabNothingMeetsLine));
       return out;
     }
     val rows = val::array();
@@ -731,7 +722,7 @@ val DesignTabSearch(const val& request) {
     }
     out.set("state", std::string("rows"));
     out.set("summary", DesignTabSummaryText(result, separator));
-    out.set("nothingShown", std::string(SelectDesignText));
+    out.set("nothingShown", std::string(DesignTabSelectDesignText));
     out.set("rows", rows);
     out.set("requirementText", DesignTabRequirementText(requirement, separator));
     return out;
@@ -739,11 +730,11 @@ val DesignTabSearch(const val& request) {
     std::string s = e.what();
     if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     out.set("state", std::string("problem"));
-    out.set("summary", std::string(CannotSearchText));
+    out.set("summary", std::string(DesignTabCannotSearchText));
     out.set("explanation", s);
     out.set("nothingShown", s);
   } catch (const std::bad_alloc&) {
-    return DesignTabFailed(NoMemoryText);
+    return DesignTabFailed(std::string(DesignTabNoMemoryText));
   } catch (const std::exception& e) {
     return DesignTabFailed(e.what());
   }
