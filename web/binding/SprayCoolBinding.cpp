@@ -35,6 +35,7 @@
 #include "model/WholeNumber.h"
 #include "report/DesignRows.h"
 #include "report/DesignSettings.h"
+#include "report/DesignTabColumns.h"
 #include "report/DesignTabTexts.h"
 #include "report/FormatFixed.h"
 #include "report/RegionalSettings.h"
@@ -565,48 +566,22 @@ val RequirementFields() {
   return out;
 }
 
-// PLACEHOLDER (table columns): the Design tab table's columns as
-// ui/DesignTableModel.cpp holds them today (heading, full name, unit,
-// decimals); switch to the core's column table.
-struct TabColumn {
-  const char* key;
-  const char* heading;
-  const char* name;
-  const char* unit;
-  int decimals;  // -1: not a number
-  double (*value)(const DesignRow&);
-};
-const TabColumn TabColumns[] = {
-    {"rank", "Rank", "Rank", "", 0, [](const DesignRow& r) { return static_cast<double>(r.Rank); }},
-    {"fluid", "Fluid", "Fluid", "", -1, nullptr},
-    {"temperature", "Temp.", "Temperature", "\u00b0C", 0, [](const DesignRow& r) { return double(r.Row.Inputs.TemperatureCelsius); }},
-    {"diameter", "Diam.", "Diameter", "\u00b5m", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DiameterMicrons); }},
-    {"pressureDrop", "\u0394p", "Pressure drop", "bar", 0, [](const DesignRow& r) { return double(r.Row.Inputs.PressureDropBar); }},
-    {"distance", "Dist.", "Distance", "mm", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DistanceMillimetres); }},
-    {"chf", "CHF", "CHF", "W/cm\u00b2", 2, [](const DesignRow& r) { return static_cast<double>(r.Row.CriticalHeatFlux); }},
-    {"margin", "Margin", "Margin", "", 3, [](const DesignRow& r) { return r.Design.ChfMargin; }},
-    {"superheat", "\u0394T op.", "Operating superheat", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.OperatingSuperheat; }},
-    {"wallTemperature", "Wall T", "Wall temperature", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.WallTemperature; }},
-    {"flow", "Flow", "Volume flow", "mL/s", 3, [](const DesignRow& r) { return static_cast<double>(r.Row.VolumeFlow); }},
-    {"power", "Pump", "Pump power", "W", 4, [](const DesignRow& r) { return r.Design.PumpPower; }},
-    {"pareto", "Pareto", "Pareto", "", -1, nullptr},
-};
-
+// The Design tab table's columns (the core's), each keyed by the name of the
+// row column it shows, as the rows' cells are.
 val TableColumns() {
   val out = val::array();
   int i = 0;
-  for (const TabColumn& c : TabColumns) {
+  for (const DesignTabColumn& c : DesignTabColumns()) {
     val column = val::object();
-    column.set("key", std::string(c.key));
-    column.set("heading", std::string(c.heading));
-    column.set("name", std::string(c.name));
-    column.set("unit", std::string(c.unit));
-    column.set("decimals", c.decimals);
+    column.set("key", std::string(c.Column->Name));
+    column.set("heading", std::string(c.Heading));
+    column.set("name", std::string(c.Name));
+    column.set("unit", std::string(c.Unit));
+    column.set("decimals", c.Decimals);
     out.set(i++, column);
   }
   return out;
 }
-// END PLACEHOLDER
 
 // A search that failed: the tab's words and the failure's text.
 val DesignTabFailed(const std::string& explanation) {
@@ -652,11 +627,15 @@ SweepInputs TabSpace(const val& request) {
 val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) {
   val out = val::object();
   val cells = val::object();
-  for (const TabColumn& c : TabColumns) {
-    if (c.value) cells.set(std::string(c.key), c.value(row));
+  for (const DesignTabColumn& c : DesignTabColumns()) {
+    const std::string key(c.Column->Name);
+    if (c.Column->Kind == ColumnKind::Fluid)
+      cells.set(key, std::string(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)));
+    else if (c.Column->Kind == ColumnKind::Pareto)
+      cells.set(key, row.Pareto);
+    else
+      cells.set(key, DesignTabValue(c, row));
   }
-  cells.set("fluid", std::string(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)));
-  cells.set("pareto", row.Pareto);
   out.set("cells", cells);
   val inputs = val::object();
   inputs.set("fluidIndex", row.Row.Inputs.FluidIndex);
