@@ -203,32 +203,21 @@ val Inputs() {
   return out;
 }
 
-// PLACEHOLDER (numeric field rules): the window's numeric field takes the
-// minimum for a text that is no whole number, steps within the range and
-// puts an out-of-range value back into it when left (ui/NumericField.cpp,
-// over the core's ParseWholeNumber and NumericFieldRange). Replace with the
-// core's field-value functions once it has them.
-int32_t FieldValue(const NumericInput& input, const std::string& text) {
-  return ParseWholeNumber(text).value_or(input.range.Minimum);
-}
+// The numeric fields' rules, the window's: a text's value, an arrow step
+// and the correction when a field is left.
+int32_t FieldValue(const NumericInput& input, const std::string& text) { return FieldValueOf(input.range, text); }
 
 val NumericFieldValue(const std::string& name, const std::string& text) { return val(FieldValue(InputNamed(name), text)); }
 
 std::string SteppedText(const std::string& name, const std::string& text, int direction) {
   const NumericInput& input = InputNamed(name);
-  const int64_t next = std::clamp<int64_t>(int64_t{FieldValue(input, text)} + int64_t{direction} * input.range.Increment,
-                                           input.range.Minimum, input.range.Maximum);
-  return std::to_string(next);
+  return std::to_string(SteppedFieldValue(input.range, text, int64_t{direction} * input.range.Increment));
 }
 
 std::string CorrectedText(const std::string& name, const std::string& text) {
-  const NumericInput& input = InputNamed(name);
-  const std::optional<int32_t> value = ParseWholeNumber(text);
-  if (!value) return text;
-  const int32_t corrected = std::clamp(*value, input.range.Minimum, input.range.Maximum);
-  return corrected == *value ? text : std::to_string(corrected);
+  const std::optional<int32_t> corrected = CorrectedFieldValue(InputNamed(name).range, text);
+  return corrected ? std::to_string(*corrected) : text;
 }
-// END PLACEHOLDER
 
 // ---------------------------------------------------------------------------
 // The window's model run, for the page's Evaluate and Report.
