@@ -4,10 +4,6 @@
 // command line's or the window's texts, so that the core's parsers check them
 // and their messages read as spray-eval's or the window's. A refused input
 // throws a JavaScript Error with the core's message.
-//
-// Marked "PLACEHOLDER" below: rules that the core does not yet offer as a
-// function, read here from where they live today, to be replaced by the
-// core's function once it has one.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -28,6 +24,7 @@
 #include "model/CheckedReal.h"
 #include "model/DesignField.h"
 #include "model/DesignSearch.h"
+#include "model/FieldUnits.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
@@ -144,17 +141,13 @@ RegionalSettings SettingsFrom(const val& v) {
 struct NumericInput {
   const char* name;  // as spray-eval's CSV column and Python's keyword
   NumericFieldRange range;
-  const char* unit;  // as spray-eval's messages name it
+  std::string_view unit;  // as spray-eval's messages name it
 };
 
 // The numeric inputs in the sweep's order, named by the core's columns.
 std::vector<NumericInput> NumericInputs() {
   const NumericFieldRange ranges[] = {TemperatureField, DiameterField, PressureDropField, DistanceField};
-  // PLACEHOLDER (input units): the units the core's range messages name, as
-  // spray-eval (app/spray_eval.cpp) and the Python module pass them today;
-  // switch to the core's input table.
-  const char* units[] = {"C", "micrometres", "bar", "mm"};
-  // END PLACEHOLDER
+  const std::string_view units[] = {TemperatureUnit, DiameterUnit, PressureDropUnit, DistanceUnit};
   std::vector<NumericInput> inputs;
   static const std::vector<std::string> names = [] {
     std::vector<std::string> keys;
