@@ -18,6 +18,7 @@
 #include "app/SystemRegionalSettings.h"
 #include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
+#include "model/FieldUnits.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
@@ -196,14 +197,14 @@ struct UsageProblem {
 struct NumericOption {
   const char* name;
   NumericFieldRange range;
-  const char* unit;
+  std::string_view unit;
   SweepAxis SweepInputs::*values;
 };
 const NumericOption NumericOptions[] = {
-    {"--temperature", TemperatureField, "C", &SweepInputs::Temperatures},
-    {"--diameter", DiameterField, "micrometres", &SweepInputs::Diameters},
-    {"--pressure-drop", PressureDropField, "bar", &SweepInputs::PressureDrops},
-    {"--distance", DistanceField, "mm", &SweepInputs::Distances},
+    {"--temperature", TemperatureField, TemperatureUnit, &SweepInputs::Temperatures},
+    {"--diameter", DiameterField, DiameterUnit, &SweepInputs::Diameters},
+    {"--pressure-drop", PressureDropField, PressureDropUnit, &SweepInputs::PressureDrops},
+    {"--distance", DistanceField, DistanceUnit, &SweepInputs::Distances},
 };
 const char* const Flags[] = {"--append", "--help", "--design", "--pareto-only"};
 const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",

@@ -317,6 +317,19 @@ std::string RangeText(const SettingRange& range) {
   return text(range.Minimum) + ".." + text(range.Maximum);
 }
 
+SettingField SettingFieldOf(DesignInput input) {
+  const DesignRequirement start;
+  const SettingRange range = RangeOf(input);
+  switch (input) {
+    case DesignInput::HeatFlux:
+      return {range, 10, 2, start.HeatFlux};
+    case DesignInput::SafetyFactor:
+      return {range, 0.1, 2, start.SafetyFactor};
+    default:  // the wall limit's superheat or temperature
+      return {range, 1, 1, start.LimitValue};
+  }
+}
+
 std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& r) {
   const DesignInput limit =
       r.Limit == WallLimit::MaxSuperheat ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature;

@@ -78,6 +78,21 @@ SettingRange RangeOf(DesignInput input);
 // "0.01..100000": the ends as briefly as they read back.
 std::string RangeText(const SettingRange& range);
 
+// How a field offers a requirement's number: its range, the arrow step, the
+// decimals it takes and its start value (a fresh DesignRequirement's). The
+// Design tab's fields, the window's and the browser page's alike.
+struct SettingField {
+  SettingRange Range;
+  double Step = 1;
+  int Decimals = 0;
+  double Start = 0;
+};
+
+// The field of HeatFlux, MaxSuperheat, MaxWallTemperature or SafetyFactor;
+// throws std::invalid_argument for a list input. The wall limit's two share
+// a field, so their step, decimals and start are the same.
+SettingField SettingFieldOf(DesignInput input);
+
 // Which input stops a design search, and how: a value, not a sentence, so
 // that the command line words it for its options and the window for its
 // controls. A requirement input lies outside its RangeOf (or is not a

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,17 @@ inline constexpr NumericFieldRange PressureDropField{1, 15, 1, 3};      // bar
 inline constexpr NumericFieldRange DistanceField{20, 50, 5, 30};        // millimetres
 inline constexpr NumericFieldRange TemperatureField{-40, 130, 10, 30};  // C
 inline constexpr int32_t StartFluidPosition = 6;                        // Water
+
+// How a numeric field reads, steps and corrects its text, the window's and
+// the browser page's alike. The value of a text is the whole number it holds,
+// or the field's minimum for a text that holds none.
+int32_t FieldValueOf(const NumericFieldRange& range, std::string_view text);
+// An arrow step by `delta` from the text's value, kept within the range.
+int32_t SteppedFieldValue(const NumericFieldRange& range, std::string_view text, int64_t delta);
+// The value that replaces a whole number outside the range when the field is
+// left, the nearer end; none when the text stays (a value in the range, or
+// no whole number at all).
+std::optional<int32_t> CorrectedFieldValue(const NumericFieldRange& range, std::string_view text);
 
 // What the window hands over on an input change: each numeric field's integer
 // value, the fluid list position, and the texts as shown for the caption.

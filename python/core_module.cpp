@@ -28,6 +28,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/CheckedReal.h"
 #include "model/DesignSearch.h"
+#include "model/FieldUnits.h"
 #include "model/QuotedText.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
@@ -49,12 +50,12 @@ namespace {
 struct NumericInput {
   const char* keyword;
   NumericFieldRange range;
-  const char* unit;
+  std::string_view unit;
 };
-const NumericInput TemperatureInput{"temperature_C", TemperatureField, "C"};
-const NumericInput DiameterInput{"diameter_um", DiameterField, "micrometres"};
-const NumericInput PressureDropInput{"pressure_drop_bar", PressureDropField, "bar"};
-const NumericInput DistanceInput{"distance_mm", DistanceField, "mm"};
+const NumericInput TemperatureInput{"temperature_C", TemperatureField, TemperatureUnit};
+const NumericInput DiameterInput{"diameter_um", DiameterField, DiameterUnit};
+const NumericInput PressureDropInput{"pressure_drop_bar", PressureDropField, PressureDropUnit};
+const NumericInput DistanceInput{"distance_mm", DistanceField, DistanceUnit};
 
 // The Python exception for a model fault; set up at import.
 py::handle ModelFaultError;

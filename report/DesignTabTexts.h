@@ -5,10 +5,24 @@
 // showing the same tab words it the same way. UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "model/DesignSearch.h"
+
+// The rows the tab's table holds: the best ranked meeting designs.
+inline constexpr uint64_t DesignTabTableRows = 200;
+
+// The summary line of a search that gave no rows: one that failed, one whose
+// requirement cannot be searched, and one that nothing meets.
+inline constexpr std::string_view DesignTabFailedText = "The search failed.";
+inline constexpr std::string_view DesignTabCannotSearchText = "The requirement cannot be searched.";
+inline constexpr std::string_view DesignTabNothingMeetsLine = "No design meets the requirement.";
+// What the map and the curves show while rows are there but none is selected.
+inline constexpr std::string_view DesignTabSelectDesignText = "Select a design in the table.";
+// Why a search that ran out of memory failed.
+inline constexpr std::string_view DesignTabNoMemoryText = "Not enough memory for the design search";
 
 // The problem that stops the search, for the tab whose temperature span runs
 // from `lowest` to `highest` (C, as its two fields hold them). A sentence

@@ -28,6 +28,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "model/DesignField.h"
 #include "report/DesignRows.h"
@@ -43,7 +44,7 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
@@ -80,13 +81,14 @@ class NumberField : public QDoubleSpinBox {
   }
 };
 
-QDoubleSpinBox* CreateDoubleField(const SettingRange& range, double step, int decimals, double value) {
+QDoubleSpinBox* CreateDoubleField(DesignInput input) {
+  const SettingField setting = SettingFieldOf(input);
   auto* field = new NumberField;
   field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-  field->setRange(range.Minimum, range.Maximum);
-  field->setSingleStep(step);
-  field->setDecimals(decimals);
-  field->setValue(value);
+  field->setRange(setting.Range.Minimum, setting.Range.Maximum);
+  field->setSingleStep(setting.Step);
+  field->setDecimals(setting.Decimals);
+  field->setValue(setting.Start);
   field->setAccelerated(true);
   return field;
 }
@@ -151,15 +153,14 @@ DesignTab::~DesignTab() {
 }
 
 void DesignTab::CreateControls() {
-  const DesignRequirement start;
-  heatFluxField = CreateDoubleField(HeatFluxRange, 10, 2, start.HeatFlux);
+  heatFluxField = CreateDoubleField(DesignInput::HeatFlux);
   heatFluxField->setSuffix(QStringLiteral(" W/cm\u00b2"));
   wallLimitList = new QComboBox;
   wallLimitList->addItem(QStringLiteral("Max. wall superheat"));
   wallLimitList->addItem(QStringLiteral("Max. wall temperature"));
-  wallLimitField = CreateDoubleField(MaxSuperheatRange, 1, 1, start.LimitValue);
+  wallLimitField = CreateDoubleField(DesignInput::MaxSuperheat);
   wallLimitField->setSuffix(QStringLiteral(" \u00b0C"));
-  safetyFactorField = CreateDoubleField(SafetyFactorRange, 0.1, 2, start.SafetyFactor);
+  safetyFactorField = CreateDoubleField(DesignInput::SafetyFactor);
   for (int i = 0; i < FluidCount; ++i) {
     fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
     fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
@@ -335,7 +336,7 @@ void DesignTab::ConnectControls() {
     connect(field, &QSpinBox::valueChanged, this, &DesignTab::StartSearch);
   connect(wallLimitList, &QComboBox::currentIndexChanged, this, [this](int index) {
     // A wall temperature may lie below 0 C; a superheat may not.
-    const SettingRange range = index == 0 ? MaxSuperheatRange : MaxWallTemperatureRange;
+    const SettingRange range = RangeOf(index == 0 ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature);
     wallLimitField->setRange(range.Minimum, range.Maximum);
     StartSearch();
   });
@@ -399,7 +400,7 @@ void DesignTab::StartSearch() {
     } catch (const std::invalid_argument& e) {  // the inputs' problem (SweepValueError among them)
       outcome->Error = e.what();
     } catch (const std::bad_alloc&) {
-      outcome->Fault = "Not enough memory for the design search";
+      outcome->Fault = std::string(DesignTabNoMemoryText);
     } catch (const std::exception& e) {
       outcome->Fault = e.what();
     } catch (...) {
@@ -427,25 +428,25 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   copyTableButton->setEnabled(meets);
   saveTableButton->setEnabled(meets);
   if (!outcome.Fault.empty()) {
-    summaryLine->SetText(QStringLiteral("The search failed."));
-    nothingShown_ = QStringLiteral("The search failed.");
+    summaryLine->SetText(FromUtf8(DesignTabFailedText));
+    nothingShown_ = FromUtf8(DesignTabFailedText);
     ShowExplanation(Sentence(outcome.Fault));
   } else if (outcome.Problem) {
-    summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
+    summaryLine->SetText(FromUtf8(DesignTabCannotSearchText));
     nothingShown_ =
         FromUtf8(DesignTabProblemText(*outcome.Problem, outcome.Lowest, outcome.Highest, DecimalSeparator()));
     ShowExplanation(nothingShown_);
   } else if (!outcome.Error.empty()) {
-    summaryLine->SetText(QStringLiteral("The requirement cannot be searched."));
+    summaryLine->SetText(FromUtf8(DesignTabCannotSearchText));
     nothingShown_ = Sentence(outcome.Error);
     ShowExplanation(nothingShown_);
   } else if (!meets) {
-    summaryLine->SetText(QStringLiteral("No design meets the requirement."));
-    nothingShown_ = QStringLiteral("No design meets the requirement.");
+    summaryLine->SetText(FromUtf8(DesignTabNothingMeetsLine));
+    nothingShown_ = FromUtf8(DesignTabNothingMeetsLine);
     ShowExplanation(FromUtf8(DesignTabNothingMeetsText(outcome.Result, DecimalSeparator())));
   } else {
     summaryLine->SetText(FromUtf8(DesignTabSummaryText(outcome.Result, DecimalSeparator())));
-    nothingShown_ = QStringLiteral("Select a design in the table.");
+    nothingShown_ = FromUtf8(DesignTabSelectDesignText);
     resultStack->setCurrentWidget(designTable);
     if (!columnsFitted_) {
       designTable->resizeColumnsToContents();

@@ -24,6 +24,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
+#include "report/DesignTabTexts.h"
 
 class DesignCurves;
 class DesignMap;
@@ -46,7 +47,7 @@ class DesignTab : public QWidget {
 
  public:
   // Rows the table holds: the best ranked meeting designs.
-  static constexpr uint64_t TableRows = 200;
+  static constexpr uint64_t TableRows = DesignTabTableRows;
   // A search running longer than this shows the busy indicator.
   static constexpr int BusyDelayMs = 100;
   // Designs drawn together in the curves chart.

@@ -75,16 +75,13 @@ void NumericField::SetText(const QString& text) { edit_->setText(text); }  // em
 
 std::optional<int32_t> NumericField::TextValue() const { return ParseWholeNumber(Text().toStdString()); }
 
-int32_t NumericField::Value() const {
-  return TextValue().value_or(range_.Minimum);
-}
+int32_t NumericField::Value() const { return FieldValueOf(range_, Text().toStdString()); }
 
 void NumericField::StepUp() { Step(range_.Increment); }
 void NumericField::StepDown() { Step(-static_cast<int64_t>(range_.Increment)); }
 
 void NumericField::Step(int64_t delta) {
-  const int64_t next = std::clamp<int64_t>(int64_t{Value()} + delta, range_.Minimum, range_.Maximum);
-  SetText(QString::number(next));
+  SetText(QString::number(SteppedFieldValue(range_, Text().toStdString(), delta)));
 }
 
 // Digits, signs, the decimal separator and control characters (backspace,
@@ -98,10 +95,9 @@ bool NumericField::AcceptsTyped(const QString& text) const {
 }
 
 void NumericField::CorrectOnLeaving() {
-  const std::optional<int32_t> value = TextValue();
-  if (!value) return;  // a text that holds no whole number stays as it is
-  const int32_t corrected = std::clamp(*value, range_.Minimum, range_.Maximum);
-  if (corrected != *value) SetText(QString::number(corrected));
+  // A text that holds no whole number stays as it is.
+  if (const std::optional<int32_t> corrected = CorrectedFieldValue(range_, Text().toStdString()))
+    SetText(QString::number(*corrected));
 }
 
 bool NumericField::eventFilter(QObject* watched, QEvent* event) {

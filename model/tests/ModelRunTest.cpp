@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,37 @@ TEST(ChartFootText, QuotesTheFieldsAsShown) {
   f.FluidEntryText = "NH3  (MW=17)";
   EXPECT_EQ(BuildChartFootText(f),
             "d(micro-m)= ; DP(bar)= 3; h(mm)= 30; Fluid= NH3  (MW=17); T(C)= -; Ver. 1.0/4/18/05");
+}
+
+// A field's text as the window and the page read, step and correct it, on
+// the diameter field (200..2000 micrometres, arrows by 50).
+TEST(NumericFieldRules, ReadStepAndCorrectTheText) {
+  struct Case {
+    const char* text;
+    int32_t value;                     // the value the field holds
+    int32_t up, down;                  // after one arrow step up, down
+    std::optional<int32_t> corrected;  // on leaving; none: the text stays
+  };
+  const Case cases[] = {
+      {"400", 400, 450, 350, std::nullopt},
+      {"+2000", 2000, 2000, 1950, std::nullopt},
+      {"1990", 1990, 2000, 1940, std::nullopt},
+      {"5000", 5000, 2000, 2000, 2000},  // typed past the end: held as typed, stepped and corrected into the range
+      {"-7", -7, 200, 200, 200},
+      {"abc", 200, 250, 200, std::nullopt},  // no whole number: the minimum, the text kept
+      {"", 200, 250, 200, std::nullopt},
+      {"4.5", 200, 250, 200, std::nullopt},
+      {"2147483648", 200, 250, 200, std::nullopt},  // past 32 bits: no whole number
+      {"2147483647", 2147483647, 2000, 2000, 2000},  // a step from the largest does not wrap
+      {"-2147483648", -2147483647 - 1, 200, 200, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FieldValueOf(DiameterField, c.text), c.value);
+    EXPECT_EQ(SteppedFieldValue(DiameterField, c.text, DiameterField.Increment), c.up);
+    EXPECT_EQ(SteppedFieldValue(DiameterField, c.text, -int64_t{DiameterField.Increment}), c.down);
+    EXPECT_EQ(CorrectedFieldValue(DiameterField, c.text), c.corrected);
+  }
 }
 
 TEST(ModelLifecycle, ShutDownReleasesTheCaption) {

@@ -4,10 +4,6 @@
 // command line's or the window's texts, so that the core's parsers check them
 // and their messages read as spray-eval's or the window's. A refused input
 // throws a JavaScript Error with the core's message.
-//
-// Marked "PLACEHOLDER" below: rules that the core does not yet offer as a
-// function, read here from where they live today, to be replaced by the
-// core's function once it has one.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -28,6 +24,7 @@
 #include "model/CheckedReal.h"
 #include "model/DesignField.h"
 #include "model/DesignSearch.h"
+#include "model/FieldUnits.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
@@ -35,11 +32,13 @@
 #include "model/WholeNumber.h"
 #include "report/DesignRows.h"
 #include "report/DesignSettings.h"
+#include "report/DesignTabColumns.h"
 #include "report/DesignTabTexts.h"
 #include "report/FormatFixed.h"
 #include "report/RegionalSettings.h"
 #include "report/ReportLines.h"
 #include "report/ResultsFile.h"
+#include "report/RowColumns.h"
 #include "report/SweepRows.h"
 
 using emscripten::val;
@@ -69,8 +68,20 @@ auto Guarded(Work work) -> decltype(work()) {
   val::global("Error").new_(val(message)).throw_();
 }
 
-// The name of numeric input column `c` (temperature, diameter, pressure drop, distance).
-std::string Key(size_t c) { return std::string(SweepInputColumnName(c)); }
+// The core's numeric input columns in the sweep's order (temperature,
+// diameter, pressure drop, distance).
+const std::vector<const RowColumn*>& InputColumns() {
+  static const std::vector<const RowColumn*> columns = [] {
+    std::vector<const RowColumn*> found;
+    for (const RowColumn& column : RowColumns())
+      if (column.Kind == ColumnKind::Input) found.push_back(&column);
+    return found;
+  }();
+  return columns;
+}
+
+// The name of numeric input column `c`.
+std::string Key(size_t c) { return std::string(InputColumns().at(c)->Name); }
 
 std::string Text(const val& v, const char* key, const std::string& otherwise = {}) {
   const val x = v[key];
@@ -130,23 +141,20 @@ RegionalSettings SettingsFrom(const val& v) {
 struct NumericInput {
   const char* name;  // as spray-eval's CSV column and Python's keyword
   NumericFieldRange range;
-  const char* unit;  // as spray-eval's messages name it
+  std::string_view unit;  // as spray-eval's messages name it
 };
 
 // The numeric inputs in the sweep's order, named by the core's columns.
 std::vector<NumericInput> NumericInputs() {
   const NumericFieldRange ranges[] = {TemperatureField, DiameterField, PressureDropField, DistanceField};
-  // PLACEHOLDER (input units): the units the core's range messages name, as
-  // spray-eval (app/spray_eval.cpp) and the Python module pass them today;
-  // switch to the core's input table.
-  const char* units[] = {"C", "micrometres", "bar", "mm"};
-  // END PLACEHOLDER
+  const std::string_view units[] = {TemperatureUnit, DiameterUnit, PressureDropUnit, DistanceUnit};
   std::vector<NumericInput> inputs;
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) {
-    static std::vector<std::string> names;
-    if (names.size() <= c) names.emplace_back(SweepInputColumnName(c));
-    inputs.push_back({names[c].c_str(), ranges[c], units[c]});
-  }
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> keys;
+    for (size_t c = 0; c < InputColumns().size(); ++c) keys.push_back(Key(c));
+    return keys;
+  }();
+  for (size_t c = 0; c < names.size(); ++c) inputs.push_back({names[c].c_str(), ranges[c], units[c]});
   return inputs;
 }
 
@@ -188,32 +196,21 @@ val Inputs() {
   return out;
 }
 
-// PLACEHOLDER (numeric field rules): the window's numeric field takes the
-// minimum for a text that is no whole number, steps within the range and
-// puts an out-of-range value back into it when left (ui/NumericField.cpp,
-// over the core's ParseWholeNumber and NumericFieldRange). Replace with the
-// core's field-value functions once it has them.
-int32_t FieldValue(const NumericInput& input, const std::string& text) {
-  return ParseWholeNumber(text).value_or(input.range.Minimum);
-}
+// The numeric fields' rules, the window's: a text's value, an arrow step
+// and the correction when a field is left.
+int32_t FieldValue(const NumericInput& input, const std::string& text) { return FieldValueOf(input.range, text); }
 
 val NumericFieldValue(const std::string& name, const std::string& text) { return val(FieldValue(InputNamed(name), text)); }
 
 std::string SteppedText(const std::string& name, const std::string& text, int direction) {
   const NumericInput& input = InputNamed(name);
-  const int64_t next = std::clamp<int64_t>(int64_t{FieldValue(input, text)} + int64_t{direction} * input.range.Increment,
-                                           input.range.Minimum, input.range.Maximum);
-  return std::to_string(next);
+  return std::to_string(SteppedFieldValue(input.range, text, int64_t{direction} * input.range.Increment));
 }
 
 std::string CorrectedText(const std::string& name, const std::string& text) {
-  const NumericInput& input = InputNamed(name);
-  const std::optional<int32_t> value = ParseWholeNumber(text);
-  if (!value) return text;
-  const int32_t corrected = std::clamp(*value, input.range.Minimum, input.range.Maximum);
-  return corrected == *value ? text : std::to_string(corrected);
+  const std::optional<int32_t> corrected = CorrectedFieldValue(InputNamed(name).range, text);
+  return corrected ? std::to_string(*corrected) : text;
 }
-// END PLACEHOLDER
 
 // ---------------------------------------------------------------------------
 // The window's model run, for the page's Evaluate and Report.
@@ -330,24 +327,44 @@ SweepInputs ParseInputs(const val& v, SweepInputs in) {
 }
 
 int32_t OnlyValue(const char* name, const SweepAxis& values) {
-  if (values.size() != 1)
-    ThrowError(std::string(name) + " takes one value here, not " + std::to_string(values.size()) + "; sweep() takes several");
-  return values.front();
+  if (values.Size() != 1)
+    ThrowError(std::string(name) + " takes one value here, not " + std::to_string(values.Size()) + "; sweep() takes several");
+  return values.Front();
 }
 
 val RowObject(const SweepRow& row) {
   val out = val::object();
-  out.set("fluid", std::string(TrimmedFluidShortName(row.Inputs.FluidIndex)));
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
-    out.set(std::string(SweepInputColumnName(c)), SweepInputValue(row, c));
-  out.set("status", StatusName(row.Status));
-  out.set("fault", row.FaultText);
   const bool okay = row.Status == StatusOkay;
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c)
-    out.set(std::string(SweepResultColumnName(c)), okay ? SweepResultValue(row, c) : std::nan(""));
-  out.set("curve_points", row.CurvePoints);
-  out.set("curve_superheat_C", Array(row.CurveSuperheat, static_cast<size_t>(row.CurvePoints)));
-  out.set("curve_flux_W_per_cm2", Array(row.CurveFlux, static_cast<size_t>(row.CurvePoints)));
+  for (const RowColumn& column : RowColumns()) {
+    const std::string name(column.Name);
+    switch (column.Kind) {
+      case ColumnKind::Fluid:
+        out.set(name, std::string(TrimmedFluidShortName(row.Inputs.FluidIndex)));
+        break;
+      case ColumnKind::Input:
+        out.set(name, row.Inputs.*column.Input);
+        break;
+      case ColumnKind::Status:
+        out.set(name, StatusName(row.Status));
+        break;
+      case ColumnKind::Fault:
+        out.set(name, row.FaultText);
+        break;
+      case ColumnKind::Result:
+        out.set(name, okay ? static_cast<double>(row.*column.Result) : std::nan(""));
+        break;
+      case ColumnKind::CurvePoints:
+        out.set(name, row.CurvePoints);
+        break;
+      case ColumnKind::Curve:
+        out.set(name, Array(row.*column.Curve, static_cast<size_t>(row.CurvePoints)));
+        break;
+      case ColumnKind::Rank:
+      case ColumnKind::Design:
+      case ColumnKind::Pareto:
+        break;  // design rows only
+    }
+  }
   return out;
 }
 
@@ -428,30 +445,19 @@ std::string SweepText(const val& texts, const std::string& format, const std::st
   return out;
 }
 
-// The column names of spray-eval's sweep and design CSV, in order.
-// PLACEHOLDER (column table): put together from the core's column functions
-// as the Python module does; switch to the core's one column table.
+// The column names of spray-eval's sweep and design CSV, in order: the
+// core's column table.
 val Columns() {
-  val sweep = val::array();
-  int i = 0;
-  sweep.set(i++, std::string("fluid"));
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c) sweep.set(i++, std::string(SweepInputColumnName(c)));
-  sweep.set(i++, std::string("status"));
-  sweep.set(i++, std::string("fault"));
-  for (size_t c = 0; c < SweepResultColumnCount(); ++c) sweep.set(i++, std::string(SweepResultColumnName(c)));
-  sweep.set(i++, std::string("curve_points"));
-  val design = val::array();
-  int j = 0;
-  design.set(j++, std::string("rank"));
-  for (int k = 0; k < i; ++k) design.set(j++, sweep[k]);
-  for (size_t c = 0; c < DesignColumnCount(); ++c) design.set(j++, std::string(DesignColumnName(c)));
-  design.set(j++, std::string("pareto"));
+  const auto names = [](const std::vector<std::string_view>& list) {
+    val out = val::array();
+    for (size_t i = 0; i < list.size(); ++i) out.set(i, std::string(list[i]));
+    return out;
+  };
   val out = val::object();
-  out.set("sweep", sweep);
-  out.set("design", design);
+  out.set("sweep", names(SweepColumnNames()));
+  out.set("design", names(DesignColumnNames()));
   return out;
 }
-// END PLACEHOLDER
 
 template <typename Parse>
 auto DesignSetting(const char* name, const std::string& text, Parse parse) {
@@ -511,11 +517,10 @@ val Design(const val& settings, const std::string& format) {
 // ---------------------------------------------------------------------------
 // The Design tab: its requirement, search, table, map and curves.
 
-// PLACEHOLDER (requirement bounds): the Design tab's fields' ranges, steps
-// and decimals as ui/DesignTab.cpp sets them today; switch to the core's
-// requirement bounds.
+// The Design tab's fields: each requirement number's range, step, decimals
+// and start (the core's SettingFieldOf), the temperature span's fields over
+// the table temperatures, and the table's length.
 val RequirementFields() {
-  const DesignRequirement start;
   const SweepAxis& temperatures = WholeFieldInputs().Temperatures;
   const auto field = [](double minimum, double maximum, double step, int decimals, double value) {
     val f = val::object();
@@ -526,86 +531,47 @@ val RequirementFields() {
     f.set("start", value);
     return f;
   };
+  const auto setting = [&field](DesignInput input) {
+    const SettingField f = SettingFieldOf(input);
+    return field(f.Range.Minimum, f.Range.Maximum, f.Step, f.Decimals, f.Start);
+  };
   val out = val::object();
-  out.set("heatFlux", field(0.01, 100000, 10, 2, start.HeatFlux));
-  out.set("maxSuperheat", field(0.1, 1000, 1, 1, start.LimitValue));
-  out.set("maxWallTemperature", field(-100, 1000, 1, 1, start.LimitValue));
-  out.set("safetyFactor", field(1, 100, 0.1, 2, start.SafetyFactor));
-  out.set("temperatures", field(temperatures.front(), temperatures.back(), temperatures[1] - temperatures[0], 0,
-                                temperatures.front()));
-  out.set("lowestStart", temperatures.front());
-  out.set("highestStart", temperatures.back());
-  out.set("tableRows", 200);  // DesignTab::TableRows
+  out.set("heatFlux", setting(DesignInput::HeatFlux));
+  out.set("maxSuperheat", setting(DesignInput::MaxSuperheat));
+  out.set("maxWallTemperature", setting(DesignInput::MaxWallTemperature));
+  out.set("safetyFactor", setting(DesignInput::SafetyFactor));
+  out.set("temperatures", field(temperatures.Front(), temperatures.Back(),
+                                temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1, 0, temperatures.Front()));
+  out.set("lowestStart", temperatures.Front());
+  out.set("highestStart", temperatures.Back());
+  out.set("tableRows", static_cast<double>(DesignTabTableRows));
   return out;
 }
 
-// PLACEHOLDER (table columns): the Design tab table's columns as
-// ui/DesignTableModel.cpp holds them today (heading, full name, unit,
-// decimals); switch to the core's column table.
-struct TabColumn {
-  const char* key;
-  const char* heading;
-  const char* name;
-  const char* unit;
-  int decimals;  // -1: not a number
-  double (*value)(const DesignRow&);
-};
-const TabColumn TabColumns[] = {
-    {"rank", "Rank", "Rank", "", 0, [](const DesignRow& r) { return static_cast<double>(r.Rank); }},
-    {"fluid", "Fluid", "Fluid", "", -1, nullptr},
-    {"temperature", "Temp.", "Temperature", "\u00b0C", 0, [](const DesignRow& r) { return double(r.Row.Inputs.TemperatureCelsius); }},
-    {"diameter", "Diam.", "Diameter", "\u00b5m", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DiameterMicrons); }},
-    {"pressureDrop", "\u0394p", "Pressure drop", "bar", 0, [](const DesignRow& r) { return double(r.Row.Inputs.PressureDropBar); }},
-    {"distance", "Dist.", "Distance", "mm", 0, [](const DesignRow& r) { return double(r.Row.Inputs.DistanceMillimetres); }},
-    {"chf", "CHF", "CHF", "W/cm\u00b2", 2, [](const DesignRow& r) { return static_cast<double>(r.Row.CriticalHeatFlux); }},
-    {"margin", "Margin", "Margin", "", 3, [](const DesignRow& r) { return r.Design.ChfMargin; }},
-    {"superheat", "\u0394T op.", "Operating superheat", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.OperatingSuperheat; }},
-    {"wallTemperature", "Wall T", "Wall temperature", "\u00b0C", 2, [](const DesignRow& r) { return r.Design.WallTemperature; }},
-    {"flow", "Flow", "Volume flow", "mL/s", 3, [](const DesignRow& r) { return static_cast<double>(r.Row.VolumeFlow); }},
-    {"power", "Pump", "Pump power", "W", 4, [](const DesignRow& r) { return r.Design.PumpPower; }},
-    {"pareto", "Pareto", "Pareto", "", -1, nullptr},
-};
-
+// The Design tab table's columns (the core's), each keyed by the name of the
+// row column it shows, as the rows' cells are.
 val TableColumns() {
   val out = val::array();
   int i = 0;
-  for (const TabColumn& c : TabColumns) {
+  for (const DesignTabColumn& c : DesignTabColumns()) {
     val column = val::object();
-    column.set("key", std::string(c.key));
-    column.set("heading", std::string(c.heading));
-    column.set("name", std::string(c.name));
-    column.set("unit", std::string(c.unit));
-    column.set("decimals", c.decimals);
+    column.set("key", std::string(c.Column->Name));
+    column.set("heading", std::string(c.Heading));
+    column.set("name", std::string(c.Name));
+    column.set("unit", std::string(c.Unit));
+    column.set("decimals", c.Decimals);
     out.set(i++, column);
   }
   return out;
 }
-// END PLACEHOLDER
-
-// PLACEHOLDER (allowed superheat): the superheat a design may reach, as
-// ui/DesignCurves.cpp and the kernel work it out today; switch to the core's
-// AllowedSuperheat.
-double AllowedSuperheat(const DesignRequirement& r, int32_t temperatureCelsius) {
-  return r.Limit == WallLimit::MaxTemperature ? r.LimitValue - temperatureCelsius : r.LimitValue;
-}
-// END PLACEHOLDER
-
-// PLACEHOLDER (the tab's state words): the summary line's texts of the
-// Design tab as ui/DesignTab.cpp words them today; switch to the core's.
-const char* const FailedText = "The search failed.";
-const char* const CannotSearchText = "The requirement cannot be searched.";
-const char* const NothingMeetsLine = "No design meets the requirement.";
-const char* const SelectDesignText = "Select a design in the table.";
-const char* const NoMemoryText = "Not enough memory for the design search";
-// END PLACEHOLDER
 
 // A search that failed: the tab's words and the failure's text.
 val DesignTabFailed(const std::string& explanation) {
   val out = val::object();
   out.set("state", std::string("failed"));
-  out.set("summary", std::string(FailedText));
+  out.set("summary", std::string(DesignTabFailedText));
   out.set("explanation", explanation);
-  out.set("nothingShown", std::string(FailedText));
+  out.set("nothingShown", std::string(DesignTabFailedText));
   return out;
 }
 
@@ -643,16 +609,19 @@ SweepInputs TabSpace(const val& request) {
 val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) {
   val out = val::object();
   val cells = val::object();
-  for (const TabColumn& c : TabColumns) {
-    if (c.value) cells.set(std::string(c.key), c.value(row));
+  for (const DesignTabColumn& c : DesignTabColumns()) {
+    const std::string key(c.Column->Name);
+    if (c.Column->Kind == ColumnKind::Fluid)
+      cells.set(key, std::string(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)));
+    else if (c.Column->Kind == ColumnKind::Pareto)
+      cells.set(key, row.Pareto);
+    else
+      cells.set(key, DesignTabValue(c, row));
   }
-  cells.set("fluid", std::string(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)));
-  cells.set("pareto", row.Pareto);
   out.set("cells", cells);
   val inputs = val::object();
   inputs.set("fluidIndex", row.Row.Inputs.FluidIndex);
-  for (size_t c = 0; c < SweepInputColumnCount(); ++c)
-    inputs.set(std::string(SweepInputColumnName(c)), SweepInputValue(row.Row, c));
+  for (const RowColumn* column : InputColumns()) inputs.set(std::string(column->Name), row.Row.Inputs.*column->Input);
   out.set("inputs", inputs);
   out.set("rank", static_cast<double>(row.Rank));
   out.set("curveSuperheat", Array(row.Row.CurveSuperheat, static_cast<size_t>(row.Row.CurvePoints)));
@@ -688,22 +657,22 @@ val DesignTabSearch(const val& request) {
     const SweepInputs space = TabSpace(request);
     if (const std::optional<DesignProblem> problem = FindDesignProblem(requirement, space)) {
       out.set("state", std::string("problem"));
-      out.set("summary", std::string(CannotSearchText));
+      out.set("summary", std::string(DesignTabCannotSearchText));
       out.set("explanation",
-              DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>()));
+              DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>(), separator));
       out.set("nothingShown", out["explanation"]);
       return out;
     }
     DesignSearchOptions options;
-    options.Top = static_cast<uint64_t>(RequirementFields()["tableRows"].as<double>());
+    options.Top = DesignTabTableRows;
     options.Threads = 1;
     options.Field = &WholeDesignField();
     const DesignSearchResult result = SearchDesigns(space, requirement, options);
     if (result.Counts.Meeting == 0) {
       out.set("state", std::string("nothing"));
-      out.set("summary", std::string(NothingMeetsLine));
+      out.set("summary", std::string(DesignTabNothingMeetsLine));
       out.set("explanation", DesignTabNothingMeetsText(result, separator));
-      out.set("nothingShown", std::string(NothingMeetsLine));
+      out.set("nothingShown", std::string(DesignTabNothingMeetsLine));
       return out;
     }
     val rows = val::array();
@@ -714,7 +683,7 @@ val DesignTabSearch(const val& request) {
     }
     out.set("state", std::string("rows"));
     out.set("summary", DesignTabSummaryText(result, separator));
-    out.set("nothingShown", std::string(SelectDesignText));
+    out.set("nothingShown", std::string(DesignTabSelectDesignText));
     out.set("rows", rows);
     out.set("requirementText", DesignTabRequirementText(requirement, separator));
     return out;
@@ -722,11 +691,11 @@ val DesignTabSearch(const val& request) {
     std::string s = e.what();
     if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     out.set("state", std::string("problem"));
-    out.set("summary", std::string(CannotSearchText));
+    out.set("summary", std::string(DesignTabCannotSearchText));
     out.set("explanation", s);
     out.set("nothingShown", s);
   } catch (const std::bad_alloc&) {
-    return DesignTabFailed(NoMemoryText);
+    return DesignTabFailed(std::string(DesignTabNoMemoryText));
   } catch (const std::exception& e) {
     return DesignTabFailed(e.what());
   }
