@@ -168,19 +168,8 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   }
   out["status"] = std::string(LookupStatus(fluidIndex, row));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
-  const auto put = [&out](const char* name, long double value) { out[name] = static_cast<double>(value); };
-  // Viscosities as the report prints them: kg/(m s) times 1E6, micropascal seconds.
-  put("liquid_density_kg_per_m3", p.LiquidDensity);
-  put("liquid_viscosity_uPa_s", p.LiquidViscosity * MicroPerUnit);
-  put("liquid_specific_heat_kJ_per_kg_K", p.LiquidSpecificHeat);
-  put("liquid_conductivity_W_per_m_K", p.LiquidConductivity);
-  put("vapor_density_kg_per_m3", p.VaporDensity);
-  put("vapor_viscosity_uPa_s", p.VaporViscosity * MicroPerUnit);
-  put("vapor_specific_heat_kJ_per_kg_K", p.VaporSpecificHeat);
-  put("vapor_conductivity_W_per_m_K", p.VaporConductivity);
-  put("saturation_pressure_bar", p.SaturationPressure);
-  put("latent_heat_kJ_per_kg", p.LatentHeat);
-  put("surface_tension_N_per_m", p.SurfaceTension);
+  for (const PropertyColumn& column : PropertyColumns())
+    out[py::str(std::string(column.Name))] = static_cast<double>(p.*column.Member * column.Factor);
   return out;
 }
 

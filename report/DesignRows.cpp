@@ -4,7 +4,17 @@
 
 namespace {
 
-const char* RankName(DesignRank rank) {
+std::string Count(uint64_t n) { return std::to_string(n); }
+
+// Said only when some combination faulted, so that other searches read as before.
+std::string FaultedText(const DesignCounts& counts, const char* before) {
+  if (counts.Faulted == 0) return {};
+  return before + Count(counts.Faulted) + " faulted (results that are not finite numbers)";
+}
+
+}  // namespace
+
+const char* DesignRankText(DesignRank rank) {
   switch (rank) {
     case DesignRank::VolumeFlow:
       return "volume flow, least first";
@@ -18,16 +28,6 @@ const char* RankName(DesignRank rank) {
   return "pump power, least first";
 }
 
-std::string Count(uint64_t n) { return std::to_string(n); }
-
-// Said only when some combination faulted, so that other searches read as before.
-std::string FaultedText(const DesignCounts& counts, const char* before) {
-  if (counts.Faulted == 0) return {};
-  return before + Count(counts.Faulted) + " faulted (results that are not finite numbers)";
-}
-
-}  // namespace
-
 std::string DesignHeader(SweepFormat format) { return RowsHeader(format, true); }
 
 void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
@@ -40,7 +40,7 @@ std::string DesignSummaryLine(const DesignSearchResult& r) {
                      Count(r.Counts.Accepted) + " accepted combinations meet it" +
                      FaultedText(r.Counts, ", and ");
   line += "; the first " + Count(r.Ranked.size()) + (r.Options.ParetoOnly ? " of the Pareto front" : "") +
-          " by " + RankName(r.Options.RankBy);
+          " by " + DesignRankText(r.Options.RankBy);
   return line + ":\n";
 }
 

@@ -25,6 +25,9 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
 // first 20 by pump power, least first:".
 std::string DesignSummaryLine(const DesignSearchResult& result);
 
+// The ranking's words, as the summary says them: "pump power, least first".
+const char* DesignRankText(DesignRank rank);
+
 // Why nothing meets the requirement, for standard error: the requirement, the
 // combinations searched, how many failed the margin and the wall limit (and
 // how many faulted, when some did: their results are not finite), and the

@@ -4,6 +4,7 @@
 
 #include "data/FluidPropertyTables.h"
 #include "model/NumberChars.h"
+#include "report/DesignRows.h"
 #include "report/FormatFixed.h"
 
 namespace {
@@ -20,19 +21,6 @@ std::string Number(double value, std::string_view decimalSeparator) {
 }
 
 std::string Degrees(int value) { return std::to_string(value) + " " + std::string(Celsius); }
-
-const char* RankText(DesignRank rank) {
-  switch (rank) {
-    case DesignRank::VolumeFlow:
-      return "volume flow, least first";
-    case DesignRank::Superheat:
-      return "operating superheat, least first";
-    case DesignRank::Margin:
-      return "CHF margin, largest first";
-    default:
-      return "pump power, least first";
-  }
-}
 
 }  // namespace
 
@@ -87,7 +75,7 @@ std::string DesignTabSummaryText(const DesignSearchResult& r, std::string_view d
                      " accepted combinations meet it";
   if (r.Counts.Faulted > 0) text += "; " + std::to_string(r.Counts.Faulted) + " faulted";
   text += "; the first " + std::to_string(r.Ranked.size()) + (r.Options.ParetoOnly ? " of the Pareto front" : "") +
-          " by " + RankText(r.Options.RankBy) + ".";
+          " by " + DesignRankText(r.Options.RankBy) + ".";
   return text;
 }
 

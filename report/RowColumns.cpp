@@ -3,6 +3,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model/ReportUnits.h"
+
 namespace {
 
 using K = ColumnKind;
@@ -97,3 +99,21 @@ const RowColumn& ColumnOf(long double SweepRow::*result) {
 std::vector<std::string_view> SweepColumnNames() { return CsvNames(false); }
 
 std::vector<std::string_view> DesignColumnNames() { return CsvNames(true); }
+
+std::span<const PropertyColumn> PropertyColumns() {
+  using P = SaturatedProperties;
+  static const PropertyColumn columns[] = {
+      {"liquid_density_kg_per_m3", &P::LiquidDensity, 1},
+      {"liquid_viscosity_uPa_s", &P::LiquidViscosity, MicroPerUnit},
+      {"liquid_specific_heat_kJ_per_kg_K", &P::LiquidSpecificHeat, 1},
+      {"liquid_conductivity_W_per_m_K", &P::LiquidConductivity, 1},
+      {"vapor_density_kg_per_m3", &P::VaporDensity, 1},
+      {"vapor_viscosity_uPa_s", &P::VaporViscosity, MicroPerUnit},
+      {"vapor_specific_heat_kJ_per_kg_K", &P::VaporSpecificHeat, 1},
+      {"vapor_conductivity_W_per_m_K", &P::VaporConductivity, 1},
+      {"saturation_pressure_bar", &P::SaturationPressure, 1},
+      {"latent_heat_kJ_per_kg", &P::LatentHeat, 1},
+      {"surface_tension_N_per_m", &P::SurfaceTension, 1},
+  };
+  return columns;
+}

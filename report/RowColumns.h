@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
 #include "model/Sweep.h"
 
@@ -61,3 +62,14 @@ const RowColumn& ColumnOf(long double SweepRow::*result);
 // The CSV header's names in order: a sweep's, and a design search's.
 std::vector<std::string_view> SweepColumnNames();
 std::vector<std::string_view> DesignColumnNames();
+
+// The saturated properties of a fluid at a table temperature, as the Python
+// module's and the browser page's properties() give them: each one's name,
+// the table's member and the factor to its unit (the viscosities in µPa s,
+// as the report prints them).
+struct PropertyColumn {
+  std::string_view Name;
+  long double SaturatedProperties::*Member;
+  long double Factor;
+};
+std::span<const PropertyColumn> PropertyColumns();

@@ -143,4 +143,16 @@ QColor FollowPaletteOnAxes(QCustomPlot& plot, std::initializer_list<QCPAxis*> ax
   return background;
 }
 
+QCPItemText* AddCentredNote(QCustomPlot& plot) {
+  auto* note = new QCPItemText(&plot);
+  note->setClipToAxisRect(false);
+  note->position->setType(QCPItemPosition::ptAxisRectRatio);
+  note->position->setCoords(0.5, 0.5);
+  note->setPositionAlignment(Qt::AlignCenter);
+  note->setTextAlignment(Qt::AlignCenter);
+  note->setFont(ChartFont(TextPixels));
+  note->setVisible(false);
+  return note;
+}
+
 }  // namespace ChartStyle

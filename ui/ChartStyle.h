@@ -48,4 +48,8 @@ void StyleBoilingAxes(QCustomPlot& plot, const QString& superheatTitle, const QS
 // needed to stay legible on that background. Returns the background.
 QColor FollowPaletteOnAxes(QCustomPlot& plot, std::initializer_list<QCPAxis*> axes);
 
+// A text centred over the plot's axis rect, for saying why the plot is empty
+// ("No design meets the requirement."); hidden until given a text.
+QCPItemText* AddCentredNote(QCustomPlot& plot);
+
 }  // namespace ChartStyle

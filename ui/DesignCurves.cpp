@@ -71,13 +71,7 @@ DesignCurves::DesignCurves(QWidget* parent) : QCustomPlot(parent) {
   requirementMark->setLineStyle(QCPGraph::lsNone);
   requirementMark->setLayer(QStringLiteral("requirement"));
 
-  nothing_ = new QCPItemText(this);
-  nothing_->setClipToAxisRect(false);
-  nothing_->position->setType(QCPItemPosition::ptAxisRectRatio);
-  nothing_->position->setCoords(0.5, 0.5);
-  nothing_->setPositionAlignment(Qt::AlignCenter);
-  nothing_->setTextAlignment(Qt::AlignCenter);
-  nothing_->setFont(ChartFont(TextPixels));
+  nothing_ = AddCentredNote(*this);
   FollowPalette();
   ShowNothing(QString());
 }

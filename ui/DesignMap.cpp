@@ -108,14 +108,7 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   selectedMark->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, RingPixels));
   for (QCPGraph* ring : {selectedHalo_, selectedMark}) ring->removeFromLegend();
 
-  nothing_ = new QCPItemText(this);
-  nothing_->setClipToAxisRect(false);
-  nothing_->position->setType(QCPItemPosition::ptAxisRectRatio);
-  nothing_->position->setCoords(0.5, 0.5);
-  nothing_->setPositionAlignment(Qt::AlignCenter);
-  nothing_->setTextAlignment(Qt::AlignCenter);
-  nothing_->setFont(ChartFont(TextPixels));
-  nothing_->setVisible(false);
+  nothing_ = AddCentredNote(*this);
   FollowPalette();
 }
 
