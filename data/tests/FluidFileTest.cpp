@@ -417,7 +417,7 @@ TEST(FluidFile, WarnsOncePerPropertyAgainstPhysics) {
 
 // Rows between that are refused or missing do not hide a trend, and an
 // unknown pressure is not compared.
-TEST(FluidFile, ComparesAcrossMissingRowsAndSkipsUnknownValues) {
+TEST(FluidFile, TrendsAreComparedAcrossMissingRowsButNotWithUnknownValues) {
   std::vector<std::string> lines = Lines(WaterFile);
   lines[17] = "70,992.5,0.19817,4.184,1.926,4.0395e-4,1.126e-5,0.6624,0.0221,0.0645,0.8,2333.51";
   lines[18] = "80,971.64,0.29334,4.191,1.9492,3.5435e-4,1.159e-5,0.6692,0.023,0.0627,unknown,2308.41";
