@@ -14,39 +14,10 @@
 #include "ui/DesignTab.h"
 #include "ui/FontSetup.h"
 #include "ui/SprayChart.h"
+#include "ui/tests/ContrastTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
-
-// Contrast ratio as the Web Content Accessibility Guidelines 2.x define it:
-// each sRGB channel c in 0..1 is made linear, c / 12.92 for c <= 0.04045 and
-// ((c + 0.055) / 1.055)^2.4 above; the relative luminance is
-// L = 0.2126 R + 0.7152 G + 0.0722 B; the ratio is (L1 + 0.05) / (L2 + 0.05)
-// with L1 the lighter of the two.
-double Luminance(const QColor& colour) {
-  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  const QColor c = colour.toRgb();
-  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A dark desktop palette: light text on dark grey, as dark themes have it.
-QPalette DarkPalette() {
-  QPalette p;
-  const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
-  for (auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase, QPalette::ToolTipBase})
-    p.setColor(role, window);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
-    p.setColor(role, text);
-  p.setColor(QPalette::Base, base);
-  p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-  p.setColor(QPalette::HighlightedText, Qt::black);
-  return p;
-}
 
 QString Described(const QString& what, const QColor& a, const QColor& b) {
   return QStringLiteral("%1: %2 on %3 contrasts %4 : 1").arg(what, a.name(), b.name()).arg(Contrast(a, b), 0, 'f', 2);
