@@ -70,8 +70,33 @@ std::string Number(double value) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-// The help text. Where it names the requirement's ranges and the columns of
-// csv and jsonl, it takes them from where the program does.
+const char* UserFolderText() {
+  return "the user's folder ($XDG_DATA_HOME/spraycool/fluids, by default ~/.local/share/spraycool/fluids)";
+}
+
+// The --fluid and --fluid-file lines. A number stays with its fluid's name
+// on one line: they are joined by a unit separator until the lines are made.
+std::string FluidOptionHelp() {
+  std::string list;
+  for (int32_t f = 1; f <= KnownFluidCount(); ++f)
+    list.append(f == 1 ? "" : ", ").append(std::to_string(f)).append("\x1f").append(TrimmedFluidShortName(f));
+  std::string help =
+      OptionHelp("--fluid F", "working fluid: its number 1.." + std::to_string(KnownFluidCount()) +
+                                  ", its short name or, for the nine built-in fluids, the first word of its name, "
+                                  "in any case (default Water): " +
+                                  list + "; a comma list of these, all (the nine built-in fluids) or known (every "
+                                  "fluid listed here)") +
+      OptionHelp("--fluid-file PATH",
+                 std::string("load a fluid file (docs/fluid-files.md), whose fluid is numbered after those "
+                             "above and chosen by its short name; repeatable, read in the order given before "
+                             "the other options. The fluids shipped with the program and the *.csv files of ") +
+                     UserFolderText() + " are always loaded");
+  std::replace(help.begin(), help.end(), '\x1f', ' ');
+  return help;
+}
+
+// The help text. Where it names the requirement's ranges, the fluids and the
+// columns of csv and jsonl, it takes them from where the program does.
 std::string UsageText() {
   const DesignRequirement start;
   std::string columns;
@@ -95,11 +120,9 @@ from a pressure nozzle, and write the results report to standard output; or
 compare many combinations of inputs, one row each, as CSV, JSON Lines or a
 table.
 
-  --fluid F            working fluid: its number 1..9, its short name or the
-                       first word of its name, in any case (default Water):
-                       1 FC-87, 2 FC-72, 3 FC-84, 4 FC-77, 5 OS-10, 6 R134a,
-                       7 Water, 8 R113, 9 NH3; a comma list of these, or all
-  --temperature C      saturation temperature, -40..130 C (default 30)
+)" +
+         FluidOptionHelp() +
+         R"(  --temperature C      saturation temperature, -40..130 C (default 30)
   --diameter UM        nozzle diameter, 200..2000 micrometres (default 400)
   --pressure-drop BAR  nozzle pressure drop, 1..15 bar (default 3)
   --distance MM        nozzle-to-target distance, 20..50 mm (default 30)
@@ -114,9 +137,10 @@ table.
 
 Design search, from a heat flux to the spray designs that remove it:
   --design             search the combinations of the five inputs above; an
-                       input not given spans its whole field (all fluids,
-                       -40..130 by 10, 200..2000 by 50, 1..15 by 1, 20..50
-                       by 5), one given narrows the search to its values
+                       input not given spans its whole field (every known
+                       fluid, -40..130 by 10, 200..2000 by 50, 1..15 by 1,
+                       20..50 by 5), one given narrows the search to its
+                       values
 )" +
          OptionHelp("--heat-flux Q", "heat flux to remove, W/cm^2, " + RangeText(HeatFluxRange) +
                                          " (needed with --design)") +
@@ -261,6 +285,7 @@ std::string OptionNamed(const std::string& message) { return message.substr(0, m
 // Sets what one option's value says; a value that does not fit is a usage error.
 void ApplyOption(const std::string& name, const std::string& text, Options& o,
                  std::optional<OutputFormat>& format, bool& formGiven) {
+  if (name == "--fluid-file") return;  // loaded before the other options (LoadFluidFiles)
   for (const char* option : DesignValueOptions)
     if (name == option) {
       o.design.given.push_back(name);
@@ -313,6 +338,22 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
   }
 }
 
+// The fluid files named by --fluid-file, in the order given, before any other
+// option is read, so that --fluid may choose their fluids wherever they stand.
+// A refused file is a usage error; a file's warnings go to standard error.
+void LoadFluidFiles(const CLI::Option& option) {
+  for (const std::string& path : option.results()) {
+    if (path.empty()) throw UsageProblem{"--fluid-file needs a value"};
+    try {
+      const FluidAdded added = AddFluidFile(path, FluidOrigin::File);
+      for (const FluidFileWarning& warning : added.Warnings)
+        std::fprintf(stderr, "spray-eval: %s\n", warning.Message.c_str());
+    } catch (const FluidFileError& error) {
+      throw UsageProblem{std::string("--fluid-file ") + error.what()};
+    }
+  }
+}
+
 Options Parse(const std::vector<std::string_view>& args) {
   CLI::App app("spray-eval", "spray-eval");
   app.set_help_flag();  // --help is ours, with the text above
@@ -320,6 +361,7 @@ Options Parse(const std::vector<std::string_view>& args) {
   // Every value of a repeated option is checked, in the order given; the last one counts.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--fluid");
+  const CLI::Option* fluidFiles = app.add_option("--fluid-file");
   for (const NumericOption& option : NumericOptions) app.add_option(option.name);
   app.add_option("--format");
   app.add_option("--form");
@@ -336,6 +378,8 @@ Options Parse(const std::vector<std::string_view>& args) {
   }
   if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty())
     throw UsageProblem{"unknown option " + QuotedText(unknown.front())};
+
+  LoadFluidFiles(*fluidFiles);
 
   Options o;
   std::optional<OutputFormat> format;
@@ -441,9 +485,10 @@ int RunSweep(Options options) {
   // Double rows are quick to make: pieces large enough that taking one
   // costs little beside it, and blocks of several pieces a thread.
   const SweepRunOptions run{.BlockRows = 16384, .PieceRows = 1024, .Threads = 0};
+  const int fluidWidth = TableFluidWidth(options.inputs.FluidIndices);
   const Sweep sweep(std::move(options.inputs), SweepPrecision::Double);
   std::vector<std::string> texts(SweepPiecesPerBlock(run));
-  if (!WriteOut(SweepHeader(format))) return Fault;
+  if (!WriteOut(SweepHeader(format, fluidWidth))) return Fault;
   const bool written = RunSweepInBlocks(
       sweep,
       [&](unsigned piece, Sweep& s, uint64_t first, uint64_t end) {
@@ -452,7 +497,7 @@ int RunSweep(Options options) {
         text.clear();
         for (uint64_t i = first; i < end; ++i) {
           s.Run(i, row);
-          AppendSweepRow(text, row, format, decimalSeparator);
+          AppendSweepRow(text, row, format, decimalSeparator, fluidWidth);
         }
       },
       [&](uint64_t first, uint64_t end) {
@@ -490,11 +535,12 @@ int RunDesign(const Options& options) {
   const SweepFormat format = SweepFormatOf(options.format);
   const std::string decimalSeparator =
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
+  const int fluidWidth = format == SweepFormat::Table ? DesignTableFluidWidth(result) : 0;
   std::string text;
   if (format == SweepFormat::Table) text = DesignSummaryLine(result);
-  text += DesignHeader(format);
+  text += DesignHeader(format, fluidWidth);
   for (size_t place = 0; place < result.Ranked.size(); ++place) {
-    AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator);
+    AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator, fluidWidth);
     if (text.size() >= 65536) {
       if (!WriteOut(text)) return Fault;
       text.clear();
@@ -524,6 +570,10 @@ int UsageErrorExit(const std::string& text) {
 int main(int argc, char** argv) {
   FailWritesPastFileSizeLimit();
   try {
+    // The shipped fluids and the user's folder; a file of the folder that is
+    // refused is said and left out, and the run goes on without it.
+    for (const FluidLoadMessage& message : LoadStandardFluids())
+      std::fprintf(stderr, "spray-eval: %s%s\n", message.Text.c_str(), message.Refused ? " (not loaded)" : "");
     return Run(argc, argv);
   } catch (const UsageProblem& problem) {
     return UsageErrorExit(problem.text);

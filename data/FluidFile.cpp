@@ -3,6 +3,8 @@
 // column, so a refused file leaves nothing behind.
 #include "data/FluidFile.h"
 
+#include "data/KnownFluids.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -346,11 +348,14 @@ void FluidFileParser::CheckShortName(const Field& field) const {
   if (IsWholeNumber(name))
     Fail(shortNameLine_, field.Column,
          "the short name " + Quoted(name) + " is a number; fluids are also chosen by number");
-  if (Lower(name) == "all") Fail(shortNameLine_, field.Column, "'all' chooses every fluid; it cannot be a short name");
-  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid)
-    if (SameShortName(name, FluidShortName(fluid)))
+  for (const std::string_view word : {AllFluidsWord, KnownFluidsWord})
+    if (Lower(TrimBlanks(name)) == word)
       Fail(shortNameLine_, field.Column,
-           "the short name " + Quoted(name) + " is the built-in fluid " + std::string(TrimmedFluidShortName(fluid)) +
+           Quoted(word) + " chooses several fluids in a list of fluids; it cannot be a short name");
+  for (int32_t fluid = 1; fluid <= BuiltInFluidCount; ++fluid)
+    if (SameShortName(name, FluidShortNames[fluid - 1]))
+      Fail(shortNameLine_, field.Column,
+           "the short name " + Quoted(name) + " is the built-in fluid " + std::string(TrimBlanks(FluidShortNames[fluid - 1])) +
                "'s");
   for (const std::string& loaded : loadedShortNames_)
     if (SameShortName(name, loaded))
@@ -618,7 +623,7 @@ FluidFileLoad ParseFluidFile(std::string_view text, std::string_view path,
   return FluidFileParser(path, loadedShortNames).Parse(text);
 }
 
-FluidFileLoad LoadFluidFile(const std::filesystem::path& path, std::span<const std::string> loadedShortNames) {
+std::string ReadFluidFileText(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::error_code error;
   if (!std::filesystem::exists(path, error)) throw FluidFileError(name, 0, 0, "no such file");
@@ -635,7 +640,11 @@ FluidFileLoad LoadFluidFile(const std::filesystem::path& path, std::span<const s
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (file.bad()) throw FluidFileError(name, 0, 0, "could not be read");
   text.resize(static_cast<size_t>(file.gcount()));
-  return ParseFluidFile(text, name, loadedShortNames);
+  return text;
+}
+
+FluidFileLoad LoadFluidFile(const std::filesystem::path& path, std::span<const std::string> loadedShortNames) {
+  return ParseFluidFile(ReadFluidFileText(path), path.string(), loadedShortNames);
 }
 
 bool SameShortName(std::string_view a, std::string_view b) { return Lower(TrimBlanks(a)) == Lower(TrimBlanks(b)); }

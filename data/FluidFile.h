@@ -22,10 +22,7 @@
 
 #include "data/FluidPropertyTables.h"
 
-// A row the file does not give is refused with this status, and the status
-// panel shows this text for it.
-inline constexpr ConditionStatus StatusNoData = "NoData";
-inline constexpr std::string_view NoDataStatusText = "No data at this temperature in the fluid file";
+// A row the file does not give is refused with StatusNoData.
 
 // A larger file is refused before it is parsed: a full fluid file is about
 // 4 KB, so the limit leaves room for long comments and source lines while no
@@ -149,6 +146,9 @@ FluidFileLoad ParseFluidFile(std::string_view text, std::string_view path,
 
 // Reads the file (at most FluidFileSizeLimit bytes) and parses it.
 FluidFileLoad LoadFluidFile(const std::filesystem::path& path, std::span<const std::string> loadedShortNames = {});
+// The file's text, for ParseFluidFile; throws FluidFileError (line 0) for a
+// file that is missing, a folder, unreadable or larger than the limit.
+std::string ReadFluidFileText(const std::filesystem::path& path);
 
 // Whether two short names choose the same fluid: equal in any case, blanks
 // around them ignored ("r113" chooses "R113 ").

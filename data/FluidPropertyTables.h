@@ -1,16 +1,18 @@
 // Built-in saturated property data of the nine working fluids at eighteen
 // temperature rows, the status that accepts or refuses each condition, and the
-// fluids' names. Constant data; nothing changes it at run time.
+// fluids' names. Constant data; nothing changes it at run time. The lookups
+// that the model and the report use, over these nine and every fluid loaded
+// from a fluid file, are in data/KnownFluids.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-inline constexpr int32_t FluidCount = 9;     // FluidIndex 1..9
+inline constexpr int32_t BuiltInFluidCount = 9;  // FluidIndex 1..9
 inline constexpr int32_t TempRowCount = 18;  // TempIndex 1..18, row k at -40 + 10 (k - 1) C
 
 // A table of one property: [FluidIndex - 1][TempIndex - 1].
-using PropertyTable = long double[FluidCount][TempRowCount];
+using PropertyTable = long double[BuiltInFluidCount][TempRowCount];
 
 // The eleven property tables, in their declared order. Units: densities
 // kg/m^3, specific heats kJ/(kg K), viscosities kg/(m s), conductivities
@@ -44,24 +46,15 @@ struct SaturatedProperties {
   long double LatentHeat;
 };
 
-// A condition status is one of three whole texts, compared exactly.
+// A condition status is a whole text, compared exactly. The built-in tables
+// hold the first three; a fluid file's row that the file does not give is
+// refused with the fourth.
 using ConditionStatus = std::string_view;
 inline constexpr ConditionStatus StatusOkay = "Okay";
 inline constexpr ConditionStatus StatusPressureLimit = "Plimit";
 inline constexpr ConditionStatus StatusFreeze = "Freeze";
+inline constexpr ConditionStatus StatusNoData = "NoData";
 
-extern const std::string_view FluidDisplayNames[FluidCount];
-extern const std::string_view FluidShortNames[FluidCount];
-extern const std::string_view ConditionStatusTable[FluidCount][TempRowCount];
-
-// True when both indices address a cell of the tables.
-bool IsTableCell(int32_t fluidIndex, int32_t tempIndex);
-
-// The lookups take FluidIndex 1..9 and TempIndex 1..18; an index outside the
-// tables throws std::out_of_range rather than reading past them.
-ConditionStatus LookupStatus(int32_t fluidIndex, int32_t tempIndex);
-SaturatedProperties SelectProperties(int32_t fluidIndex, int32_t tempIndex);
-std::string_view FluidShortName(int32_t fluidIndex);
-// The short name without the blanks that pad it to the report's column
-// ("R134a"), as the command line reads and writes it.
-std::string_view TrimmedFluidShortName(int32_t fluidIndex);
+extern const std::string_view FluidDisplayNames[BuiltInFluidCount];
+extern const std::string_view FluidShortNames[BuiltInFluidCount];
+extern const std::string_view ConditionStatusTable[BuiltInFluidCount][TempRowCount];

@@ -20,7 +20,7 @@
 class DesignField {
  public:
   // Computes the field of `inputs` on `threads` threads (0: one per core).
-  // Throws as CheckSweepInputs, and std::out_of_range for a fluid outside 1..9.
+  // Throws as CheckSweepInputs, and std::out_of_range for a fluid that is not known.
   explicit DesignField(const SweepInputs& inputs, unsigned threads = 0);
 
   // The kept values of one fluid, temperature and diameter.

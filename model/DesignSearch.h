@@ -51,7 +51,7 @@ enum class DesignInput {
   MaxSuperheat,
   MaxWallTemperature,
   SafetyFactor,
-  Fluids,              // each list of the space needs a value; fluids lie in 1..9
+  Fluids,              // each list of the space needs a value; fluids are known ones
   Temperatures,
   Diameters,
   PressureDrops,
@@ -96,8 +96,8 @@ SettingField SettingFieldOf(DesignInput input);
 // Which input stops a design search, and how: a value, not a sentence, so
 // that the command line words it for its options and the window for its
 // controls. A requirement input lies outside its RangeOf (or is not a
-// number); a list input has no value, or (Fluids, FluidOutside) holds Fluid
-// outside 1..9.
+// number); a list input has no value, or (Fluids, FluidOutside) holds a
+// Fluid number that no known fluid has.
 struct DesignProblem {
   DesignInput Input = DesignInput::HeatFlux;
   bool FluidOutside = false;

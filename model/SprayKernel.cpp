@@ -135,8 +135,9 @@ void Pad(std::vector<T>& v, size_t n, size_t padded) {
 }  // namespace
 
 KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
-  if (fluidIndex < 1 || fluidIndex > FluidCount)
-    throw std::out_of_range("fluid index " + std::to_string(fluidIndex) + " outside 1..9");
+  if (!IsKnownFluid(fluidIndex))
+    throw std::out_of_range("fluid index " + std::to_string(fluidIndex) + " outside 1.." +
+                            std::to_string(KnownFluidCount()));
   KernelCell c;
   c.FluidIndex = fluidIndex;
   c.TemperatureCelsius = temperatureCelsius;

@@ -19,7 +19,7 @@
 struct KernelCell {
   int32_t FluidIndex = 0;
   int32_t TemperatureCelsius = 0;
-  ConditionStatus Status = StatusOkay;  // Okay, Plimit, Freeze or Range
+  ConditionStatus Status = StatusOkay;  // Okay, Plimit, Freeze, NoData or Range
   double LiquidDensity = 0, VaporDensity = 0, LiquidSpecificHeat = 0, LiquidViscosity = 0,
          SurfaceTension = 0, LatentHeat = 0;
   double DensityRatioFactor = 0;              // (rho_l / rho_v)^0.3
@@ -27,7 +27,7 @@ struct KernelCell {
   double ReferenceJakob = 0;                  // at 10 C
 };
 
-// Throws std::out_of_range for a fluid index outside 1..9, as FieldsOf does.
+// Throws std::out_of_range for a fluid index of no known fluid, as FieldsOf does.
 KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius);
 
 // A requirement as the kernel tests it (see DesignStage in SprayKernel.cpp).

@@ -11,6 +11,7 @@ std::string_view ConditionStatusText(ConditionStatus status) {
   if (status == StatusPressureLimit) return "Pressure Limit (20 bar) Reached";
   if (status == StatusFreeze) return "Freeze Limit Reached";
   if (status == StatusTemperatureRange) return "Temperature out of range (-40 to 130 C)";
+  if (status == StatusNoData) return "No data at this temperature in the fluid file";
   return "Select Fluid Conditions Here";
 }
 
@@ -42,7 +43,7 @@ InputFields StartInputFields() {
   f.PressureDropText = std::to_string(f.PressureDropBar);
   f.DistanceText = std::to_string(f.DistanceMillimetres);
   f.TemperatureText = std::to_string(f.TemperatureCelsius);
-  f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
+  f.FluidEntryText = std::string(FluidDisplayName(f.FluidPosition + 1));
   return f;
 }
 
@@ -110,7 +111,7 @@ void EvaluateSpray(SprayState& state, WindowOperations& window) {
   window.ClearChartSeries();
   window.ClearReportBox();
 
-  // The fluid list always names a table fluid; a typed temperature may not.
+  // The fluid list always names a known fluid; a typed temperature may not.
   if (!IsTableCell(state.FluidIndex, state.TempIndex)) {
     window.ShowConditionStatus(StatusTemperatureRange);
     return;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/SprayState.h"
 
 // A temperature whose row lies outside the tables is refused with this

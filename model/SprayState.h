@@ -68,7 +68,7 @@ struct SprayState {
   CurveArray CurveChf{};                 // W/cm^2
   CurveArray GoalX{};                    // slot 1: goal superheat, C
   CurveArray GoalY{};                    // slot 1: goal flux, W/cm^2
-  int32_t FluidIndex = 0;                // 1..9
+  int32_t FluidIndex = 0;                // a known fluid (data/KnownFluids.h)
   double ReportTime = 0;                 // days since 30 Dec 1899, local time
   std::string ChartFootText;
 };

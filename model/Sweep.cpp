@@ -38,12 +38,16 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// ", FC-87, FC-72, ...": each fluid's short name after a comma.
+// ", FC-87, FC-72, ...": each known fluid's short name after a comma.
 std::string FluidNameList() {
   std::string names;
-  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid) names.append(", ").append(TrimmedFluidShortName(fluid));
+  for (int32_t fluid = 1; fluid <= KnownFluidCount(); ++fluid)
+    names.append(", ").append(TrimmedFluidShortName(fluid));
   return names;
 }
+
+// "1..9", "1..14": the numbers of the known fluids.
+std::string FluidNumbers() { return "1.." + std::to_string(KnownFluidCount()); }
 
 const char* const ValueForms = "give a value, a list V,V,... or a range FROM:TO:STEP";
 
@@ -98,19 +102,24 @@ SweepAxis ParseFluids(std::string_view text) {
     if (item.empty() && text.size() > 0)
       throw SweepValueError(Quoted(text) + " has an empty value; give fluids F,F,... or all");
     const std::string wanted = Lower(item);
-    if (wanted == "all") {
-      fluids.Append(SweepSegment{1, 1, FluidCount});
+    if (wanted == AllFluidsWord) {
+      fluids.Append(SweepSegment{1, 1, BuiltInFluidCount});
+      continue;
+    }
+    if (wanted == KnownFluidsWord) {
+      fluids.Append(SweepSegment{1, 1, static_cast<uint64_t>(KnownFluidCount())});
       continue;
     }
     int32_t found = 0;
-    if (const std::optional<int32_t> n = ParseWholeNumber(item); n && *n >= 1 && *n <= FluidCount) found = *n;
-    // The first word of each fluid's listed name is its short name, so the
-    // short names cover both.
-    for (int32_t i = 0; i < FluidCount && found == 0; ++i)
-      if (wanted == Lower(TrimmedFluidShortName(i + 1))) found = i + 1;
+    if (const std::optional<int32_t> n = ParseWholeNumber(item); n && IsKnownFluid(*n)) found = *n;
+    // The first word of each built-in fluid's listed name is its short name,
+    // so the short names cover both.
+    if (found == 0 && !ParseWholeNumber(item)) found = FindFluidByShortName(item).value_or(0);
     if (found == 0)
-      throw SweepValueError(Naming(item, text) + " names no fluid (1.." + std::to_string(FluidCount) +
-                            FluidNameList() + ", a comma list of these, or all)");
+      throw SweepValueError(Naming(item, text) + " names no fluid (" + FluidNumbers() + FluidNameList() +
+                            (KnownFluidCount() == BuiltInFluidCount
+                                 ? ", a comma list of these, or all)"
+                                 : ", a comma list of these, all for the nine built-in ones, or known for every one)"));
     fluids.Append(found);
   }
   return fluids;
@@ -122,7 +131,7 @@ SweepInputs WholeFieldInputs() {
     return SweepAxis::FromSegments({{range.Minimum, range.Increment, count}});
   };
   SweepInputs in;
-  in.FluidIndices = SweepAxis::FromSegments({{1, 1, FluidCount}});
+  in.FluidIndices = SweepAxis::FromSegments({{1, 1, static_cast<uint64_t>(KnownFluidCount())}});
   in.Temperatures = every(TemperatureField);
   in.Diameters = every(DiameterField);
   in.PressureDrops = every(PressureDropField);
@@ -150,11 +159,11 @@ std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
 }
 
 InputFields FieldsOf(const SweepCombination& c) {
-  if (c.FluidIndex < 1 || c.FluidIndex > FluidCount)
-    throw std::out_of_range("fluid index " + std::to_string(c.FluidIndex) + " outside 1..9");
+  if (!IsKnownFluid(c.FluidIndex))
+    throw std::out_of_range("fluid index " + std::to_string(c.FluidIndex) + " outside " + FluidNumbers());
   InputFields f;
   f.FluidPosition = c.FluidIndex - 1;
-  f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
+  f.FluidEntryText = std::string(FluidDisplayName(c.FluidIndex));
   f.TemperatureCelsius = c.TemperatureCelsius;
   f.TemperatureText = std::to_string(c.TemperatureCelsius);
   f.DiameterMicrons = c.DiameterMicrons;
@@ -297,9 +306,10 @@ std::optional<SweepInputProblem> FindSweepInputProblem(const SweepInputs& in) {
                                       std::pair{&in.Distances, SweepInput::Distance}})
     if (values->Empty()) return SweepInputProblem{input, false, 0};
   // A segment's values lie between its first and last; within one that
-  // leaves 1..9, the first value outside comes within ten steps.
+  // leaves the known fluids' numbers, the first value outside comes within
+  // as many steps as there are fluids.
   for (const SweepSegment& segment : in.FluidIndices.Segments()) {
-    const auto outside = [](int32_t fluid) { return fluid < 1 || fluid > FluidCount; };
+    const auto outside = [](int32_t fluid) { return !IsKnownFluid(fluid); };
     if (!outside(segment.From) && !outside(segment.Last())) continue;
     for (uint64_t k = 0; k < segment.Count; ++k)
       if (outside(segment.At(k))) return SweepInputProblem{SweepInput::Fluid, true, segment.At(k)};
@@ -311,7 +321,7 @@ void CheckSweepInputs(const SweepInputs& in) {
   const std::optional<SweepInputProblem> problem = FindSweepInputProblem(in);
   if (!problem) return;
   if (problem->FluidOutside)
-    throw SweepValueError("the fluid " + std::to_string(problem->Fluid) + " is outside 1..9");
+    throw SweepValueError("the fluid " + std::to_string(problem->Fluid) + " is outside " + FluidNumbers());
   static const char* const names[] = {"fluid", "temperature", "diameter", "pressure drop", "distance"};
   throw SweepValueError(std::string("the ") + names[static_cast<size_t>(problem->Input)] +
                         " list is empty; give at least one value");

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/SweepAxis.h"
@@ -36,8 +36,10 @@ class SweepValueError : public std::invalid_argument {
 // one segment, whatever the number of its values.
 SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
 
-// Fluids as FluidIndex values: a comma list of numbers 1..9, short names or
-// first words of the names, in any case; "all" stands for the nine in order.
+// Fluids as FluidIndex values: a comma list of the known fluids' numbers and
+// short names (for the nine built-in ones, also the first words of their
+// names), in any case; "all" stands for the nine built-in fluids in order and
+// "known" for every known fluid (data/KnownFluids.h).
 SweepAxis ParseFluids(std::string_view text);
 
 // The values of each input. The sweep varies the fluid slowest, then the
@@ -51,7 +53,7 @@ struct SweepInputs {
   SweepAxis Distances{DistanceField.Start};
 };
 
-// Every value of each input's field, by its arrow step: all nine fluids,
+// Every value of each input's field, by its arrow step: every known fluid,
 // -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
 SweepInputs WholeFieldInputs();
 
@@ -66,23 +68,23 @@ SweepValues ValuesOf(const SweepInputs& inputs);
 enum class SweepInput { Fluid, Temperature, Diameter, PressureDrop, Distance };
 
 // What makes a sweep's inputs unusable: an input with no value, or a fluid
-// outside 1..9. A value, not a sentence: each front-end words it for its own
+// number that no known fluid has. A value, not a sentence: each front-end words it for its own
 // options or controls.
 struct SweepInputProblem {
   SweepInput Input = SweepInput::Fluid;
-  bool FluidOutside = false;  // true: Fluid lies outside 1..9; false: Input has no value
+  bool FluidOutside = false;  // true: no known fluid is Fluid; false: Input has no value
   int32_t Fluid = 0;
   bool operator==(const SweepInputProblem&) const = default;
 };
 
 // The first problem of the inputs in sweep order; none when every input has a
-// value and every fluid lies in 1..9. Numbers outside their fields are no
+// value and every fluid is known. Numbers outside their fields are no
 // problem here: the model refuses them or faults on them, row by row, as it
 // does for a window's typed values.
 std::optional<SweepInputProblem> FindSweepInputProblem(const SweepInputs& inputs);
 
 // Throws SweepValueError for a FindSweepInputProblem, worded as "the diameter
-// list is empty; give at least one value" or "the fluid 10 is outside 1..9".
+// list is empty; give at least one value" or "the fluid 15 is outside 1..14".
 void CheckSweepInputs(const SweepInputs& inputs);
 
 // True when some input has more than one value.
@@ -103,7 +105,7 @@ struct SweepCombination {
 SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index);
 
 // The field values and texts a window would hand over for the combination.
-// A FluidIndex outside 1..9, which no fluid list can choose, throws
+// A FluidIndex of no known fluid, which no fluid list can choose, throws
 // std::out_of_range.
 InputFields FieldsOf(const SweepCombination& combination);
 
@@ -115,7 +117,7 @@ inline constexpr ConditionStatus StatusFault = "Fault";
 // status is "Okay"; a refused or faulting row leaves them 0.
 struct SweepRow {
   SweepCombination Inputs;
-  ConditionStatus Status = StatusOkay;  // Okay, Plimit, Freeze, Range or Fault
+  ConditionStatus Status = StatusOkay;  // Okay, Plimit, Freeze, Range, Fault or NoData
   std::string FaultText;                // the fault's text for Fault, else empty
   long double ExitVelocity = 0;         // m/s
   long double ExitWeber = 0;
@@ -138,9 +140,11 @@ inline constexpr long double SweepRow::* SweepRowResults[] = {
     &SweepRow::VolumeFlow,   &SweepRow::SauterDiameter, &SweepRow::MassFlux,         &SweepRow::VolumeFlux,
     &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux};
 
-// The statuses a row can have, numbered by their position here.
+// The statuses a row can have, numbered by their position here. NoData, a
+// row that a fluid file does not give, comes last, so that the others keep
+// the codes they had before fluids were loaded from files.
 inline constexpr ConditionStatus SweepRowStatuses[] = {StatusOkay, StatusPressureLimit, StatusFreeze,
-                                                       StatusTemperatureRange, StatusFault};
+                                                       StatusTemperatureRange, StatusFault, StatusNoData};
 // A status's position in SweepRowStatuses; throws std::logic_error for another.
 uint8_t SweepStatusCode(ConditionStatus status);
 

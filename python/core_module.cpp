@@ -373,7 +373,7 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
       tick);
 
   std::vector<std::string> fluidTexts, statusTexts;
-  for (int32_t f = 1; f <= FluidCount; ++f) fluidTexts.emplace_back(TrimmedFluidShortName(f));
+  for (int32_t f = 1; f <= KnownFluidCount(); ++f) fluidTexts.emplace_back(TrimmedFluidShortName(f));
   for (const ConditionStatus status : SweepRowStatuses) statusTexts.emplace_back(status);
   std::map<size_t, std::string> faultTexts;
   for (auto& share : faults)
@@ -599,9 +599,9 @@ PYBIND11_MODULE(_core, m) {
 
   m.def("fluids", [] {
     std::vector<py::tuple> out;
-    for (int32_t f = 1; f <= FluidCount; ++f)
+    for (int32_t f = 1; f <= KnownFluidCount(); ++f)
       out.push_back(py::make_tuple(f, std::string(TrimmedFluidShortName(f)),
-                                   std::string(FluidDisplayNames[f - 1])));
+                                   std::string(FluidDisplayName(f))));
     return out;
   });
   m.def("properties", &Properties, py::arg("fluid"), py::arg("temperature"));
@@ -612,7 +612,7 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "_evaluate_combination",
       [](int32_t fluid, int32_t temperature, int32_t diameter, int32_t pressureDrop, int32_t distance) {
-        if (fluid < 1 || fluid > FluidCount) throw py::value_error("fluid index outside 1..9");
+        if (!IsKnownFluid(fluid)) throw py::value_error("fluid index outside 1.." + std::to_string(KnownFluidCount()));
         return EvaluateCombinationOf({fluid, temperature, diameter, pressureDrop, distance});
       },
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),

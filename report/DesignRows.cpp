@@ -1,5 +1,7 @@
 #include "report/DesignRows.h"
 
+#include <bitset>
+
 #include "report/FormatFixed.h"
 
 namespace {
@@ -28,11 +30,24 @@ const char* DesignRankText(DesignRank rank) {
   return "pump power, least first";
 }
 
-std::string DesignHeader(SweepFormat format) { return RowsHeader(format, true); }
+std::string DesignHeader(SweepFormat format, int fluidWidth) { return RowsHeader(format, true, fluidWidth); }
 
-void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
-                     std::string_view decimalSeparator) {
-  AppendRowLine(out, row.Row, &row, format, decimalSeparator);
+void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format, std::string_view decimalSeparator,
+                     int fluidWidth) {
+  AppendRowLine(out, row.Row, &row, format, decimalSeparator, fluidWidth);
+}
+
+int DesignTableFluidWidth(const DesignSearchResult& result) {
+  // Each fluid once, however many of its rows are ranked.
+  std::bitset<MaxKnownFluids + 1> seen;
+  SweepAxis fluids;
+  for (const DesignCandidate& candidate : result.Ranked) {
+    const int32_t fluid = CombinationAt(result.Space, candidate.SweepIndex).FluidIndex;
+    if (fluid < 0 || fluid > MaxKnownFluids || seen[static_cast<size_t>(fluid)]) continue;
+    seen.set(static_cast<size_t>(fluid));
+    fluids.Append(fluid);
+  }
+  return TableFluidWidth(fluids);
 }
 
 std::string DesignSummaryLine(const DesignSearchResult& r) {

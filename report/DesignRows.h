@@ -13,11 +13,15 @@
 
 // The header line(s) before the first row, each ending in a line feed; empty
 // for JsonLines.
-std::string DesignHeader(SweepFormat format);
+std::string DesignHeader(SweepFormat format, int fluidWidth = 0);
 
 // Appends the row's line, line feed included.
 void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
-                     std::string_view decimalSeparator = ".");
+                     std::string_view decimalSeparator = ".", int fluidWidth = 0);
+
+// The table's fluid column for the ranked rows of a result: as wide as the
+// longest short name among them (report/SweepRows.h's TableFluidWidth).
+int DesignTableFluidWidth(const DesignSearchResult& result);
 
 // The table's first line: the requirement and how many of the accepted
 // combinations meet it (and how many faulted, when some did), e.g. "200 W/cm^2 at a wall superheat of at most 20 C,

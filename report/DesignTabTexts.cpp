@@ -43,7 +43,7 @@ std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int h
     case DesignInput::SafetyFactor:
       return within("safety factor", "");
     case DesignInput::Fluids:
-      if (problem.FluidOutside) return "Fluid " + std::to_string(problem.Fluid) + " is not one of the nine.";
+      if (problem.FluidOutside) return "Fluid " + std::to_string(problem.Fluid) + " is not a known fluid.";
       return "Tick at least one fluid.";
     case DesignInput::Temperatures: {
       if (lowest > highest) return "The lowest temperature is above the highest.";

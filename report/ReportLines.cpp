@@ -1,6 +1,8 @@
 #include "report/ReportLines.h"
 
-#include "data/FluidPropertyTables.h"
+#include <cmath>
+
+#include "data/KnownFluids.h"
 #include "model/ReportUnits.h"
 #include "report/DateTimeText.h"
 #include "report/FormatFixed.h"
@@ -10,6 +12,10 @@ namespace {
 
 // The assumed semi-vertex angle of the spray cone, degrees; printed only.
 constexpr long double SemiVertexAngle = 30;
+
+// A report-only property that a fluid file marks unknown reaches the state
+// as NaN (data/KnownFluids.h) and is printed as this text in its value's place.
+const char* const NotAvailable = "not available";
 
 const char* const Asterisks =
     "********************************************************************************";
@@ -25,6 +31,12 @@ std::vector<std::string> ReportLines(const SprayState& s, const RegionalSettings
   // Label (43 characters) directly followed by the value, no alignment.
   const auto value = [&](const char* label, long double v, int decimals, const char* remark = "") {
     lines.push_back(std::string(label) + FormatFixed(v, decimals, settings.DecimalSeparator) + remark);
+  };
+  const auto reportOnly = [&](const char* label, long double v, int decimals) {
+    if (std::isnan(v))
+      lines.push_back(std::string(label) + NotAvailable);
+    else
+      value(label, v, decimals);
   };
 
   lines.push_back(" Spray Results; Created on " + DateTimeText(s.ReportTime, settings) +
@@ -55,15 +67,15 @@ std::vector<std::string> ReportLines(const SprayState& s, const RegionalSettings
   value("   Liquid density              (kg/m^3)    ", s.LiquidDensity, 2);
   value("   Liquid viscosity(*1E6)      (kg/m.s)    ", s.LiquidViscosity * MicroPerUnit, 2);
   value("   Liquid specific heat        (kJ/kg.K)   ", s.LiquidSpecificHeat, 3);
-  value("   Liquid thermal conductivity (W/m.K)     ", s.LiquidConductivity, 3);
+  reportOnly("   Liquid thermal conductivity (W/m.K)     ", s.LiquidConductivity, 3);
   lines.push_back(blank);
   value("   Vapor density               (kg/m^3)    ", s.VaporDensity, 4);
-  value("   Vapor viscosity(*1E6)       (kg/m.s)    ", s.VaporViscosity * MicroPerUnit, 2);
-  value("   Vapor specific heat         (kJ/kg.K)   ", s.VaporSpecificHeat, 4);
-  value("   Vapor thermal conductivity  (W/m.K)     ", s.VaporConductivity, 3);
+  reportOnly("   Vapor viscosity(*1E6)       (kg/m.s)    ", s.VaporViscosity * MicroPerUnit, 2);
+  reportOnly("   Vapor specific heat         (kJ/kg.K)   ", s.VaporSpecificHeat, 4);
+  reportOnly("   Vapor thermal conductivity  (W/m.K)     ", s.VaporConductivity, 3);
   lines.push_back(" Operating Saturated Conditions -------------------------");
   value("   Temperature                 (C)         ", s.SaturationTemp, 2);
-  value("   Pressure                    (bar)       ", s.SaturationPressure, 4);
+  reportOnly("   Pressure                    (bar)       ", s.SaturationPressure, 4);
   lines.push_back(blank);
   value("   Latent heat of vaporization (kJ/kg)     ", s.LatentHeat, 1);
   value("   Surface tension             (N/m)       ", s.SurfaceTension, 4);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/DesignSearch.h"
 #include "model/Sweep.h"
 
@@ -20,7 +20,7 @@ enum class ColumnKind : uint8_t {
   Rank,         // design rows only: the place in the ranking, from 1
   Fluid,        // the fluid's short name
   Input,        // a numeric input, a whole number
-  Status,       // Okay, Plimit, Freeze, Range or Fault
+  Status,       // Okay, Plimit, Freeze, Range, Fault or NoData
   Fault,        // the fault's text; not in the table, where it follows the status
   Result,       // a result in the report's units; only for an Okay row
   CurvePoints,  // the number of boiling curve points; only for an Okay row

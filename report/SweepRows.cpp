@@ -31,6 +31,11 @@ void AppendPadded(std::string& out, std::string_view text, size_t width, bool ri
   if (right) out.append(text);
 }
 
+// A table column's width: its own, the fluid's widened to the names shown.
+size_t WidthOf(const RowColumn& column, int fluidWidth) {
+  return static_cast<size_t>(column.Kind == ColumnKind::Fluid ? std::max(column.Width, fluidWidth) : column.Width);
+}
+
 // The table's texts stand on the left of their columns, its numbers on the right.
 bool RightAligned(const RowColumn& column) {
   return column.Kind != ColumnKind::Fluid && column.Kind != ColumnKind::Status;
@@ -258,7 +263,7 @@ void AppendJsonRow(std::string& out, const SweepRow& row, const DesignRow* desig
 // A refused row ends at its status, a faulting one with its text after it;
 // a design row's line ends at its last word.
 void AppendTableRow(std::string& out, const SweepRow& row, const DesignRow* design,
-                    std::string_view decimalSeparator) {
+                    std::string_view decimalSeparator, int fluidWidth) {
   std::string cell;
   bool first = true;
   for (const RowColumn& c : RowColumns()) {
@@ -304,14 +309,14 @@ void AppendTableRow(std::string& out, const SweepRow& row, const DesignRow* desi
       case ColumnKind::Curve:
         break;
     }
-    AppendPadded(out, cell, static_cast<size_t>(c.Width), RightAligned(c));
+    AppendPadded(out, cell, WidthOf(c, fluidWidth), RightAligned(c));
   }
   if (design) out.erase(out.find_last_not_of(' ') + 1);
   out.push_back('\n');
 }
 
 // Two lines: the headings, then the units, each without trailing blanks.
-std::string TableHeader(bool design) {
+std::string TableHeader(bool design, int fluidWidth) {
   std::string lines[2];
   bool first = true;
   for (const RowColumn& c : RowColumns()) {
@@ -319,8 +324,8 @@ std::string TableHeader(bool design) {
     if (!first)
       for (std::string& line : lines) line.append(ColumnGap);
     first = false;
-    AppendPadded(lines[0], c.Heading, static_cast<size_t>(c.Width), RightAligned(c));
-    AppendPadded(lines[1], c.Unit, static_cast<size_t>(c.Width), RightAligned(c));
+    AppendPadded(lines[0], c.Heading, WidthOf(c, fluidWidth), RightAligned(c));
+    AppendPadded(lines[1], c.Unit, WidthOf(c, fluidWidth), RightAligned(c));
   }
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1).push_back('\n');
   return lines[0] + lines[1];
@@ -334,7 +339,18 @@ void AppendShortestNumber(std::string& out, double value) {
   out.append(buffer, result.ptr);
 }
 
-std::string RowsHeader(SweepFormat format, bool design) {
+int TableFluidWidth(const SweepAxis& fluids) {
+  int width = ColumnOf(ColumnKind::Fluid).Width;
+  // A segment counts through known fluids' numbers, so its first
+  // MaxKnownFluids values hold every number it has.
+  for (const SweepSegment& segment : fluids.Segments())
+    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
+      if (IsKnownFluid(segment.At(k)))
+        width = std::max(width, static_cast<int>(DisplayWidth(TrimmedFluidShortName(segment.At(k)))));
+  return width;
+}
+
+std::string RowsHeader(SweepFormat format, bool design, int fluidWidth) {
   switch (format) {
     case SweepFormat::Csv: {
       std::string line;
@@ -343,7 +359,7 @@ std::string RowsHeader(SweepFormat format, bool design) {
       return line.append("\n");
     }
     case SweepFormat::Table:
-      return TableHeader(design);
+      return TableHeader(design, fluidWidth);
     case SweepFormat::JsonLines:
       break;
   }
@@ -351,7 +367,7 @@ std::string RowsHeader(SweepFormat format, bool design) {
 }
 
 void AppendRowLine(std::string& out, const SweepRow& row, const DesignRow* design, SweepFormat format,
-                   std::string_view decimalSeparator) {
+                   std::string_view decimalSeparator, int fluidWidth) {
   switch (format) {
     case SweepFormat::Csv:
       AppendCsvRow(out, row, design);
@@ -360,14 +376,14 @@ void AppendRowLine(std::string& out, const SweepRow& row, const DesignRow* desig
       AppendJsonRow(out, row, design);
       break;
     case SweepFormat::Table:
-      AppendTableRow(out, row, design, decimalSeparator);
+      AppendTableRow(out, row, design, decimalSeparator, fluidWidth);
       break;
   }
 }
 
-std::string SweepHeader(SweepFormat format) { return RowsHeader(format, false); }
+std::string SweepHeader(SweepFormat format, int fluidWidth) { return RowsHeader(format, false, fluidWidth); }
 
-void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
-                    std::string_view decimalSeparator) {
-  AppendRowLine(out, row, nullptr, format, decimalSeparator);
+void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format, std::string_view decimalSeparator,
+                    int fluidWidth) {
+  AppendRowLine(out, row, nullptr, format, decimalSeparator, fluidWidth);
 }

@@ -19,14 +19,19 @@
 
 enum class SweepFormat { Csv, JsonLines, Table };
 
+// The table's fluid column is as wide as the longest short name it shows, at
+// least as wide as its heading (5, which every built-in fluid's name fits).
+// Table only; 0 stands for that least width.
+int TableFluidWidth(const SweepAxis& fluids);
+
 // The text before the first row: the header line(s), each ending in a line
 // feed; empty for JsonLines.
-std::string SweepHeader(SweepFormat format);
+std::string SweepHeader(SweepFormat format, int fluidWidth = 0);
 
 // Appends the row's line, line feed included, to `out`. The decimal separator
-// is used by Table only.
+// and the fluid column's width are used by Table only.
 void AppendSweepRow(std::string& out, const SweepRow& row, SweepFormat format,
-                    std::string_view decimalSeparator = ".");
+                    std::string_view decimalSeparator = ".", int fluidWidth = 0);
 
 // The shortest text that reads back as the same double, "." as decimal point.
 void AppendShortestNumber(std::string& out, double value);
@@ -34,7 +39,7 @@ void AppendShortestNumber(std::string& out, double value);
 // A design search's rows share the sweep's writing: the header before the
 // first row, with the design columns when `design` (report/DesignRows.h); and
 // a row's line, with the design columns when `design` is given.
-std::string RowsHeader(SweepFormat format, bool design);
+std::string RowsHeader(SweepFormat format, bool design, int fluidWidth = 0);
 struct DesignRow;
 void AppendRowLine(std::string& out, const SweepRow& row, const DesignRow* design, SweepFormat format,
-                   std::string_view decimalSeparator);
+                   std::string_view decimalSeparator, int fluidWidth = 0);

@@ -161,7 +161,7 @@ void DesignTab::CreateControls() {
   wallLimitField = CreateDoubleField(DesignInput::MaxSuperheat);
   wallLimitField->setSuffix(QStringLiteral(" \u00b0C"));
   safetyFactorField = CreateDoubleField(DesignInput::SafetyFactor);
-  for (int i = 0; i < FluidCount; ++i) {
+  for (int i = 0; i < BuiltInFluidCount; ++i) {
     fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
     fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
   }
@@ -306,7 +306,7 @@ void DesignTab::NameControls() {
     if (qobject_cast<QAbstractSpinBox*>(n.control) != nullptr)
       if (auto* edit = n.control->findChild<QLineEdit*>()) edit->setAccessibleName(QString::fromUtf8(n.accessible));
   }
-  for (int i = 0; i < FluidCount; ++i) {
+  for (int i = 0; i < BuiltInFluidCount; ++i) {
     QString name = QString::fromUtf8(TrimmedFluidShortName(i + 1));
     name.remove(QLatin1Char('-'));
     fluidBoxes[static_cast<size_t>(i)]->setObjectName(QStringLiteral("fluidBox") + name);
@@ -362,7 +362,7 @@ DesignRequirement DesignTab::Requirement() const {
 SweepInputs DesignTab::SearchSpace() const {
   SweepInputs space = WholeField();
   space.FluidIndices = SweepAxis();
-  for (int i = 0; i < FluidCount; ++i)
+  for (int i = 0; i < BuiltInFluidCount; ++i)
     if (fluidBoxes[static_cast<size_t>(i)]->isChecked()) space.FluidIndices.Append(i + 1);
   const int from = fromTemperatureField->value(), to = toTemperatureField->value();
   SweepAxis temperatures;

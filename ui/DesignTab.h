@@ -88,7 +88,7 @@ class DesignTab : public QWidget {
   QComboBox* wallLimitList = nullptr;  // maximum superheat or maximum wall temperature
   QDoubleSpinBox* wallLimitField = nullptr;
   QDoubleSpinBox* safetyFactorField = nullptr;
-  std::array<QCheckBox*, FluidCount> fluidBoxes{};  // by FluidIndex - 1
+  std::array<QCheckBox*, BuiltInFluidCount> fluidBoxes{};  // by FluidIndex - 1
   QSpinBox* fromTemperatureField = nullptr;
   QSpinBox* toTemperatureField = nullptr;
   QProgressBar* busyIndicator = nullptr;

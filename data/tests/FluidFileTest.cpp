@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/FluidFile.h"
+#include "data/KnownFluids.h"
 
 namespace {
 
@@ -326,7 +327,8 @@ TEST(FluidFile, RefusesABrokenFileWholeWithItsLineAndColumn) {
        "taken by the loaded fluid 'R1234yf'",
        {"Methanol", "R1234yf"}},
       {"a number", WithLine(3, "short name,12"), 3, 12, "is a number"},
-      {"all", WithLine(3, "short name,ALL"), 3, 12, "'all' chooses every fluid"},
+      {"all", WithLine(3, "short name,ALL"), 3, 12, "'all' chooses several fluids"},
+      {"known", WithLine(3, "short name,Known"), 3, 12, "'known' chooses several fluids"},
       {"a comma", WithLine(3, "short name,\"A,B\""), 3, 12, "holds a character it may not"},
       {"a non-ASCII letter", WithLine(3, "short name,K\u00E4lte"), 3, 12, "holds a character it may not"},
       {"a name of 41 characters", WithLine(2, "name," + fortyOne), 2, 6, "has 41 characters; at most 40"},

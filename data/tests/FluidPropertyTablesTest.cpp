@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(FluidTables, HoldsOnlyTheThreeStatusesWith139Accepted) {
 }
 
 TEST(FluidTables, EveryAcceptedCellHasElevenPositiveFiniteValues) {
-  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid)
+  for (int32_t fluid = 1; fluid <= BuiltInFluidCount; ++fluid)
     for (int32_t row = 1; row <= TempRowCount; ++row) {
       if (LookupStatus(fluid, row) != StatusOkay) continue;
       const SaturatedProperties p = SelectProperties(fluid, row);
@@ -102,7 +102,7 @@ TEST(FluidTables, NamesExactlyAsListed) {
                            "Water (MW=18)",  "R113 (MW=176)",  "NH3  (MW=17)"};
   const char* shortNames[] = {"FC-87", "FC-72", "FC-84", "FC-77", "OS-10",
                               "R134a", "Water", "R113 ", "NH3  "};
-  for (int32_t i = 0; i < FluidCount; ++i) {
+  for (int32_t i = 0; i < BuiltInFluidCount; ++i) {
     EXPECT_EQ(FluidDisplayNames[i], display[i]);
     EXPECT_EQ(FluidShortName(i + 1), shortNames[i]);
     EXPECT_EQ(FluidShortName(i + 1).size(), 5u);

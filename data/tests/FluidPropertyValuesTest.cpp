@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ const Trend Trends[] = {
 
 TEST(FluidPropertyValues, ColumnsFollowPhysicalTrendsOverAcceptedRows) {
   for (const Trend& trend : Trends)
-    for (int32_t fluid = 1; fluid <= FluidCount; ++fluid) {
+    for (int32_t fluid = 1; fluid <= BuiltInFluidCount; ++fluid) {
       if (fluid == Water && !trend.water) continue;
       for (int32_t row = 1; row < TempRowCount; ++row) {
         if (LookupStatus(fluid, row) != StatusOkay || LookupStatus(fluid, row + 1) != StatusOkay) continue;
@@ -227,7 +227,7 @@ TEST(FluidPropertyValues, ColumnsFollowPhysicalTrendsOverAcceptedRows) {
 // Water is not generated: all its rows are fixed, with as few as three
 // digits, so it has no join to check.
 TEST(FluidPropertyValues, NoKinkAtTheThirtyDegreeRow) {
-  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid) {
+  for (int32_t fluid = 1; fluid <= BuiltInFluidCount; ++fluid) {
     if (fluid == Water) continue;
     for (int k = 0; k < PropertyCount; ++k) {
       auto change = [&](int32_t row) {
@@ -317,9 +317,9 @@ TEST(FluidPropertyValues, VaporDensityMatchesPressureAndMolarMass) {
   constexpr long double GasConstant = 8.314462618L;  // J/(mol K)
   // kg/mol, of the fluid each column models (docs/property-data.md); the
   // molar masses in the display names are text only.
-  const long double molarMass[FluidCount] = {0.288034L, 0.338042L, 0.388049L, 0.438057L, 0.162378L,
+  const long double molarMass[BuiltInFluidCount] = {0.288034L, 0.338042L, 0.388049L, 0.438057L, 0.162378L,
                                              0.102032L, 0.0180153L, 0.187375L, 0.0170303L};
-  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid)
+  for (int32_t fluid = 1; fluid <= BuiltInFluidCount; ++fluid)
     for (int32_t row = 1; row <= TempRowCount; ++row) {
       if (LookupStatus(fluid, row) != StatusOkay) continue;
       const long double kelvin = -40 + 10 * (row - 1) + 273.15L;

@@ -30,7 +30,7 @@ inline InputFields Fields(int32_t fluid, int32_t temperature, int32_t diameter =
                           int32_t pressureDrop = 3, int32_t distance = 30) {
   InputFields f;
   f.FluidPosition = fluid - 1;
-  f.FluidEntryText = std::string(FluidDisplayNames[fluid - 1]);
+  f.FluidEntryText = std::string(FluidDisplayName(fluid));
   f.TemperatureCelsius = temperature;
   f.TemperatureText = std::to_string(temperature);
   f.DiameterMicrons = diameter;

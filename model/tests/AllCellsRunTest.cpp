@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/testing/ModelTestSupport.h"
@@ -30,7 +30,7 @@ TEST(AllCellsRun, EveryAcceptedCellRunsAndReachesTheChfWithinTheCurveSlots) {
   int longest = 0;
   std::string longestRun;
   int runs = 0;
-  for (int32_t fluid = 1; fluid <= FluidCount; ++fluid) {
+  for (int32_t fluid = 1; fluid <= BuiltInFluidCount; ++fluid) {
     for (int32_t row = 1; row <= TempRowCount; ++row) {
       if (LookupStatus(fluid, row) != StatusOkay) continue;
       for (const Geometry& g : Geometries) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/Correlations.h"
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
 #include "model/DesignField.h"
 #include "model/DesignSearch.h"

@@ -223,7 +223,7 @@ TEST(SweepValues, FluidsByNumberNameOrAll) {
 // The help promises the first word of a fluid's listed name as well as its
 // short name: every listed name, taken up to its first blank, picks its fluid.
 TEST(SweepValues, TheFirstWordOfEachListedNamePicksItsFluid) {
-  for (int32_t i = 1; i <= FluidCount; ++i) {
+  for (int32_t i = 1; i <= BuiltInFluidCount; ++i) {
     const std::string_view listed = FluidDisplayNames[i - 1];
     EXPECT_EQ(ParseFluids(listed.substr(0, listed.find(' '))), Values{i}) << listed;
   }

@@ -36,7 +36,7 @@ TEST(DesignTabTexts, ProblemsAreWordedForTheControls) {
       {{DesignInput::MaxWallTemperature}, -40, 130,
        "The maximum wall temperature must be from -100 to 1000 \u00b0C."},
       {{DesignInput::SafetyFactor}, -40, 130, "The safety factor must be from 1 to 100."},
-      {{DesignInput::Fluids, true, 12}, -40, 130, "Fluid 12 is not one of the nine."},
+      {{DesignInput::Fluids, true, 12}, -40, 130, "Fluid 12 is not a known fluid."},
   };
   for (const auto& c : cases) EXPECT_EQ(DesignTabProblemText(c.problem, c.lowest, c.highest), c.text);
   EXPECT_EQ(DesignTabProblemText({DesignInput::HeatFlux}, -40, 130, ","),

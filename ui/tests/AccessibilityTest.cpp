@@ -241,7 +241,7 @@ class AccessibilityTest : public QObject {
     QCOMPARE(list->text(QAccessible::Value), QStringLiteral("Water (MW=18)"));
     QCOMPARE(list->text(QAccessible::Description), QStringLiteral("Select fluid here"));
     QCOMPARE(list->childCount(), 1);  // the entries shown when it drops down
-    QCOMPARE(list->child(0)->childCount(), FluidCount);
+    QCOMPARE(list->child(0)->childCount(), BuiltInFluidCount);
     ChooseFluidByKeys(w, 1);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Fluid"));
     QCOMPARE(list->text(QAccessible::Value), w.fluidList->itemText(1));

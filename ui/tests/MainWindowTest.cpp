@@ -124,8 +124,8 @@ void MainWindowTest::startState() {
   }
   QCOMPARE(w.tabs->currentWidget(), w.inputTab);
 
-  QCOMPARE(w.fluidList->count(), FluidCount);
-  for (int i = 0; i < FluidCount; ++i) QCOMPARE(w.fluidList->itemText(i), Text(FluidDisplayNames[i]));
+  QCOMPARE(w.fluidList->count(), BuiltInFluidCount);
+  for (int i = 0; i < BuiltInFluidCount; ++i) QCOMPARE(w.fluidList->itemText(i), Text(FluidDisplayNames[i]));
   QCOMPARE(w.fluidList->currentText(), QStringLiteral("Water (MW=18)"));
   QVERIFY(!w.fluidList->isEditable());
   QCOMPARE(w.fluidList->maxVisibleItems(), 9);

@@ -167,11 +167,11 @@ const NumericInput& InputNamed(const std::string& name) {
 
 val Fluids() {
   val out = val::array();
-  for (int32_t f = 1; f <= FluidCount; ++f) {
+  for (int32_t f = 1; f <= KnownFluidCount(); ++f) {
     val fluid = val::object();
     fluid.set("index", f);
     fluid.set("shortName", std::string(TrimmedFluidShortName(f)));
-    fluid.set("displayName", std::string(FluidDisplayNames[f - 1]));
+    fluid.set("displayName", std::string(FluidDisplayName(f)));
     out.set(f - 1, fluid);
   }
   return out;
@@ -248,8 +248,8 @@ class Session {
   val Apply(const val& fields, const val& settings) {
     InputFields f;
     f.FluidPosition = fields["fluidPosition"].as<int32_t>();
-    if (f.FluidPosition < 0 || f.FluidPosition >= FluidCount) ThrowError("no fluid at list position " + std::to_string(f.FluidPosition));
-    f.FluidEntryText = std::string(FluidDisplayNames[f.FluidPosition]);
+    if (!IsKnownFluid(f.FluidPosition + 1)) ThrowError("no fluid at list position " + std::to_string(f.FluidPosition));
+    f.FluidEntryText = std::string(FluidDisplayName(f.FluidPosition + 1));
     f.TemperatureText = Text(fields, Key(0).c_str());
     f.DiameterText = Text(fields, Key(1).c_str());
     f.PressureDropText = Text(fields, Key(2).c_str());

@@ -1,0 +1,30 @@
+# The shipped fluid files, data/fluids/*.csv, compiled into the core: writes
+# ShippedFluids.cpp (data/ShippedFluids.h's texts) into the build and adds it
+# to a target. The native core and the WebAssembly core both call it. The
+# files' order here is the order in which the program knows the fluids.
+set(SPRAY_SHIPPED_FLUIDS R1234yf R1234ze R245fa R1233zd Methanol)
+
+function(spray_add_shipped_fluids target source_dir)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/ShippedFluids.cpp")
+  set(text "// Written by cmake/ShippedFluids.cmake from data/fluids; not to be edited.\n")
+  string(APPEND text "#include \"data/ShippedFluids.h\"\n\nnamespace {\n")
+  set(entries "")
+  set(delimiter "spraycoolfluid")
+  foreach(name IN LISTS SPRAY_SHIPPED_FLUIDS)
+    set(file "${source_dir}/data/fluids/${name}.csv")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+    file(READ "${file}" content)
+    string(FIND "${content}" ")${delimiter}\"" clash)
+    if(NOT clash EQUAL -1)
+      message(FATAL_ERROR "${file} holds the raw string's delimiter")
+    endif()
+    string(MAKE_C_IDENTIFIER "${name}" id)
+    string(APPEND text "constexpr char ${id}[] = R\"${delimiter}(${content})${delimiter}\";\n")
+    string(APPEND entries "      {\"${name}.csv\", {${id}, sizeof ${id} - 1}},\n")
+  endforeach()
+  string(APPEND text "}  // namespace\n\nstd::span<const ShippedFluidText> ShippedFluidTexts() {\n")
+  string(APPEND text "  static constexpr ShippedFluidText texts[] = {\n${entries}  };\n  return texts;\n}\n")
+  file(WRITE "${out}.new" "${text}")
+  file(COPY_FILE "${out}.new" "${out}" ONLY_IF_DIFFERENT)
+  target_sources(${target} PRIVATE "${out}")
+endfunction()

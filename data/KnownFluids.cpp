@@ -1,0 +1,272 @@
+// The known fluids: an append-only list of immutable records. Readers take a
+// fluid's record through an atomic pointer without a lock; loading holds a
+// mutex, so that the check of a new short name against the known ones and the
+// append are one step.
+#include "data/KnownFluids.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/ShippedFluids.h"
+
+namespace {
+
+struct KnownFluid {
+  std::string DisplayName;
+  std::string ShortName;
+  std::string_view TrimmedShortName;  // into ShortName
+  FluidOrigin Origin = FluidOrigin::BuiltIn;
+  std::string Path;
+  std::vector<std::string> Sources;
+  std::array<LoadedFluidRow, TempRowCount> Rows;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::unique_ptr<KnownFluid> BuiltInFluid(int32_t fluidIndex) {
+  auto fluid = std::make_unique<KnownFluid>();
+  const int f = fluidIndex - 1;
+  fluid->DisplayName = std::string(FluidDisplayNames[f]);
+  fluid->ShortName = std::string(FluidShortNames[f]);
+  fluid->Sources = {"The program's built-in tables (docs/property-data.md)"};
+  namespace T = FluidPropertyTables;
+  for (int t = 0; t < TempRowCount; ++t) {
+    LoadedFluidRow& row = fluid->Rows[static_cast<size_t>(t)];
+    row.Status = ConditionStatusTable[f][t];
+    row.Properties = {T::LiquidDensity[f][t],      T::VaporDensity[f][t],      T::LiquidSpecificHeat[f][t],
+                      T::VaporSpecificHeat[f][t],  T::LiquidViscosity[f][t],   T::VaporViscosity[f][t],
+                      T::LiquidConductivity[f][t], T::VaporConductivity[f][t], T::SurfaceTension[f][t],
+                      T::SaturationPressure[f][t], T::LatentHeat[f][t]};
+    row.Known = AllPropertiesKnown;
+  }
+  return fluid;
+}
+
+class Registry {
+ public:
+  Registry() {
+    for (int32_t f = 1; f <= BuiltInFluidCount; ++f) Append(BuiltInFluid(f));
+  }
+
+  int32_t Count() const { return count_.load(std::memory_order_acquire); }
+
+  const KnownFluid& At(int32_t fluidIndex) const {
+    if (fluidIndex < 1 || fluidIndex > Count())
+      throw std::out_of_range("no fluid " + std::to_string(fluidIndex) + " (fluids are 1.." +
+                              std::to_string(Count()) + ")");
+    return *fluids_[static_cast<size_t>(fluidIndex - 1)].load(std::memory_order_relaxed);
+  }
+
+  FluidAdded Add(std::string_view text, std::string_view path, FluidOrigin origin) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // Parsed first without the loaded names, so that the same fluid loaded
+    // again is found rather than refused; a name taken with other data is
+    // refused by a second parse, which names its line and column.
+    FluidFileLoad load = ParseFluidFile(text, path);
+    for (int32_t f = BuiltInFluidCount + 1; f <= Count(); ++f) {
+      const KnownFluid& known = At(f);
+      if (!SameShortName(known.ShortName, load.Fluid.ShortName)) continue;
+      if (SameData(known, load.Fluid)) return FluidAdded{f, false, {}};
+      ParseFluidFile(text, path, LoadedShortNames());
+      throw std::logic_error("a fluid file's taken short name was not refused");
+    }
+    if (Count() >= MaxKnownFluids)
+      throw FluidFileError(std::string(path), 0, 0,
+                           "not loaded: " + std::to_string(MaxKnownFluids) + " fluids are known, the most there can be");
+    auto fluid = std::make_unique<KnownFluid>();
+    fluid->DisplayName = std::move(load.Fluid.DisplayName);
+    fluid->ShortName = std::move(load.Fluid.ShortName);
+    fluid->Origin = origin;
+    fluid->Path = std::move(load.Fluid.Path);
+    fluid->Sources = std::move(load.Fluid.Sources);
+    fluid->Rows = load.Fluid.Rows;
+    return FluidAdded{Append(std::move(fluid)), true, std::move(load.Warnings)};
+  }
+
+ private:
+  // Called with the mutex held, or from the constructor.
+  int32_t Append(std::unique_ptr<KnownFluid> fluid) {
+    fluid->TrimmedShortName = Trimmed(fluid->ShortName);
+    const int32_t index = count_.load(std::memory_order_relaxed);
+    fluids_[static_cast<size_t>(index)].store(fluid.get(), std::memory_order_relaxed);
+    owned_.push_back(std::move(fluid));
+    count_.store(index + 1, std::memory_order_release);
+    return index + 1;
+  }
+
+  std::vector<std::string> LoadedShortNames() const {
+    std::vector<std::string> names;
+    for (int32_t f = BuiltInFluidCount + 1; f <= Count(); ++f) names.push_back(At(f).ShortName);
+    return names;
+  }
+
+  // Same names and the same rows to the bit, NaNs of unknown values included.
+  static bool SameData(const KnownFluid& known, const LoadedFluid& loaded) {
+    if (known.DisplayName != loaded.DisplayName || known.ShortName != loaded.ShortName) return false;
+    for (size_t t = 0; t < known.Rows.size(); ++t) {
+      const LoadedFluidRow &a = known.Rows[t], &b = loaded.Rows[t];
+      if (a.Status != b.Status || a.Known != b.Known) return false;
+      for (const auto member : PropertyMembers) {
+        const long double x = a.Properties.*member, y = b.Properties.*member;
+        if (!(x == y || (std::isnan(x) && std::isnan(y)))) return false;
+      }
+    }
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<KnownFluid>> owned_;
+  std::array<std::atomic<const KnownFluid*>, MaxKnownFluids> fluids_{};
+  std::atomic<int32_t> count_{0};
+};
+
+Registry& Fluids() {
+  static Registry registry;
+  return registry;
+}
+
+const LoadedFluidRow& RowOf(int32_t fluidIndex, int32_t tempIndex) {
+  const KnownFluid& fluid = Fluids().At(fluidIndex);
+  if (tempIndex < 1 || tempIndex > TempRowCount)
+    throw std::out_of_range("no fluid table cell (" + std::to_string(fluidIndex) + ", " + std::to_string(tempIndex) +
+                            ")");
+  return fluid.Rows[static_cast<size_t>(tempIndex - 1)];
+}
+
+}  // namespace
+
+std::string_view FluidOriginName(FluidOrigin origin) {
+  switch (origin) {
+    case FluidOrigin::BuiltIn:
+      return "built-in";
+    case FluidOrigin::Shipped:
+      return "shipped";
+    case FluidOrigin::UserFolder:
+      return "user folder";
+    case FluidOrigin::File:
+      return "file";
+  }
+  return "file";
+}
+
+int32_t KnownFluidCount() { return Fluids().Count(); }
+
+bool IsKnownFluid(int32_t fluidIndex) { return fluidIndex >= 1 && fluidIndex <= KnownFluidCount(); }
+
+bool IsTableCell(int32_t fluidIndex, int32_t tempIndex) {
+  return IsKnownFluid(fluidIndex) && tempIndex >= 1 && tempIndex <= TempRowCount;
+}
+
+ConditionStatus LookupStatus(int32_t fluidIndex, int32_t tempIndex) { return RowOf(fluidIndex, tempIndex).Status; }
+
+SaturatedProperties SelectProperties(int32_t fluidIndex, int32_t tempIndex) {
+  return RowOf(fluidIndex, tempIndex).Properties;
+}
+
+uint16_t KnownProperties(int32_t fluidIndex, int32_t tempIndex) { return RowOf(fluidIndex, tempIndex).Known; }
+
+std::string_view FluidShortName(int32_t fluidIndex) { return Fluids().At(fluidIndex).ShortName; }
+
+std::string_view TrimmedFluidShortName(int32_t fluidIndex) { return Fluids().At(fluidIndex).TrimmedShortName; }
+
+std::string_view FluidDisplayName(int32_t fluidIndex) { return Fluids().At(fluidIndex).DisplayName; }
+
+FluidOrigin FluidOriginOf(int32_t fluidIndex) { return Fluids().At(fluidIndex).Origin; }
+
+std::string_view FluidPath(int32_t fluidIndex) { return Fluids().At(fluidIndex).Path; }
+
+std::span<const std::string> FluidSources(int32_t fluidIndex) { return Fluids().At(fluidIndex).Sources; }
+
+std::optional<int32_t> FindFluidByShortName(std::string_view text) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto same = [&](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+             return lower(x) == lower(y);
+           });
+  };
+  const int32_t count = KnownFluidCount();
+  for (int32_t f = 1; f <= count; ++f)
+    if (same(text, TrimmedFluidShortName(f))) return f;
+  return std::nullopt;
+}
+
+FluidAdded AddFluidText(std::string_view text, std::string_view path, FluidOrigin origin) {
+  return Fluids().Add(text, path, origin);
+}
+
+FluidAdded AddFluidFile(const std::filesystem::path& path, FluidOrigin origin) {
+  return AddFluidText(ReadFluidFileText(path), path.string(), origin);
+}
+
+void LoadShippedFluids() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const ShippedFluidText& shipped : ShippedFluidTexts()) {
+      try {
+        AddFluidText(shipped.Text, shipped.FileName, FluidOrigin::Shipped);
+      } catch (const FluidFileError& error) {
+        // The build checks every shipped file; a refusal here is a fault of the build.
+        throw std::logic_error(std::string("a shipped fluid file is refused: ") + error.what());
+      }
+    }
+  });
+}
+
+std::filesystem::path UserFluidFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data && std::filesystem::path(data).is_absolute())
+    return std::filesystem::path(data) / "spraycool" / "fluids";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "spraycool" / "fluids";
+  return {};
+}
+
+std::vector<FluidLoadMessage> LoadFluidFolder(const std::filesystem::path& folder, FluidOrigin origin) {
+  std::vector<FluidLoadMessage> messages;
+  if (folder.empty()) return messages;
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) return messages;
+  std::vector<std::filesystem::path> files;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) {
+    messages.push_back({true, folder.string() + ": the fluid folder cannot be read: " + error.message()});
+    return messages;
+  }
+  for (const std::filesystem::directory_entry& entry : entries) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    if (extension == ".csv") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    try {
+      const FluidAdded added = AddFluidFile(file, origin);
+      for (const FluidFileWarning& warning : added.Warnings) messages.push_back({false, warning.Message});
+    } catch (const FluidFileError& refused) {
+      messages.push_back({true, refused.what()});
+    }
+  }
+  return messages;
+}
+
+std::vector<FluidLoadMessage> LoadStandardFluids() {
+  static std::once_flag once;
+  std::vector<FluidLoadMessage> messages;
+  std::call_once(once, [&messages] {
+    LoadShippedFluids();
+    messages = LoadFluidFolder(UserFluidFolder(), FluidOrigin::UserFolder);
+  });
+  return messages;
+}
