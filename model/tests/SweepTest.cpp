@@ -232,18 +232,21 @@ TEST(SweepValues, TheFirstWordOfEachListedNamePicksItsFluid) {
 // A sweep is refused where it is made when an input has no value (the
 // combinations' digits would divide by zero) or names no fluid.
 TEST(SweepValues, ASweepChecksItsInputs) {
+  // The fluids known in this process: the nine, and any loaded by a test before.
+  const int32_t count = KnownFluidCount();
+  const std::string known = std::to_string(count);
   const struct {
     SweepAxis SweepInputs::*input;
     Values values;
-    const char* message;
+    std::string message;
   } refused[] = {
       {&SweepInputs::FluidIndices, {}, "the fluid list is empty; give at least one value"},
       {&SweepInputs::Temperatures, {}, "the temperature list is empty; give at least one value"},
       {&SweepInputs::Diameters, {}, "the diameter list is empty; give at least one value"},
       {&SweepInputs::PressureDrops, {}, "the pressure drop list is empty; give at least one value"},
       {&SweepInputs::Distances, {}, "the distance list is empty; give at least one value"},
-      {&SweepInputs::FluidIndices, {7, 10}, "the fluid 10 is outside 1..9"},
-      {&SweepInputs::FluidIndices, {0, 7}, "the fluid 0 is outside 1..9"},
+      {&SweepInputs::FluidIndices, {7, count + 1}, "the fluid " + std::to_string(count + 1) + " is outside 1.." + known},
+      {&SweepInputs::FluidIndices, {0, 7}, "the fluid 0 is outside 1.." + known},
   };
   for (const auto& c : refused) {
     SweepInputs in;
@@ -253,7 +256,7 @@ TEST(SweepValues, ASweepChecksItsInputs) {
         Sweep sweep(in, precision);
         ADD_FAILURE() << "accepted: " << c.message;
       } catch (const SweepValueError& error) {
-        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.what(), c.message);
       }
     }
   }

@@ -189,6 +189,31 @@ TEST(ReportLines, AmmoniaRunAndItsShortName) {
                 });
 }
 
+// A loaded fluid keeps the layout: its short name as written (7 characters
+// for R1233zd, so the fluid line is 67 long), and the two conductivities its
+// file marks unknown say so in their values' place, in both forms; every
+// other line is the same in kind as a built-in fluid's.
+TEST(ReportLines, LoadedFluidPrintsItsNameAndUnknownValuesInTheLayout) {
+  LoadShippedFluids();
+  const int32_t r1233zd = FindFluidByShortName("R1233zd").value();
+  const SprayState state = RunSpray(r1233zd, 30);
+  for (const ReportForm form : {ReportForm::Memo, ReportForm::File}) {
+    const Lines lines = ReportLines(state, RegionalSettings{}, form);
+    ASSERT_EQ(lines.size(), form == ReportForm::Memo ? 41u : 42u);
+    EXPECT_EQ(lines[19], " Selected Fluid is --------------------------------------   R1233zd");
+    EXPECT_EQ(lines[23], "   Liquid thermal conductivity (W/m.K)     not available");
+    EXPECT_EQ(lines[28], "   Vapor thermal conductivity  (W/m.K)     not available");
+    // The file's own 30 C values, rounded as the report rounds.
+    EXPECT_EQ(lines[20], "   Liquid density              (kg/m^3)    1250.58");
+    EXPECT_EQ(lines[26], "   Vapor viscosity(*1E6)       (kg/m.s)    11.29");
+    EXPECT_EQ(lines[27], "   Vapor specific heat         (kJ/kg.K)   0.8398");
+    EXPECT_EQ(lines[31], "   Pressure                    (bar)       1.5472");
+    // The hand calculation of model/tests/ShippedFluidRunTest.cpp: 150.5369329 W/cm^2.
+    EXPECT_EQ(lines[37], "   Critical heat flux          (W/cm^2)    150.54 Source: Estes & Mudawar(1995)");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  }
+}
+
 TEST(ReportLines, NegativeTemperatureAndTimeInTheHeader) {
   SprayState s = StartUpState();
   s.SaturationTemp = -40;
