@@ -44,6 +44,14 @@ if [ -f "$build/web/spraycool.html" ]; then
     fail "the package's browser page differs from the build's"
 fi
 
+# The shipped fluids are compiled into the programs, whose folder holds no
+# fluid file; their files come along as documentation, with the format's.
+for file in fluid-files.md fluids/R1234yf.csv fluids/R1234ze.csv fluids/R245fa.csv fluids/R1233zd.csv fluids/Methanol.csv; do
+  grep -q " ./usr/share/doc/spraycool/$file\$" "$work/contents" || fail "the package lacks /usr/share/doc/spraycool/$file"
+done
+methanol=$(cd "$work" && XDG_DATA_HOME="$work/no-user-fluids" "$work/unpacked/usr/bin/spray-eval" --fluid methanol --format csv | cut -d, -f1,6 | tail -1)
+[ "$methanol" = "Methanol,Okay" ] || fail "the packaged spray-eval does not know the shipped Methanol: $methanol"
+
 # The licence: the package's copyright file is machine-readable (Debian's
 # parser takes it strictly), grants GPL-3.0-or-later for every file and
 # points at the licence's text on the system, which is the repository's
