@@ -809,6 +809,9 @@ val Constants() {
     statuses.set(std::string(s), std::string(ConditionStatusText(s)));
   out.set("statusTexts", statuses);
   out.set("startStatusText", std::string(ConditionStatusText(StatusOkay)));
+  // A fluid file's largest size: the page reads one byte more of a file, so
+  // that the core refuses a larger one with its message.
+  out.set("fluidFileSizeLimit", static_cast<double>(FluidFileSizeLimit));
   return out;
 }
 
