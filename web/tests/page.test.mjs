@@ -598,6 +598,22 @@ test('refused files, warnings and rows a file does not give are shown as the cor
   await close(opened);
 });
 
+test('a kept file the core refuses at the opening is said, and the others still load', async () => {
+  const h2o = readFileSync(join(fixtures, 'H2O.csv'), 'utf8');
+  const kept = [{ fileName: 'gone.csv', text: 'name,Gone\n' }, { fileName: 'H2O.csv', text: h2o }];
+  // The storage as an earlier opening left it, written before the page's own script runs.
+  const prepare = (page) => page.evaluateOnNewDocument((files) => {
+    if (!localStorage.getItem('spraycool.fluidFiles')) localStorage.setItem('spraycool.fluidFiles', files);
+  }, JSON.stringify(kept));
+  const opened = await openPage(pageUrl, prepare);
+  const { page } = opened;
+  await page.waitForFunction(() => document.getElementById('messageBox').open);
+  assert.match(await messageShown(page), /^A fluid file kept by this browser is not loaded: gone\.csv:\d+:\d+: /);
+  assert.deepEqual((await fluidOptions(page)).slice(14), ['Water file (MW=18)']);
+  assert.equal(await page.$eval('#forgetFluidsButton', (e) => e.hidden), false);
+  await close(opened);
+});
+
 test('"Load fluid file…" works from the keyboard', async () => {
   const opened = await openPage();
   const { page } = opened;
