@@ -12,15 +12,19 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
 #include "model/DesignField.h"
 #include "model/DesignSearch.h"
@@ -165,15 +169,41 @@ const NumericInput& InputNamed(const std::string& name) {
   ThrowError("no numeric input is named " + name);
 }
 
+val Strings(std::span<const std::string> texts) {
+  val out = val::array();
+  for (size_t i = 0; i < texts.size(); ++i) out.set(i, texts[i]);
+  return out;
+}
+
+// Every known fluid in the list's order: the nine built-in ones, the
+// shipped ones, then those loaded.
 val Fluids() {
   val out = val::array();
   for (int32_t f = 1; f <= KnownFluidCount(); ++f) {
     val fluid = val::object();
-    fluid.set("index", f);
+    fluid.set("number", f);
     fluid.set("shortName", std::string(TrimmedFluidShortName(f)));
     fluid.set("displayName", std::string(FluidDisplayName(f)));
+    fluid.set("origin", std::string(FluidOriginName(FluidOriginOf(f))));
+    fluid.set("sources", Strings(FluidSources(f)));
     out.set(f - 1, fluid);
   }
+  return out;
+}
+
+// A fluid file's text (a JavaScript string, or its bytes as they are in the
+// file) added to the known fluids; the file's name names it in messages. A
+// refused file throws with the core's message, "NAME:LINE:COLUMN: problem".
+val LoadFluid(const std::string& text, const std::string& fileName) {
+  const FluidAdded added = AddFluidText(text, fileName, FluidOrigin::File);
+  val out = val::object();
+  out.set("number", added.FluidIndex);
+  out.set("shortName", std::string(TrimmedFluidShortName(added.FluidIndex)));
+  out.set("displayName", std::string(FluidDisplayName(added.FluidIndex)));
+  out.set("isNew", added.New);
+  val warnings = val::array();
+  for (size_t i = 0; i < added.Warnings.size(); ++i) warnings.set(i, added.Warnings[i].Message);
+  out.set("warnings", warnings);
   return out;
 }
 
@@ -408,8 +438,14 @@ val Properties(const std::string& fluid, const std::string& temperature) {
   }
   out.set("status", std::string(LookupStatus(fluidIndex, row)));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
-  for (const PropertyColumn& column : PropertyColumns())
-    out.set(std::string(column.Name), static_cast<double>(p.*column.Member * column.Factor));
+  const uint16_t known = KnownProperties(fluidIndex, row);
+  for (const PropertyColumn& column : PropertyColumns()) {
+    const auto k = std::find(std::begin(PropertyMembers), std::end(PropertyMembers), column.Member) - std::begin(PropertyMembers);
+    if ((known >> k) & 1u)
+      out.set(std::string(column.Name), static_cast<double>(p.*column.Member * column.Factor));
+    else
+      out.set(std::string(column.Name), val::null());  // not in the fluid's file
+  }
   return out;
 }
 
@@ -424,13 +460,15 @@ SweepFormat FormatNamed(const std::string& name) {
 // of `spray-eval --format` (csv, jsonl or table).
 std::string SweepText(const val& texts, const std::string& format, const std::string& decimalSeparator) {
   const SweepFormat f = FormatNamed(format);
-  const Sweep prototype(ParseInputs(texts, SweepInputs{}), SweepPrecision::Double);
-  Sweep sweep = prototype;
-  std::string out = SweepHeader(f);
+  const SweepInputs inputs = ParseInputs(texts, SweepInputs{});
+  // The table's fluid column as wide as the longest short name shown, as spray-eval's.
+  const int fluidWidth = f == SweepFormat::Table ? TableFluidWidth(inputs.FluidIndices) : 0;
+  Sweep sweep(inputs, SweepPrecision::Double);
+  std::string out = SweepHeader(f, fluidWidth);
   SweepRow row;
   for (uint64_t i = 0; i < sweep.Count(); ++i) {
     sweep.Run(i, row);
-    AppendSweepRow(out, row, f, decimalSeparator.empty() ? "." : decimalSeparator);
+    AppendSweepRow(out, row, f, decimalSeparator.empty() ? "." : decimalSeparator, fluidWidth);
   }
   return out;
 }
@@ -487,8 +525,10 @@ val Design(const val& settings, const std::string& format) {
   options.Threads = 1;
   if (!CombinationCount(space)) ThrowError("the inputs give more than 18446744073709551615 combinations");
   const DesignSearchResult result = SearchDesigns(space, requirement, options);
-  std::string text = DesignHeader(f);
-  for (size_t place = 0; place < result.Ranked.size(); ++place) AppendDesignRow(text, RankedRow(result, place), f);
+  const int fluidWidth = f == SweepFormat::Table ? DesignTableFluidWidth(result) : 0;
+  std::string text = DesignHeader(f, fluidWidth);
+  for (size_t place = 0; place < result.Ranked.size(); ++place)
+    AppendDesignRow(text, RankedRow(result, place), f, ".", fluidWidth);
   val counts = val::object();
   counts.set("combinations", static_cast<double>(result.Counts.Combinations));
   counts.set("accepted", static_cast<double>(result.Counts.Accepted));
@@ -575,10 +615,18 @@ DesignRequirement RequirementFrom(const val& request) {
 }
 
 // What the whole field's searches compute before the requirement, kept
-// after the first one (about 11.5 MB), as the window keeps it.
+// after the first one (about 18 bytes a combination), as the window keeps
+// it. The whole field spans every known fluid: once another is loaded, the
+// next search computes it again over them all (the old one freed first).
 const DesignField& WholeDesignField() {
-  static const DesignField field(WholeFieldInputs(), 1);
-  return field;
+  static std::unique_ptr<DesignField> field;
+  static int32_t fluids = 0;
+  if (!field || fluids != KnownFluidCount()) {
+    field.reset();
+    fluids = KnownFluidCount();
+    field = std::make_unique<DesignField>(WholeFieldInputs(), 1);
+  }
+  return *field;
 }
 
 // The Design tab's search space: the ticked fluids and the table
@@ -761,6 +809,9 @@ val Constants() {
     statuses.set(std::string(s), std::string(ConditionStatusText(s)));
   out.set("statusTexts", statuses);
   out.set("startStatusText", std::string(ConditionStatusText(StatusOkay)));
+  // A fluid file's largest size: the page reads one byte more of a file, so
+  // that the core refuses a larger one with its message.
+  out.set("fluidFileSizeLimit", static_cast<double>(FluidFileSizeLimit));
   return out;
 }
 
@@ -768,7 +819,13 @@ val Constants() {
 
 EMSCRIPTEN_BINDINGS(spraycool) {
   using namespace emscripten;
+  // The fluids shipped with the program, as every front-end knows them at
+  // its start; a page has no user folder.
+  LoadShippedFluids();
   function("fluids", +[] { return Guarded(Fluids); });
+  function("loadFluid", +[](const std::string& text, const std::string& fileName) {
+    return Guarded([&] { return LoadFluid(text, fileName); });
+  });
   function("inputs", +[] { return Guarded(Inputs); });
   function("constants", +[] { return Guarded(Constants); });
   function("numericFieldValue", +[](const std::string& name, const std::string& text) {

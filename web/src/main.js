@@ -5,6 +5,7 @@
 import uPlot from 'uplot';
 import { regionalSettings } from './regional.js';
 import { ResultsFile, canPickFile, storedBlocks } from './results.js';
+import { FluidFiles, forgetFluidFiles, storedFluidFiles } from './fluidfiles.js';
 
 const $ = (id) => document.getElementById(id);
 const locale = navigator.language || 'en-US';
@@ -14,9 +15,11 @@ const errors = [];
 // The desktop's panel colours (the classic Windows system colours).
 const StatusColours = { start: 'start', accepted: 'accepted', refused: 'refused' };
 
+// The error box. A message that comes while another is shown is added
+// below it, so that neither is lost.
 function showMessage(text) {
-  $('messageText').textContent = text;
   const box = $('messageBox');
+  $('messageText').textContent = box.open ? $('messageText').textContent + '\n\n' + text : text;
   if (!box.open) box.showModal();
 }
 
@@ -169,7 +172,7 @@ const evaluate = {
     this.core = core;
     this.session = new core.Session();
     const list = $('fluidList');
-    for (const f of core.fluids()) list.append(new Option(f.displayName, String(f.index - 1)));
+    for (const f of core.fluids()) this.addFluid(f);
     const inputs = core.inputs();
     list.selectedIndex = inputs.startFluidPosition;
     const ids = { temperature_C: 'temperatureField', diameter_um: 'diameterField', pressure_drop_bar: 'pressureDropField', distance_mm: 'distanceField' };
@@ -184,6 +187,16 @@ const evaluate = {
     this.makeChart();
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => this.makeChart());
     window.addEventListener('resize', () => this.resizeChart());
+  },
+
+  // A fluid at the list's end, its value the list position the core takes.
+  addFluid(fluid) {
+    $('fluidList').append(new Option(fluid.displayName, String(fluid.number - 1)));
+  },
+
+  selectFluid(number) {
+    $('fluidList').value = String(number - 1);
+    this.run();
   },
 
   // A spin field: the text is what the user typed; its value, stepping and
@@ -431,9 +444,10 @@ const design = {
   selected: [], // rows in the order they were selected
   current: -1,
 
-  setUp(core, workerSource) {
+  setUp(core, workerSource, fluidFiles) {
     this.core = core;
     this.workerSource = workerSource;
+    this.fluidFiles = fluidFiles;
     this.columns = core.tableColumns();
     this.bounds = core.requirementFields();
     const b = this.bounds;
@@ -450,17 +464,7 @@ const design = {
       list.value = String(id === 'fromTemperatureField' ? b.lowestStart : b.highestStart);
       list.addEventListener('change', () => this.search());
     }
-    for (const f of core.fluids()) {
-      const label = document.createElement('label');
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.checked = true;
-      box.value = String(f.index);
-      box.setAttribute('aria-label', 'Search fluid ' + f.shortName);
-      label.append(box, ' ' + f.shortName);
-      $('fluidBoxes').append(label);
-      box.addEventListener('change', () => this.search());
-    }
+    for (const f of core.fluids()) this.addFluidBox(f);
     const head = document.createElement('tr');
     this.columns.forEach((c, i) => {
       const th = document.createElement('th');
@@ -480,6 +484,28 @@ const design = {
     $('saveTableButton').addEventListener('click', () => this.saveTable());
     this.curves = new uPlot(boilingChartOptions(360, 300, [], 'Wall superheat (\u00b0C)', 'Heat flux (W/cm\u00b2)'), [[]], $('curvesChart'));
     this.showButtons();
+  },
+
+  // A ticked box for a fluid: the search's default space is every known fluid.
+  addFluidBox(fluid) {
+    const label = document.createElement('label');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.checked = true;
+    box.value = String(fluid.number);
+    box.setAttribute('aria-label', 'Search fluid ' + fluid.shortName);
+    label.append(box, ' ' + fluid.shortName);
+    $('fluidBoxes').append(label);
+    box.addEventListener('change', () => this.search());
+  },
+
+  // A fluid loaded from a file: its box, and its file for the worker (which
+  // reads messages in order, so it knows the fluid before the next search).
+  fluidAdded(fluid, file) {
+    this.addFluidBox(fluid);
+    if (!this.started) return;
+    this.worker.postMessage({ fluidFiles: [file] });
+    this.search();
   },
 
   // A number field of the requirement: the locale's decimal separator, a
@@ -526,6 +552,9 @@ const design = {
     this.worker = new Worker(url);
     this.worker.onmessage = (e) => this.received(e.data);
     this.worker.onerror = (e) => errors.push(e.message);
+    // The worker's core knows the built-in and shipped fluids; the files
+    // loaded here follow, in the page's order, before its first search.
+    if (this.fluidFiles.loaded.length) this.worker.postMessage({ fluidFiles: this.fluidFiles.loaded });
     this.search();
   },
 
@@ -559,6 +588,10 @@ const design = {
 
   received(message) {
     if (message.ready) return;
+    if (message.fluidProblem !== undefined) {
+      showFault(message.fluidProblem);
+      return;
+    }
     if (message.csv !== undefined) {
       this.download(message.csv);
       return;
@@ -940,17 +973,81 @@ const design = {
 };
 
 // ---------------------------------------------------------------------------
+// Fluid files: "Load fluid file…" beside the fluid list adds a fluid and
+// selects it; the files are kept in the browser and loaded again at the
+// next opening; "Forget loaded fluids" removes them.
+
+const fluidControls = {
+  setUp(fluidFiles) {
+    this.fluidFiles = fluidFiles;
+    const input = $('fluidFileInput');
+    $('loadFluidButton').addEventListener('click', () => input.click());
+    input.addEventListener('change', async () => {
+      const file = input.files[0];
+      input.value = '';
+      if (!file) return;
+      try {
+        await this.load(file);
+      } catch (error) {
+        showFault(error.message || String(error));
+      }
+      // Every change handled, shown or refused, for whoever waits on one (the tests).
+      const button = $('loadFluidButton');
+      button.dataset.loads = String(Number(button.dataset.loads || 0) + 1);
+    });
+    $('forgetFluidsButton').addEventListener('click', () => {
+      forgetFluidFiles();
+      location.reload();
+    });
+    this.showForget();
+  },
+
+  showForget() {
+    $('forgetFluidsButton').hidden = this.fluidFiles.loaded.length === 0 && storedFluidFiles().length === 0;
+  },
+
+  // Adds the fluid of a file (bytes or text) to the list and the Design tab
+  // and selects it; a refused file throws with the core's message and
+  // changes nothing. The warnings are shown once, here.
+  add(data, fileName) {
+    const added = this.fluidFiles.add(data, fileName);
+    this.shown(added);
+    return added;
+  },
+
+  async load(file) {
+    this.shown(await this.fluidFiles.addFile(file));
+  },
+
+  shown(added) {
+    if (added.isNew) {
+      const fluid = { number: added.number, shortName: added.shortName, displayName: added.displayName };
+      evaluate.addFluid(fluid);
+      design.fluidAdded(fluid, this.fluidFiles.loaded[this.fluidFiles.loaded.length - 1]);
+    }
+    evaluate.selectFluid(added.number);
+    this.showForget();
+    const notes = [...added.warnings];
+    if (!added.kept) notes.push(`${added.displayName} is loaded for this visit only: the browser's storage has no room to keep its file.`);
+    if (notes.length) showMessage(notes.join('\n'));
+  },
+};
 
 async function start() {
   const core = await SprayCoolCore();
   const workerSource = $('spraycool-core').textContent + '\n' + $('design-worker').textContent;
+  const fluidFiles = new FluidFiles(core);
+  const refused = fluidFiles.restore();
   setUpTabs();
   evaluate.setUp(core);
   details.setUp(core);
-  design.setUp(core, workerSource);
+  design.setUp(core, workerSource, fluidFiles);
+  fluidControls.setUp(fluidFiles);
   // The binding's functions for engineers who script in the console.
   window.spraycool = {
     fluids: () => core.fluids(),
+    // Through the page: the list, the Design tab and the browser's storage take the fluid.
+    loadFluid: (text, fileName) => fluidControls.add(text, fileName),
     inputs: () => core.inputs(),
     columns: () => core.columns(),
     evaluate: (inputs = {}) => core.evaluate(inputs, settings),
@@ -965,6 +1062,7 @@ async function start() {
   document.dispatchEvent(new CustomEvent('spraycool-ready'));
   // The start values, run once as the first change would run them.
   evaluate.run();
+  for (const message of refused) showFault('A fluid file kept by this browser is not loaded: ' + message);
 }
 
 start().catch((error) => {

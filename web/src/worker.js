@@ -28,7 +28,29 @@ function schedule() {
   }
 }
 
+// Fluid files the page loaded, in its order: each must give the number it
+// has on the page, or the page and the searches would name fluids apart.
+let fluidFiles = [];
+function loadFluidFiles() {
+  for (const { text, fileName, number } of fluidFiles) {
+    let problem = null;
+    try {
+      const added = core.loadFluid(text, fileName);
+      if (added.number !== number) problem = `${fileName} gave fluid ${added.number} to the Design tab's search, not ${number}`;
+    } catch (error) {
+      problem = String(error && error.message ? error.message : error);
+    }
+    if (problem) self.postMessage({ fluidProblem: problem });
+  }
+  fluidFiles = [];
+}
+
 self.onmessage = (event) => {
+  if (event.data.fluidFiles) {
+    fluidFiles.push(...event.data.fluidFiles);
+    if (core) loadFluidFiles();
+    return;
+  }
   if (event.data.csv) {
     // The rows of the last search shown, as "Save Table As…" writes them.
     self.postMessage({ csv: core.designTabCsv(), id: event.data.id });
@@ -40,6 +62,7 @@ self.onmessage = (event) => {
 
 SprayCoolCore().then((module) => {
   core = module;
+  loadFluidFiles();
   self.postMessage({ ready: true });
   schedule();
 });

@@ -3,23 +3,28 @@
 // shown in the status, the report and the chart, a refusal's text, appends
 // kept whole (in the browser's storage, and through the File System Access
 // API into a file of the origin-private file system, the page served from
-// 127.0.0.1), the Design table against spray-eval --design, and no console
-// error or unhandled rejection anywhere. SPRAY_WEB_PAGE names the page,
-// SPRAY_EVAL the native program.
+// 127.0.0.1), the Design table against spray-eval --design, fluid files
+// loaded, kept over a reload and refused, and no console error or unhandled
+// rejection anywhere. SPRAY_WEB_PAGE names the page, SPRAY_EVAL the native
+// program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, existsSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const pageFile = process.env.SPRAY_WEB_PAGE;
 const sprayEval = process.env.SPRAY_EVAL;
 assert.ok(pageFile && sprayEval, 'SPRAY_WEB_PAGE and SPRAY_EVAL name the page and spray-eval');
 const pageUrl = pathToFileURL(pageFile).href;
+const fixtures = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'data', 'tests', 'fixtures');
+// spray-eval's user folder of fluid files: an empty one, not the developer's.
+const sprayEnv = { ...process.env, LC_ALL: 'C.UTF-8', XDG_DATA_HOME: mkdtempSync(join(tmpdir(), 'spraycool-data-')) };
+const sprayRun = (args) => spawnSync(sprayEval, args, { env: sprayEnv, encoding: 'utf8', maxBuffer: 1 << 26 });
 
 let browser;
 before(async () => {
@@ -208,6 +213,9 @@ test('with the File System Access API the blocks go to the picked file', async (
   }
 });
 
+// The Design tab's fluid boxes: each one's fluid and whether it is ticked.
+const fluidBoxes = (page) => page.$$eval('#fluidBoxes input', (boxes) => boxes.map((b) => [b.parentElement.textContent.trim(), b.checked]));
+
 // Every row of the Design table as its cells' texts, scrolled into view in
 // turn (the table lays out the rows in view and a few around them).
 async function tableCells(page) {
@@ -235,9 +243,11 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
   for (const name of ['Heat flux to remove (W/cm²)', 'Safety factor on the CHF margin', 'Designs that meet the requirement',
                       'Use this design on User Input', 'Copy the table', 'Save the table as a CSV file', 'Search fluid R134a'])
     assert.ok(await page.$(`aria/${name}`), `a control named "${name}"`);
+  // A ticked box for every known fluid: the nine and the five shipped ones.
+  assert.deepEqual(await fluidBoxes(page), ['FC-87', 'FC-72', 'FC-84', 'FC-77', 'OS-10', 'R134a', 'Water', 'R113', 'NH3',
+                                            'R1234yf', 'R1234ze', 'R245fa', 'R1233zd', 'Methanol'].map((f) => [f, true]));
   const cells = await tableCells(page);
-  const native = spawnSync(sprayEval, ['--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv'],
-                           { encoding: 'utf8', maxBuffer: 1 << 26 });
+  const native = sprayRun(['--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv']);
   assert.equal(native.status, 0);
   const [head, ...rows] = native.stdout.trimEnd().split('\n');
   const column = Object.fromEntries(head.split(',').map((name, i) => [name, i]));
@@ -308,6 +318,22 @@ test('the report follows the browser\'s language as the desktop follows the syst
   }
 });
 
+// A fluid file given to "Load fluid file…"'s input, as a user picks one;
+// returns when the page has handled it.
+async function loadFluidFile(page, path) {
+  const loads = await page.$eval('#loadFluidButton', (e) => Number(e.dataset.loads || 0));
+  await (await page.$('#fluidFileInput')).uploadFile(path);
+  await page.waitForFunction((n) => Number(document.getElementById('loadFluidButton').dataset.loads || 0) === n, {}, loads + 1);
+}
+
+const selectedFluid = (page) => page.$eval('#fluidList', (e) => [e.value, e.options[e.selectedIndex].text]);
+const fluidOptions = (page) => page.$$eval('#fluidList option', (options) => options.map((o) => o.text));
+const messageShown = (page) => page.$eval('#messageBox', (e) => (e.open ? e.querySelector('#messageText').textContent : null));
+async function closeMessage(page) {
+  await page.click('#messageBox button');
+  await page.waitForFunction(() => !document.getElementById('messageBox').open);
+}
+
 // Every text shown, on every tab, in the light and the dark scheme, against
 // the background it sits on: at least 4.5 : 1 by the WCAG 2 contrast ratio
 // ((L1 + 0.05) / (L2 + 0.05) of the sRGB relative luminances). The status
@@ -362,6 +388,9 @@ test('texts keep 4.5 : 1 against their background in both colour schemes', async
       for (const f of found) failures.push(`${scheme}, ${where}: ${f}`);
     };
     await check('start');
+    await loadFluidFile(page, join(fixtures, 'H2O.csv'));
+    assert.equal(await page.$eval('#forgetFluidsButton', (e) => e.hidden), false);
+    await check('fluid file loaded');
     await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '800');
     await check('accepted');
     await typeInto(page, 'Select Saturation Temp. (Celsius)', '0');
@@ -381,7 +410,7 @@ test('texts keep 4.5 : 1 against their background in both colour schemes', async
 test('window.spraycool offers the binding to the console', async () => {
   const opened = await openPage();
   const { page } = opened;
-  const run = (args) => spawnSync(sprayEval, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'utf8' });
+  const run = sprayRun;
   const withoutTime = (report) => report.replace(/Created on [^;]*;/, 'Created on ;');
   const web = await page.evaluate(() => window.spraycool.evaluate({ fluid: 'r134a', diameter_um: '800' }));
   const native = run(['--fluid', 'r134a', '--diameter', '800', '--form', 'memo']);
@@ -426,7 +455,7 @@ test('everything is reachable and usable by keyboard', async () => {
     return seen;
   };
   const inputOrder = await focusOrder(12);
-  for (const id of ['tab-input', 'fluidList', 'diameterField', 'pressureDropField', 'distanceField', 'temperatureField', 'printGraphButton'])
+  for (const id of ['tab-input', 'fluidList', 'loadFluidButton', 'diameterField', 'pressureDropField', 'distanceField', 'temperatureField', 'printGraphButton'])
     assert.ok(inputOrder.includes(id), `Tab reaches ${id} on User Input: ${inputOrder}`);
   await page.focus('#tab-input');
   await page.keyboard.press('ArrowRight');
@@ -453,5 +482,155 @@ test('everything is reachable and usable by keyboard', async () => {
   const fields = await page.evaluate(() => ['temperatureField', 'diameterField', 'pressureDropField', 'distanceField']
     .map((id) => document.getElementById(id).value));
   assert.deepEqual(fields, third.cells.slice(2, 6));
+  await close(opened);
+});
+
+test('a fluid file loaded on User Input is listed, selected, searched and kept over a reload', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  assert.ok(await page.$('aria/Load fluid file…'), 'a control named "Load fluid file…"');
+  const builtIn = await fluidOptions(page);
+  assert.equal(builtIn.length, 14);
+  await page.select('aria/Fluid', '6');
+  const water = (await reportText(page)).split('\n');
+  await loadFluidFile(page, join(fixtures, 'H2O.csv'));
+  assert.equal(await messageShown(page), null, 'the file loads without a warning');
+  // After the nine and the five shipped ones, selected, run and reported.
+  assert.deepEqual(await selectedFluid(page), ['14', 'Water file (MW=18)']);
+  assert.deepEqual(await fluidOptions(page), [...builtIn, 'Water file (MW=18)']);
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  assert.equal(await page.$eval('#chart', (e) => e.dataset.points), '2');
+  assert.match(await page.$eval('#chartFoot', (e) => e.textContent), /; Fluid= Water file \(MW=18\); T\(C\)= 30;/);
+  const h2o = (await reportText(page)).split('\n');
+  assert.equal(h2o[19], ' Selected Fluid is --------------------------------------   H2O');
+  const withoutTime = (line) => line.replace(/Created on [^;]*;/, '');
+  assert.deepEqual(h2o.map((line, i) => (i === 19 ? '' : withoutTime(line))), water.map((line, i) => (i === 19 ? '' : withoutTime(line))));
+  assert.equal(await page.$eval('#forgetFluidsButton', (e) => e.hidden), false);
+
+  // The Design tab: a ticked box for it, and its designs in the table, as
+  // spray-eval ranks them with the same file.
+  const native = sprayRun(['--fluid-file', join(fixtures, 'H2O.csv'), '--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv']);
+  assert.equal(native.status, 0);
+  const nativeFluids = native.stdout.trimEnd().split('\n').slice(1).map((line) => line.split(',')[1]);
+  assert.ok(nativeFluids.includes('H2O'));
+  const designTable = async () => {
+    await page.click('aria/Design');
+    await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+    assert.deepEqual((await fluidBoxes(page)).slice(-2), [['Methanol', true], ['H2O', true]]);
+    assert.ok(await page.$('aria/Search fluid H2O'));
+    assert.deepEqual((await tableCells(page)).map((cells) => cells[1]), nativeFluids);
+  };
+  await designTable();
+
+  // Opened again: the fluid is still there, under the same number, and the
+  // Design tab's worker knows it; no warning or message comes back.
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.deepEqual(await fluidOptions(page), [...builtIn, 'Water file (MW=18)']);
+  assert.equal(await page.$eval('#fluidList option:last-child', (e) => e.value), '14');
+  assert.equal(await page.evaluate(() => window.spraycool.fluids()[14].shortName), 'H2O');
+  assert.equal(await messageShown(page), null);
+  await designTable();
+
+  // Loaded again: the fluid already known is selected, not listed twice.
+  await page.click('aria/User Input');
+  await page.select('aria/Fluid', '0');
+  await loadFluidFile(page, join(fixtures, 'H2O.csv'));
+  assert.deepEqual(await selectedFluid(page), ['14', 'Water file (MW=18)']);
+  assert.equal((await fluidOptions(page)).length, 15);
+
+  // "Forget loaded fluids": the page opens again with the fourteen.
+  await Promise.all([page.waitForNavigation(), page.click('aria/Forget loaded fluids')]);
+  await page.waitForSelector('body[data-ready=true]');
+  assert.deepEqual(await fluidOptions(page), builtIn);
+  assert.equal(await page.$eval('#forgetFluidsButton', (e) => e.hidden), true);
+  await close(opened);
+});
+
+test('refused files, warnings and rows a file does not give are shown as the core says them', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const folder = mkdtempSync(join(tmpdir(), 'spraycool-fluids-'));
+  const h2o = readFileSync(join(fixtures, 'H2O.csv'), 'utf8');
+  // The 30 C row's liquid density broken: line 15, column 4, counted by hand.
+  const broken = join(folder, 'broken.csv');
+  writeFileSync(broken, h2o.replace('\n30,995.72,', '\n30,99x.72,'));
+  const nativeBroken = sprayRun(['--fluid-file', broken]);
+  assert.equal(nativeBroken.status, 2);
+  const before = await fluidOptions(page);
+  const selected = await selectedFluid(page);
+  await loadFluidFile(page, broken);
+  const refusal = await messageShown(page);
+  assert.match(refusal, /^broken\.csv:15:4: /);
+  assert.equal(refusal, nativeBroken.stderr.split('\n')[0].replace(`spray-eval: --fluid-file ${folder}/`, '') + '.');
+  await closeMessage(page);
+  assert.deepEqual(await fluidOptions(page), before, 'the list stays as it was');
+  assert.deepEqual(await selectedFluid(page), selected);
+  assert.equal(await page.$eval('#forgetFluidsButton', (e) => e.hidden), true);
+
+  // A liquid density that rises from 30 to 40 C: loaded, with spray-eval's warning, once.
+  const rising = join(folder, 'rising.csv');
+  writeFileSync(rising, h2o.replace('short name,H2O', 'short name,H2Orise').replace('\n40,992.26,', '\n40,996,'));
+  const nativeRising = sprayRun(['--fluid-file', rising]);
+  assert.equal(nativeRising.status, 0);
+  const warning = nativeRising.stderr.split('\n').find((line) => line.includes('warning'));
+  assert.match(warning, /:16: warning: LiquidDensity rises /);
+  await loadFluidFile(page, rising);
+  assert.equal(await messageShown(page), warning.replace(`spray-eval: ${folder}/`, ''));
+  await closeMessage(page);
+  assert.deepEqual(await selectedFluid(page), ['14', 'Water file (MW=18)']);
+
+  // CoolX has no row at 30 C (the start value): the status panel's text for it.
+  await loadFluidFile(page, join(fixtures, 'CoolX.csv'));
+  assert.deepEqual(await selectedFluid(page), ['15', 'Coolant X (MW=250)']);
+  assert.equal(await statusText(page), 'No data at this temperature in the fluid file');
+  assert.ok(await page.$eval('#statusPanel', (e) => e.classList.contains('refused')));
+  assert.equal(await reportText(page), '');
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '20');
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  assert.match(await reportText(page), /\n {3}Vapor thermal conductivity {2}\(W\/m\.K\) {5}not available\n/);
+
+  // Both stay over a reload, in their order, and the warning is not said again.
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.deepEqual((await fluidOptions(page)).slice(14), ['Water file (MW=18)', 'Coolant X (MW=250)']);
+  assert.equal(await messageShown(page), null);
+  await close(opened);
+});
+
+test('a kept file the core refuses at the opening is said, and the others still load', async () => {
+  const h2o = readFileSync(join(fixtures, 'H2O.csv'), 'utf8');
+  const kept = [{ fileName: 'gone.csv', text: 'name,Gone\n' }, { fileName: 'H2O.csv', text: h2o }];
+  // The storage as an earlier opening left it, written before the page's own script runs.
+  const prepare = (page) => page.evaluateOnNewDocument((files) => {
+    if (!localStorage.getItem('spraycool.fluidFiles')) localStorage.setItem('spraycool.fluidFiles', files);
+  }, JSON.stringify(kept));
+  const opened = await openPage(pageUrl, prepare);
+  const { page } = opened;
+  await page.waitForFunction(() => document.getElementById('messageBox').open);
+  assert.match(await messageShown(page), /^A fluid file kept by this browser is not loaded: gone\.csv:\d+:\d+: /);
+  assert.deepEqual((await fluidOptions(page)).slice(14), ['Water file (MW=18)']);
+  assert.equal(await page.$eval('#forgetFluidsButton', (e) => e.hidden), false);
+  await close(opened);
+});
+
+test('"Load fluid file…" works from the keyboard', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.focus('#fluidList');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'loadFluidButton');
+  // The browser's file chooser, answered here; it is watched for before
+  // the key goes down (a chooser the watch misses is cancelled unseen).
+  const chooser = page.waitForFileChooser();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  await page.keyboard.press('Enter');
+  await (await chooser).accept([join(fixtures, 'H2O.csv')]);
+  await page.waitForFunction(() => document.getElementById('loadFluidButton').dataset.loads === '1');
+  assert.deepEqual(await selectedFluid(page), ['14', 'Water file (MW=18)']);
+  // "Forget loaded fluids" now follows it in the Tab order.
+  await page.focus('#loadFluidButton');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'forgetFluidsButton');
   await close(opened);
 });

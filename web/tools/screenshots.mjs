@@ -3,7 +3,8 @@
 // writes spraycool-web.png (the README's picture: "User Input" at desktop
 // width, light scheme); with --all also each tab at desktop and phone width
 // in the light and dark schemes, the accessibility tree of each tab
-// (accessibility-*.json), and the Print view as PDF (print.pdf).
+// (accessibility-*.json), User Input and Design with a fluid file loaded,
+// and the Print view as PDF (print.pdf).
 import { createRequire } from 'node:module';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -48,6 +49,20 @@ if (all === '--all') {
           writeFileSync(join(out, `accessibility-${tab}.json`), JSON.stringify(await page.accessibility.snapshot(), null, 1));
       }
     }
+  }
+  // A fluid file loaded (the test fixture, a copy of the Water table), on
+  // User Input and on Design, at both widths.
+  const fixture = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'data', 'tests', 'fixtures', 'H2O.csv');
+  for (const [width, height, size] of [[1280, 900, 'desktop'], [390, 844, 'phone']]) {
+    await open(width, height, 'light');
+    await (await page.$('#fluidFileInput')).uploadFile(fixture);
+    await page.waitForFunction(() => document.getElementById('loadFluidButton').dataset.loads > 0);
+    await page.screenshot({ path: join(out, `input-fluid-file-${size}-light.png`), fullPage: size === 'phone' });
+    await page.click('#tab-design');
+    await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 120000 });
+    await page.screenshot({ path: join(out, `design-fluid-file-${size}-light.png`), fullPage: size === 'phone' });
+    // The next opening starts without it.
+    await page.evaluate(() => localStorage.clear());
   }
   // A refused condition and the Print view.
   await open(1280, 900, 'light');
