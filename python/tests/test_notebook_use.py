@@ -217,6 +217,53 @@ def test_frames_keep_the_programs_fluid_and_status_order():
     assert (frame["fluid"] == "Water").sum() == (rows["fluid"] == "Water").sum() == 4
 
 
+# Rows of built-in fluids only, in each function: text columns "<U5" and
+# "<U6" whichever built-in names they show (NH3's three letters too), as they
+# always were; frames with the nine fluids and the five statuses.
+BUILT_IN_ONLY = [
+    lambda as_frame: spraycool.sweep(fluid="nh3", as_frame=as_frame),
+    lambda as_frame: spraycool.sweep(fluid="all", temperature_C=[0, 30], as_frame=as_frame),
+    lambda as_frame: spraycool.evaluate_many(fluid=["NH3", "R113"], as_frame=as_frame).rows,
+    lambda as_frame: spraycool.design(200, fluid="nh3", top=3, as_frame=as_frame).rows,
+    lambda as_frame: spraycool.design(200, top=20, fluid="all", as_frame=as_frame).rows,
+    lambda as_frame: spraycool.design(5000, fluid="water", as_frame=as_frame).rows,  # no rows
+]
+
+
+@pytest.mark.parametrize("rows", BUILT_IN_ONLY)
+def test_rows_of_built_in_fluids_keep_their_text_widths_and_categories(rows):
+    columns = rows(False)
+    assert (columns["fluid"].dtype, columns["status"].dtype) == (np.dtype("<U5"), np.dtype("<U6"))
+    frame = rows(True)
+    assert list(frame["fluid"].cat.categories) == PROGRAM_FLUIDS
+    assert list(frame["status"].cat.categories) == STATUSES
+
+
+# (rows, the fluids they show past the nine, the fluid column's width)
+WITH_SHIPPED = [
+    (lambda as_frame: spraycool.sweep(fluid="known", as_frame=as_frame), SHIPPED_FLUIDS, 8),
+    (lambda as_frame: spraycool.sweep(fluid="water,r245fa,nh3", as_frame=as_frame), ["R245fa"], 6),
+    (lambda as_frame: spraycool.evaluate_many(fluid=["R1234yf", 7], as_frame=as_frame).rows, ["R1234yf"], 7),
+    (lambda as_frame: spraycool.design(100, fluid="known", temperature_C=30, top=0, as_frame=as_frame).rows,
+     SHIPPED_FLUIDS, 8),
+    (lambda as_frame: spraycool.design(200, fluid="R1233zd,water", temperature_C=30, as_frame=as_frame).rows,
+     ["R1233zd"], 7),
+]
+
+
+@pytest.mark.parametrize("rows, shown, width", WITH_SHIPPED)
+def test_rows_of_shipped_fluids_widen_the_text_and_add_their_categories(rows, shown, width):
+    columns = rows(False)
+    assert set(shown) <= set(columns["fluid"])
+    assert (columns["fluid"].dtype, columns["status"].dtype) == (np.dtype(f"<U{width}"), np.dtype("<U6"))
+    frame = rows(True)
+    # The nine first, then the others shown, in the program's numbering.
+    assert list(frame["fluid"].cat.categories) == PROGRAM_FLUIDS + shown
+    assert list(frame["status"].cat.categories) == STATUSES + ["NoData"]
+    assert list(frame["fluid"].astype(str)) == list(columns["fluid"])
+    assert list(frame["status"].astype(str)) == list(columns["status"])
+
+
 def test_the_notebooks_pivot_lists_the_fluids_in_the_programs_order():
     frame = spraycool.sweep(fluid="all", diameter_um=[200, 400, 1000, 2000], as_frame=True)
     table = frame.pivot(index="fluid", columns="diameter_um", values="chf_W_per_cm2")
