@@ -174,6 +174,20 @@ def test_a_file_that_cannot_be_read_is_refused_as_a_whole(tmp_path):
         assert spray_eval("--fluid-file", str(path)).stderr.splitlines()[0] == f"spray-eval: --fluid-file {caught.value}"
 
 
+def test_a_file_name_in_another_encoding_is_named_as_python_names_it(tmp_path):
+    # A Latin-1 file name: its byte that is not UTF-8 comes back as os.fsdecode
+    # gives it, in the fluid's path and in a refusal's message.
+    good = tmp_path / os.fsdecode(b"caf\xe9.csv")
+    good.write_text(H2O.read_text().replace("short name,H2O", "short name,Cafe"))
+    assert spraycool.load_fluid(good).path == str(good)
+    bad = str(tmp_path / os.fsdecode(b"broken \xe9.csv"))
+    with open(bad, "w") as file:
+        file.write(edited(15, "0.0712", "0.07l2"))
+    with pytest.raises(spraycool.FluidFileError) as caught:
+        spraycool.load_fluid(bad)
+    assert caught.value.path == bad and str(caught.value).startswith(f"{bad}:15:")
+
+
 @pytest.mark.parametrize("value, kind", [(15, "int"), (None, "NoneType"), (b"/tmp/x.csv", "bytes"),
                                          ([str(H2O)], "list"), (np.array(str(H2O)), "ndarray")])
 def test_load_fluid_takes_only_a_path(value, kind):
