@@ -269,7 +269,8 @@ std::vector<std::string> FluidColumnNames(const SweepAxis& fluids) {
   // MaxKnownFluids values hold every number it has.
   for (const SweepSegment& segment : fluids.Segments())
     for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
-      if (const int32_t f = segment.At(k); IsKnownFluid(f)) names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
+      if (const int32_t f = segment.At(k); IsKnownFluid(f))
+        names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
   return names;
 }
 
@@ -732,7 +733,8 @@ PYBIND11_MODULE(_core, m) {
       messages = LoadStandardFluids();
     }
     py::list out;
-    for (const FluidLoadMessage& message : messages) out.append(py::make_tuple(message.Refused, PathText(message.Text)));
+    for (const FluidLoadMessage& message : messages)
+      out.append(py::make_tuple(message.Refused, PathText(message.Text)));
     return out;
   });
   m.def("add_fluid_file", &AddFluidFileOf, py::arg("path"));

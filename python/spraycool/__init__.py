@@ -15,7 +15,7 @@ those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
   FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3; 10..14 the
   shipped R1234yf, R1234ze, R245fa, R1233zd, Methanol; then the loaded
   ones) or its short name, any case; a built-in fluid also by the first word
-  of its name
+  of its name; or the Fluid itself, as fluids() and load_fluid() give it
 - ``temperature_C``: saturation temperature, whole degrees C in -40..130
 - ``diameter_um``: nozzle diameter, whole micrometres in 200..2000
 - ``pressure_drop_bar``: nozzle pressure drop, whole bar in 1..15
@@ -24,9 +24,9 @@ those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
 Functions: fluids(), load_fluid(), properties(), evaluate(), evaluate_many(),
 sweep() and design(). A value outside its range raises ValueError with
 spray-eval's message; a refused condition (freeze or pressure limit, a row a
-fluid file does not give) is a status, not an exception; a floating-point fault of
-the model raises ModelFaultError. A 0-d numpy array stands for the value it
-holds; bytes raise TypeError. Ctrl+C stops sweep() and design() at once with
+fluid file does not give) is a status, not an exception; a floating-point
+fault of the model raises ModelFaultError. A 0-d numpy array stands for the
+value it holds; bytes raise TypeError. Ctrl+C stops sweep() and design() at once with
 KeyboardInterrupt. A sweep or search too large for the memory available
 raises TooLargeError (a MemoryError) before it starts.
 
@@ -190,8 +190,8 @@ def evaluate(
     Inputs (defaults are the program's start values):
 
     - fluid: a known fluid's number or short name, any case, a built-in
-      fluid also by the first word of its name (default Water); fluids()
-      lists them: 1..9 built-in, 10..14 shipped, then those loaded
+      fluid also by the first word of its name, or a Fluid (default Water);
+      fluids() lists them: 1..9 built-in, 10..14 shipped, then those loaded
     - temperature_C: saturation temperature, C, whole number in -40..130
     - diameter_um: nozzle diameter, micrometres, whole number in 200..2000
     - pressure_drop_bar: nozzle pressure drop, bar, whole number in 1..15

@@ -123,7 +123,8 @@ def column_of(text, line, field):
 
 # (case, the file's text, its line, its column, words of the problem)
 BROKEN = [
-    ("a letter in a number", edited(15, "0.0712", "0.07l2"), 15, column_of(edited(15, "0.0712", "0.07l2"), 15, "0.07l2"),
+    ("a letter in a number", edited(15, "0.0712", "0.07l2"), 15,
+     column_of(edited(15, "0.0712", "0.07l2"), 15, "0.07l2"),
      "'0.07l2' is not a number (SurfaceTension, N/m)"),
     ("a model property unknown", edited(15, "7.9768e-4", "unknown"), 15,
      column_of(edited(15, "7.9768e-4", "unknown"), 15, "unknown"), "LiquidViscosity cannot be unknown"),
@@ -171,7 +172,8 @@ def test_a_file_that_cannot_be_read_is_refused_as_a_whole(tmp_path):
         assert str(caught.value) == f"{path}: {caught.value.problem}"
         if problem:
             assert caught.value.problem == problem
-        assert spray_eval("--fluid-file", str(path)).stderr.splitlines()[0] == f"spray-eval: --fluid-file {caught.value}"
+        theirs = spray_eval("--fluid-file", str(path))
+        assert theirs.stderr.splitlines()[0] == f"spray-eval: --fluid-file {caught.value}"
 
 
 def test_a_file_name_in_another_encoding_is_named_as_python_names_it(tmp_path):
@@ -292,7 +294,8 @@ def test_frames_add_the_loaded_fluids_shown_and_nodata():
     assert counts.loc["H2O"].to_dict() == counts.loc["Water"].to_dict() == {
         "Okay": 3, "Plimit": 0, "Freeze": 5, "Range": 0, "Fault": 0, "NoData": 0}
     rows = spraycool.sweep(fluid="coolx,water,h2o", temperature_C="-40:30:10")
-    assert list(frame["fluid"].astype(str)) == list(rows["fluid"]) and list(frame["status"].astype(str)) == list(rows["status"])
+    assert list(frame["fluid"].astype(str)) == list(rows["fluid"])
+    assert list(frame["status"].astype(str)) == list(rows["status"])
     many = spraycool.evaluate_many(fluid=["CoolX", "NH3"], temperature_C=[30, 30], as_frame=True).rows
     assert list(many["fluid"].cat.categories) == BUILT_IN + ["CoolX"]
     assert list(many["status"].astype(str)) == ["NoData", "Okay"]
@@ -351,8 +354,8 @@ def test_the_user_folder_is_read_at_import_and_a_refused_file_is_a_warning(tmp_p
     theirs = spray_eval("--fluid", "coolx", "--temperature", "20", env=env)
     assert theirs.returncode == 0 and theirs.stderr == f"spray-eval: {message}\n"
     # Without a filter, the warning shows once, and the module works.
-    plain = subprocess.run([sys.executable, "-c", "import spraycool; import spraycool; print(spraycool.fluids()[-1].name)"],
-                           capture_output=True, text=True, env=env)
+    program = "import spraycool; import spraycool; print(spraycool.fluids()[-1].name)"
+    plain = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, env=env)
     assert plain.stdout == "CoolX\n"
     assert plain.stderr.count("FluidFileWarning") == 1 and refused in plain.stderr
 
