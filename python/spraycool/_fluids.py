@@ -92,9 +92,10 @@ def load_fluid(path: str | os.PathLike[str]) -> Fluid:
     contradict physics; the fluid loads all the same) as FluidFileWarning.
     Loading the same data again, from the same file or another (a notebook
     cell run again), returns the fluid already known, without warnings. A
-    fluid stays known until the process ends: a file changed since it was
-    loaded, whose short name is then taken by other data, is refused; load
-    it under another short name, or start Python (the kernel) again.
+    fluid stays known, unchanged, until the process ends: a file edited
+    since it was loaded is refused while it keeps its short name (taken by
+    the data loaded first); give it another short name, or start Python
+    (the kernel) again.
 
     Raises FluidFileError (a ValueError) for a refused file, nothing of it
     loaded: its message is ``PATH:LINE:COLUMN: problem`` with the parts as
