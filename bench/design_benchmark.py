@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Times the design search over the whole field of inputs (9 fluids x 18
-temperatures x 37 diameters x 15 pressure drops x 7 distances = 629,370
-combinations) as a whole spray-eval process, against the peer a notebook user
-would write: a vectorised numpy script computing the same derived quantities
+"""Times the design search over the whole field of inputs (the 9 built-in
+fluids x 18 temperatures x 37 diameters x 15 pressure drops x 7 distances =
+629,370 combinations) as a whole spray-eval process, against the peer a
+notebook user would write: a vectorised numpy script computing the same derived quantities
 and meeting test over the same grid (timed for its computation only, without
 interpreter start-up or reading the property tables). Prints both times and
 their ratio (goal: spray-eval at most 0.5 x numpy), the meeting counts of
@@ -26,7 +26,9 @@ BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 EVAL = os.path.join(BUILD, "app", "spray-eval")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 HEAT_FLUX, MAX_SUPERHEAT, SAFETY = 200.0, 20.0, 1.0
-SEARCH = [EVAL, "--design", "--heat-flux", "200", "--top", "20"]
+# The nine built-in fluids, whose tables the numpy script reads (the search's
+# own default space is every known fluid).
+SEARCH = [EVAL, "--design", "--fluid", "all", "--heat-flux", "200", "--top", "20"]
 RUNS = 30
 
 

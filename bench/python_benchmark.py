@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Times the Python module spraycool and prints its figures.
 
-- sweep() of the whole field of inputs (9 fluids x 18 temperatures x 37
-  diameters x 15 pressure drops x 7 distances = 629,370 combinations) into
-  numpy arrays: the median and best wall time of several runs on every core,
+- sweep() of the whole field of inputs (the 9 built-in fluids x 18
+  temperatures x 37 diameters x 15 pressure drops x 7 distances = 629,370
+  combinations) into numpy arrays: the median and best wall time of several runs on every core,
   on one, and on every core with the arrays in ordinary pages rather than
   huge pages (the three alternating, so that the machine's load weighs on
   each alike), with what the second core and the huge pages gain; beside spray-eval writing the same rows as CSV to /dev/null and, in the
   same run, the vectorised numpy script of the design benchmark
   (bench/design_benchmark.py, imported from there), with the ratio (goal:
-  sweep() at most 0.5 x numpy); design() of the whole field is timed beside
-  them, the numpy script being a design search;
+  sweep() at most 0.5 x numpy); design() of the whole field (the nine
+  built-in fluids, as the numpy script has them) is timed beside them, the
+  numpy script being a design search;
 - the peak memory of that call, in a fresh interpreter: the growth of the
   resident set from before the call to its peak during it, against the
   arrays' own size (goal: at most the arrays' size plus 40 MB);
@@ -117,10 +118,12 @@ def main():
     print(f"numpy peer script (design benchmark):  {peer * 1e3:8.1f} ms  (best of {len(numpy_times)},"
           f" CPU {min(numpy_cpus) * 1e3:.0f} ms)")
     print(f"goal, sweep() <= 0.5 x numpy: {'met' if both / peer <= 0.5 else 'MISSED'} ({both / peer:.2f} x)")
+    # The nine built-in fluids that the numpy script reads (the search's own
+    # default space is every known fluid).
     found = spraycool.design(design_benchmark.HEAT_FLUX, max_superheat_C=design_benchmark.MAX_SUPERHEAT,
-                             safety_factor=design_benchmark.SAFETY)
+                             safety_factor=design_benchmark.SAFETY, fluid="all")
     assert found.counts["meeting"] == numpy_count, (found.counts, numpy_count)
-    search, search_cpu = best_time(lambda: spraycool.design(design_benchmark.HEAT_FLUX))
+    search, search_cpu = best_time(lambda: spraycool.design(design_benchmark.HEAT_FLUX, fluid="all"))
     print(f"design() of the whole field, top 20:  {search * 1e3:8.1f} ms  (CPU {search_cpu * 1e3:.0f} ms;"
           f" {search / peer:.2f} x numpy; {numpy_count} meeting designs in both)")
 
@@ -144,7 +147,7 @@ def main():
           f" {per_default * 1e6:.2f} us with none; a plain Python function call with the same keywords:"
           f" {per_plain * 1e6:.3f} us")
 
-    best = spraycool.design(design_benchmark.HEAT_FLUX, top=200).rows
+    best = spraycool.design(design_benchmark.HEAT_FLUX, top=200, fluid="all").rows
     paired = {name: best[name] for name in ("fluid", "temperature_C", "diameter_um", "pressure_drop_bar",
                                             "distance_mm")}
     many, _ = best_time(lambda: spraycool.evaluate_many(**paired))

@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -25,7 +27,9 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
 #include "model/DesignSearch.h"
 #include "model/FieldUnits.h"
@@ -59,6 +63,19 @@ const NumericInput DistanceInput{"distance_mm", DistanceField, DistanceUnit};
 
 // The Python exception for a model fault; set up at import.
 py::handle ModelFaultError;
+// The core's refusal of a fluid file, raised with its parts as arguments
+// (message, path, line, column, problem) for the package to raise its own
+// FluidFileError from; set up at import.
+py::handle FluidFileRefusal;
+
+// A text of the core that may hold a file's path: UTF-8, with the bytes of a
+// path that are not (a file name in another encoding) kept as os.fsdecode
+// keeps them, so that the text names the file as Python's own messages do.
+py::str PathText(std::string_view text) {
+  PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+  if (decoded == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(decoded);
+}
 
 SweepAxis ParseNumeric(const NumericInput& input, std::string_view text) {
   try {
@@ -153,8 +170,17 @@ py::array_t<double> CurvePointsArray(const Evaluation& e, const ::CurveArray Swe
   return out;
 }
 
+// The property a SaturatedProperties member holds, as KnownProperties' bit.
+int PropertyBit(long double SaturatedProperties::*member) {
+  for (int k = 0; k < FluidPropertyCount; ++k)
+    if (PropertyMembers[k] == member) return k;
+  throw std::logic_error("a property column without a property");
+}
+
 // The status and the eleven saturated properties of the table cell that the
-// model selects for the temperature, in the report's units.
+// model selects for the temperature, in the report's units; None for one the
+// fluid's data do not give (a report-only property a fluid file marks
+// unknown, every property of a row a file refuses).
 py::dict Properties(std::string_view fluid, std::string_view temperature) {
   const int32_t fluidIndex = OnlyValue("fluid", ParseFluidText(fluid));
   const int32_t celsius = OnlyValue(TemperatureInput.keyword, ParseNumeric(TemperatureInput, temperature));
@@ -168,8 +194,14 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   }
   out["status"] = std::string(LookupStatus(fluidIndex, row));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
-  for (const PropertyColumn& column : PropertyColumns())
-    out[py::str(std::string(column.Name))] = static_cast<double>(p.*column.Member * column.Factor);
+  const uint16_t known = KnownProperties(fluidIndex, row);
+  for (const PropertyColumn& column : PropertyColumns()) {
+    const py::str name(std::string(column.Name));
+    if ((known >> PropertyBit(column.Member)) & 1u)
+      out[name] = static_cast<double>(p.*column.Member * column.Factor);
+    else
+      out[name] = py::none();
+  }
   return out;
 }
 
@@ -225,6 +257,23 @@ py::array TextArray(size_t n, const uint8_t* codes, const std::vector<std::strin
   return out;
 }
 
+// The names for a fluid column's text, by FluidIndex - 1: the built-in
+// fluids' always, so that the text is as wide as it has always been (five
+// characters) for rows of built-in fluids; a loaded fluid's only where the
+// fluids chosen hold it, so that the text widens only for rows that show a
+// longer name.
+std::vector<std::string> FluidColumnNames(const SweepAxis& fluids) {
+  std::vector<std::string> names(static_cast<size_t>(KnownFluidCount()));
+  for (int32_t f = 1; f <= BuiltInFluidCount; ++f) names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
+  // A segment counts through known fluids' numbers, so its first
+  // MaxKnownFluids values hold every number it has.
+  for (const SweepSegment& segment : fluids.Segments())
+    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
+      if (const int32_t f = segment.At(k); IsKnownFluid(f))
+        names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
+  return names;
+}
+
 // Runs `work` without the GIL on a thread of its own, while the calling
 // thread checks for Python's signals every few milliseconds: Python runs its
 // signal handlers (Ctrl+C's KeyboardInterrupt, a Jupyter kernel's interrupt)
@@ -232,8 +281,9 @@ py::array TextArray(size_t n, const uint8_t* codes, const std::vector<std::strin
 // exception sets `cancel`, which `work` polls, and is raised once `work` has
 // returned; else an exception of `work` is rethrown here. Where no thread can
 // be had, `work` runs here, without the checks. `tick`, when given, runs with
-// the GIL at each check (a progress bar's update); an exception of it stops
-// the work as a signal's does.
+// the GIL at each check (a progress bar's update) and once more when `work`
+// has ended, so that it sees the final count however quickly the work ended;
+// an exception of it stops the work as a signal's does.
 void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& work,
                       const std::function<void()>& tick = {}) {
   std::mutex lock;
@@ -286,6 +336,7 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
   }
   if (interrupted) throw py::error_already_set();
   if (failure) std::rethrow_exception(failure);
+  if (tick) tick();
 }
 
 // Every combination, one row each, into arrays named as the CSV columns. The
@@ -293,8 +344,10 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 // core taking pieces of rows as it comes, straight into the arrays; text
 // columns are filled afterwards from small codes. Results of rows that are
 // not "Okay" are NaN, and their curve_points 0. Fluid and status come as
-// fixed-width text; with `codes`, as the codes themselves (uint8: fluid
-// numbers 1..9, places in STATUSES), for the package to make categories of.
+// fixed-width text (fluid as wide as the built-in fluids' names, wider only
+// for a longer name among the fluids chosen); with `codes`, as the codes
+// themselves (uint8: fluid numbers, places in STATUSES), for the package to
+// make categories of.
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
                      std::string_view pressureDrop, std::string_view distance, unsigned threads, bool hugePages,
                      bool codes, const py::object& progress) {
@@ -372,8 +425,7 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
       },
       tick);
 
-  std::vector<std::string> fluidTexts, statusTexts;
-  for (int32_t f = 1; f <= KnownFluidCount(); ++f) fluidTexts.emplace_back(TrimmedFluidShortName(f));
+  std::vector<std::string> fluidTexts = FluidColumnNames(in.FluidIndices), statusTexts;
   for (const ConditionStatus status : SweepRowStatuses) statusTexts.emplace_back(status);
   std::map<size_t, std::string> faultTexts;
   for (auto& share : faults)
@@ -588,6 +640,63 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   return out;
 }
 
+// A fluid file added to the known fluids, for the package: its FluidIndex,
+// whether it is new (else the same data were known already, under that
+// index), and its warnings' texts.
+py::tuple AddedFluid(const FluidAdded& added) {
+  py::list warnings;
+  for (const FluidFileWarning& warning : added.Warnings) warnings.append(PathText(warning.Message));
+  return py::make_tuple(added.FluidIndex, added.New, warnings);
+}
+
+// Raises FluidFileRefusal for a refused file.
+[[noreturn]] void RaiseRefusal(const FluidFileError& error) {
+  const py::tuple args = py::make_tuple(PathText(error.what()), PathText(error.Path()), error.Line(), error.Column(),
+                                        PathText(error.Problem()));
+  PyErr_SetObject(FluidFileRefusal.ptr(), args.ptr());
+  throw py::error_already_set();
+}
+
+// Reads a fluid file and adds its fluid, as AddFluidFile does; also gives the
+// file's bytes, which the package keeps to make the same fluid known in
+// another process (a pickled result's).
+py::tuple AddFluidFileOf(const std::filesystem::path& path) {
+  try {
+    std::string text;
+    FluidAdded added;
+    {
+      py::gil_scoped_release release;
+      text = ReadFluidFileText(path);
+      added = AddFluidText(text, path.string(), FluidOrigin::File);
+    }
+    return py::make_tuple(AddedFluid(added), py::bytes(text));
+  } catch (const FluidFileError& error) {
+    RaiseRefusal(error);
+  }
+}
+
+py::tuple AddFluidTextOf(const py::bytes& text, const std::filesystem::path& path) {
+  try {
+    return AddedFluid(AddFluidText(std::string_view(text), path.string(), FluidOrigin::File));
+  } catch (const FluidFileError& error) {
+    RaiseRefusal(error);
+  }
+}
+
+// The distinct fluids a fluid input chooses, by FluidIndex, in FluidIndex order.
+std::vector<int32_t> ChosenFluids(std::string_view text) {
+  std::vector<bool> chosen(static_cast<size_t>(KnownFluidCount()) + 1, false);
+  const SweepAxis fluids = ParseFluidText(text);
+  for (const SweepSegment& segment : fluids.Segments())
+    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
+      if (const int32_t f = segment.At(k); IsKnownFluid(f) && static_cast<size_t>(f) < chosen.size())
+        chosen[static_cast<size_t>(f)] = true;
+  std::vector<int32_t> out;
+  for (size_t f = 1; f < chosen.size(); ++f)
+    if (chosen[f]) out.push_back(static_cast<int32_t>(f));
+  return out;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -597,13 +706,41 @@ PYBIND11_MODULE(_core, m) {
   static py::exception<FloatingPointFault> faultError(m, "ModelFaultError", PyExc_ArithmeticError);
   ModelFaultError = faultError;
 
+  static py::exception<FluidFileError> refusal(m, "_FluidFileRefusal", PyExc_ValueError);
+  FluidFileRefusal = refusal;
+
+  // Every known fluid in FluidIndex order: number, short name, display name,
+  // origin, path (None for a built-in fluid), source lines.
   m.def("fluids", [] {
     std::vector<py::tuple> out;
-    for (int32_t f = 1; f <= KnownFluidCount(); ++f)
-      out.push_back(py::make_tuple(f, std::string(TrimmedFluidShortName(f)),
-                                   std::string(FluidDisplayName(f))));
+    for (int32_t f = 1; f <= KnownFluidCount(); ++f) {
+      py::list sources;
+      for (const std::string& source : FluidSources(f)) sources.append(PathText(source));
+      const FluidOrigin origin = FluidOriginOf(f);
+      out.push_back(py::make_tuple(f, std::string(TrimmedFluidShortName(f)), PathText(FluidDisplayName(f)),
+                                   std::string(FluidOriginName(origin)),
+                                   origin == FluidOrigin::BuiltIn ? py::object(py::none()) : PathText(FluidPath(f)),
+                                   py::tuple(sources)));
+    }
     return out;
   });
+  // The fluids every front-end knows at its start; the messages of the user's
+  // folder as (refused, text), the first time only.
+  m.def("load_standard_fluids", [] {
+    std::vector<FluidLoadMessage> messages;
+    {
+      py::gil_scoped_release release;
+      messages = LoadStandardFluids();
+    }
+    py::list out;
+    for (const FluidLoadMessage& message : messages)
+      out.append(py::make_tuple(message.Refused, PathText(message.Text)));
+    return out;
+  });
+  m.def("add_fluid_file", &AddFluidFileOf, py::arg("path"));
+  m.def("add_fluid_text", &AddFluidTextOf, py::arg("text"), py::arg("path"));
+  m.def("chosen_fluids", &ChosenFluids, py::arg("fluid"));
+  m.attr("BUILT_IN_FLUID_COUNT") = BuiltInFluidCount;
   m.def("properties", &Properties, py::arg("fluid"), py::arg("temperature"));
   m.def("evaluate", &Evaluate, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
         py::arg("pressure_drop"), py::arg("distance"));
@@ -691,7 +828,8 @@ PYBIND11_MODULE(_core, m) {
       case ColumnKind::Status:
         result.def_property_readonly(
             name.c_str(), [](const Evaluation& e) { return std::string(e.Row.Status); },
-            "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze' or 'Range'.");
+            "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze', 'Range' or 'NoData' (a\n"
+            "row a fluid file does not give).");
         result.def_property_readonly(
             "status_text", [](const Evaluation& e) { return std::string(ConditionStatusText(e.Row.Status)); },
             "The status panel's text for the status, e.g. 'Freeze Limit Reached'.");

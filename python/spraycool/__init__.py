@@ -3,26 +3,38 @@
 The same model, report and sweeps as the spraycool program and spray-eval, on
 the same C++ core: nozzle flows, Sauter mean drop diameter (Estes & Mudawar
 1995), critical heat flux of the spray (Estes & Mudawar 1995) and a
-nucleate-boiling curve (Cho & Ponzel 1997) for nine working fluids.
+nucleate-boiling curve (Cho & Ponzel 1997) for every known fluid: the nine
+built-in working fluids, the five shipped with the program as fluid files,
+those of the user's folder and any fluid file loaded with load_fluid().
 
 Inputs are keyword arguments with their units in their names, the names of
 spray-eval's CSV columns; results come back in the report's units, named as
 those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
 
-- ``fluid``: number 1..9, short name or first word of the name, any case
-  (FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3)
+- ``fluid``: a known fluid's number (fluids() lists them: 1..9 the built-in
+  FC-87, FC-72, FC-84, FC-77, OS-10, R134a, Water, R113, NH3; 10..14 the
+  shipped R1234yf, R1234ze, R245fa, R1233zd, Methanol; then the loaded
+  ones) or its short name, any case; a built-in fluid also by the first word
+  of its name; or the Fluid itself, as fluids() and load_fluid() give it
 - ``temperature_C``: saturation temperature, whole degrees C in -40..130
 - ``diameter_um``: nozzle diameter, whole micrometres in 200..2000
 - ``pressure_drop_bar``: nozzle pressure drop, whole bar in 1..15
 - ``distance_mm``: nozzle-to-target distance, whole mm in 20..50
 
-Functions: fluids(), properties(), evaluate(), evaluate_many(), sweep() and design(). A value outside its
-range raises ValueError with spray-eval's message; a refused condition (freeze
-or pressure limit) is a status, not an exception; a floating-point fault of
-the model raises ModelFaultError. A 0-d numpy array stands for the value it
-holds; bytes raise TypeError. Ctrl+C stops sweep() and design() at once with
+Functions: fluids(), load_fluid(), properties(), evaluate(), evaluate_many(),
+sweep() and design(). A value outside its range raises ValueError with
+spray-eval's message; a refused condition (freeze or pressure limit, a row a
+fluid file does not give) is a status, not an exception; a floating-point
+fault of the model raises ModelFaultError. A 0-d numpy array stands for the
+value it holds; bytes raise TypeError. Ctrl+C stops sweep() and design() at once with
 KeyboardInterrupt. A sweep or search too large for the memory available
 raises TooLargeError (a MemoryError) before it starts.
+
+At import the package loads the shipped fluids and every ``*.csv`` file of
+the user's folder ($XDG_DATA_HOME/spraycool/fluids, by default
+~/.local/share/spraycool/fluids), as the program and spray-eval do; a
+refused file of that folder, or a file's warning, is a FluidFileWarning, and
+the other files load.
 """
 
 from collections.abc import Iterable
@@ -30,9 +42,10 @@ from typing import Any, Literal, NamedTuple, overload
 
 import numpy as np
 
-from . import _columns, _core, _display, _many, _progress
+from . import _columns, _core, _display, _fluids, _many, _progress
 from ._columns import TooLargeError
 from ._core import ModelFaultError, Result
+from ._fluids import Fluid, FluidFileError, FluidFileWarning, fluids, load_fluid
 from ._many import Evaluations
 from ._types import Columns, DataFrame, Fluids, FluidValue, Number, Paired, PairedFluids, Values
 from ._version import __version__
@@ -44,6 +57,8 @@ __all__ = [
     "Designs",
     "Evaluations",
     "Fluid",
+    "FluidFileError",
+    "FluidFileWarning",
     "ModelFaultError",
     "Result",
     "TooLargeError",
@@ -52,12 +67,15 @@ __all__ = [
     "evaluate",
     "evaluate_many",
     "fluids",
+    "load_fluid",
     "properties",
     "sweep",
 ]
 
 _display.install_result_methods()
-TooLargeError.__module__ = __name__  # shown as spraycool.TooLargeError
+for _shown in (TooLargeError, Fluid, FluidFileError, FluidFileWarning, fluids, load_fluid):
+    _shown.__module__ = __name__  # shown as spraycool.TooLargeError, ...
+_fluids.load_standard_fluids()
 
 #: Names of sweep()'s columns in order: spray-eval's CSV header.
 COLUMNS: tuple[str, ...] = tuple(_core.COLUMNS)
@@ -66,14 +84,6 @@ DESIGN_COLUMNS: tuple[str, ...] = tuple(_core.DESIGN_COLUMNS)
 #: The numbers design()'s requirement takes, by keyword: (lowest, highest),
 #: both included, as spray-eval --design and the window's Design tab take them.
 REQUIREMENT_RANGES: dict[str, tuple[float, float]] = dict(_core.REQUIREMENT_RANGES)
-
-
-class Fluid(NamedTuple):
-    """One of the nine built-in fluids."""
-
-    number: int  #: 1..9, as spray-eval's --fluid takes it
-    name: str  #: short name without padding, e.g. "R134a"
-    display_name: str  #: the window's list entry, e.g. "R134a (MW=102)"
 
 
 def _scalar(value: Any) -> Any:
@@ -93,9 +103,12 @@ def _refuse_bytes(keyword: str, value: Any) -> None:
 
 def _item_text(keyword: str, value: Any) -> str:
     """One value as spray-eval's text: whole numbers (also whole floats) as
-    digits, anything else as it prints, for the core to accept or refuse."""
+    digits, a Fluid as its short name, anything else as it prints, for the
+    core to accept or refuse."""
     value = _scalar(value)
     _refuse_bytes(keyword, value)
+    if isinstance(value, Fluid):
+        return value.name
     if isinstance(value, (bool, np.bool_)):
         return str(value)
     if isinstance(value, (int, np.integer)):
@@ -109,8 +122,8 @@ def _values_text(keyword: str, value: Any) -> str:
     """An input in any accepted form as one spray-eval option value."""
     value = _scalar(value)
     _refuse_bytes(keyword, value)
-    if isinstance(value, str):
-        return value
+    if isinstance(value, (str, Fluid)):
+        return _item_text(keyword, value)
     if isinstance(value, np.ndarray):
         if value.ndim > 1:
             raise ValueError(f"an array of inputs has one dimension, not {value.ndim}")
@@ -132,21 +145,23 @@ def _flag(keyword: str, value: Any) -> bool:
     return bool(value)
 
 
-def fluids() -> list[Fluid]:
-    """The nine built-in fluids in order: number, short name, display name."""
-    return [Fluid(*f) for f in _core.fluids()]
-
-
 def properties(fluid: FluidValue = "Water", temperature_C: Number = 30) -> dict[str, Any]:
     """The saturated properties that the model selects for a fluid and temperature.
 
-    The tables hold the properties every 10 C from -40 C to 130 C; a
-    temperature between two rows takes the row at or below it towards -40 C
-    (35 C reads the 30 C row), as the model does.
+    ``fluid`` is any known fluid, by short name (any case) or number, as in
+    evaluate(). The tables hold the properties every 10 C from -40 C to
+    130 C; a temperature between two rows takes the row at or below it
+    towards -40 C (35 C reads the 30 C row), as the model does.
 
     Returns a dict: ``fluid`` (short name), ``temperature_C``, ``status``
-    ('Okay', 'Plimit' or 'Freeze': whether the model accepts the condition),
-    then the eleven properties in the report's units:
+    ('Okay', 'Plimit', 'Freeze', or 'NoData' for a row a fluid file does not
+    give: whether the model accepts the condition), then the eleven
+    properties in the report's units, each a float, or None where the
+    fluid's data do not give it: a report-only property (vapour heat
+    capacity, vapour viscosity, either conductivity, saturation pressure)
+    that a fluid file marks unknown, and every property of a row that a
+    fluid file refuses (its status word, or NoData). A built-in fluid gives
+    every property, also on its refused rows:
 
     - ``liquid_density_kg_per_m3``, ``vapor_density_kg_per_m3``: kg/m^3
     - ``liquid_viscosity_uPa_s``, ``vapor_viscosity_uPa_s``: micropascal
@@ -174,14 +189,17 @@ def evaluate(
 
     Inputs (defaults are the program's start values):
 
-    - fluid: number 1..9, short name or first word of the name (default Water)
+    - fluid: a known fluid's number or short name, any case, a built-in
+      fluid also by the first word of its name, or a Fluid (default Water);
+      fluids() lists them: 1..9 built-in, 10..14 shipped, then those loaded
     - temperature_C: saturation temperature, C, whole number in -40..130
     - diameter_um: nozzle diameter, micrometres, whole number in 200..2000
     - pressure_drop_bar: nozzle pressure drop, bar, whole number in 1..15
     - distance_mm: nozzle-to-target distance, mm, whole number in 20..50
 
     The Result has ``status`` ('Okay', or 'Plimit', 'Freeze' for a refused
-    condition, with ``status_text`` the program's words), the inputs, every
+    condition, 'NoData' for a row a fluid file does not give, with
+    ``status_text`` the program's words), the inputs, every
     result of a sweep row in its CSV column's unit (``exit_velocity_m_per_s``,
     ``exit_weber``, ``exit_reynolds``, ``mass_flow_g_per_s``,
     ``volume_flow_mL_per_s``, ``sauter_diameter_um``,
@@ -256,7 +274,8 @@ def sweep(
     Each input is a single value, a sequence or 1-D numpy array of values, or
     spray-eval's text: a comma list "1,3,5", a range "FROM:TO:STEP" (counts
     from FROM towards TO, stopping before passing it; a negative step counts
-    down), or a list of both. ``fluid`` also takes "all". Units as in
+    down), or a list of both. ``fluid`` also takes "all", the nine built-in
+    fluids, and "known", every known fluid (fluids()). Units as in
     evaluate(): temperature_C in C, diameter_um in micrometres,
     pressure_drop_bar in bar, distance_mm in mm. Defaults are the start values.
 
@@ -264,8 +283,9 @@ def sweep(
     temperature, diameter and pressure drop, the distance fastest. The
     result is a dict of numpy arrays, one per CSV column, in the CSV's order
     (``COLUMNS``): ``fluid`` and ``status`` as fixed-width text (numpy
-    ``<U``, as wide as the longest name), so that ``rows["fluid"] ==
-    "Water"`` selects rows; ``fault`` as str objects; the
+    ``<U5`` and ``<U6``; ``fluid`` wider where the rows show a longer short
+    name, up to ``<U8``), so that ``rows["fluid"] == "Water"`` selects rows;
+    ``fault`` as str objects; the
     four numeric inputs as int32; the ten results as float64 in their
     names' units (the doubles the CSV prints), NaN for rows that are not
     'Okay'; ``curve_points`` as int32, 0 for rows that are not 'Okay'. A
@@ -274,9 +294,11 @@ def sweep(
 
     With ``as_frame=True`` the columns come as a pandas.DataFrame (pandas
     must be installed), ``fluid`` and ``status`` as pandas.Categorical in
-    the program's order (the fluids as fluids() lists them; the statuses
-    'Okay', 'Plimit', 'Freeze', 'Range', 'Fault'), so that grouping and
-    pivoting keep that order. The rows are computed without the GIL on one
+    the program's order (the nine built-in fluids as fluids() lists them,
+    then any other fluid the rows show, in fluids()' order; the statuses
+    'Okay', 'Plimit', 'Freeze', 'Range', 'Fault', and 'NoData' where the
+    rows show a fluid of a fluid file), so that grouping and pivoting keep
+    that order. The rows are computed without the GIL on one
     thread per core; Ctrl+C stops them within milliseconds
     (KeyboardInterrupt). ``progress=True`` shows a progress bar (with tqdm,
     where installed); by default one shows in Jupyter for a sweep of more
@@ -297,7 +319,7 @@ def sweep(
     )
     rows = _core.combination_count(*texts)
     if rows is not None:
-        _columns.check_fits(rows, _columns.sweep_row_bytes(), "a sweep",
+        _columns.check_fits(rows, _columns.sweep_row_bytes(_core.chosen_fluids(texts[0])), "a sweep",
                             "narrow the inputs (fewer values or a larger step), or sweep in parts")
     with _progress.progress_bar(progress, rows or 0, "sweep") as update:
         columns = _core.sweep(*texts, codes=as_frame, progress=update)
@@ -420,7 +442,9 @@ def design(
 
     Search space: fluid, temperature_C (C), diameter_um (micrometres),
     pressure_drop_bar (bar), distance_mm (mm), each in every form sweep()
-    takes; an input not given spans its whole field, as on the command line.
+    takes; an input not given spans its whole field, as on the command line:
+    every fluid known when it is called (fluids()), -40..130 by 10,
+    200..2000 by 50, 1..15 by 1, 20..50 by 5.
 
     Returns a ``Designs``: ``rows`` with spray-eval's design CSV columns
     (``DESIGN_COLUMNS``): ``rank``, the sweep's columns, ``chf_margin`` (CHF
@@ -429,7 +453,8 @@ def design(
     ``heat_removed_W`` (the heat flux over the target, W) and ``pareto``
     (bool); a dict of numpy arrays, or a pandas.DataFrame with
     ``as_frame=True``, text and integer columns as sweep() gives them
-    (``rank`` int32). Also ``requirement``, ``counts``, ``summary`` and
+    (``rank`` int32; ``fluid`` as wide as, and with the categories of, the
+    fluids the ranked rows show). Also ``requirement``, ``counts``, ``summary`` and
     ``nearest_miss``. When nothing meets the requirement, ``rows`` is empty
     and ``nearest_miss`` names the combination with the highest CHF: no
     exception.

@@ -1,5 +1,6 @@
 # Types of the compiled part of spraycool, for editors and type checkers. The
 # documented functions are those of the spraycool package.
+import os
 from collections.abc import Callable
 from typing import Any
 
@@ -16,9 +17,13 @@ STATUS_COLUMN: str
 FAULT_COLUMN: str
 CURVE_POINTS_COLUMN: str
 DESIGN_ROW_BYTES: int
+BUILT_IN_FLUID_COUNT: int
 
 class ModelFaultError(ArithmeticError):
     """A floating-point fault of the model run; the message is the fault's text."""
+
+class _FluidFileRefusal(ValueError):
+    """A refused fluid file; args: message, path, line, column, problem."""
 
 class Result:
     """One evaluated combination: inputs, status, results, boiling curve, report."""
@@ -67,7 +72,11 @@ class Result:
     def to_dict(self) -> dict[str, Any]: ...
     def _repr_html_(self) -> str: ...
 
-def fluids() -> list[tuple[int, str, str]]: ...
+def fluids() -> list[tuple[int, str, str, str, str | None, tuple[str, ...]]]: ...
+def load_standard_fluids() -> list[tuple[bool, str]]: ...
+def add_fluid_file(path: str | os.PathLike[str]) -> tuple[tuple[int, bool, list[str]], bytes]: ...
+def add_fluid_text(text: bytes, path: str | os.PathLike[str]) -> tuple[int, bool, list[str]]: ...
+def chosen_fluids(fluid: str) -> list[int]: ...
 def properties(fluid: str, temperature: str) -> dict[str, Any]: ...
 def evaluate(fluid: str, temperature: str, diameter: str, pressure_drop: str, distance: str) -> Result: ...
 def _evaluate_combination(

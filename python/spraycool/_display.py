@@ -10,7 +10,7 @@ from typing import Any
 
 import numpy as np
 
-from . import _core
+from . import _core, _fluids
 from ._core import Result
 
 # Rows of a design table shown in Jupyter; the rest are counted.
@@ -76,12 +76,24 @@ def _rebuild_result(fluid_number: int, temperature: int, diameter: int, pressure
     return _core._evaluate_combination(fluid_number, temperature, diameter, pressure_drop, distance)
 
 
-def _reduce_result(result: Result) -> tuple[Any, tuple[int, ...]]:
+def _rebuild_loaded_result(name: str, display_name: str, text: bytes | None, path: str | None, temperature: int,
+                           diameter: int, pressure_drop: int, distance: int) -> Result:
+    number = _fluids.fluid_number(name, display_name, text, path)
+    return _core._evaluate_combination(number, temperature, diameter, pressure_drop, distance)
+
+
+def _reduce_result(result: Result) -> tuple[Any, tuple[Any, ...]]:
     # A result is its five inputs: unpickling runs the model on them again,
-    # which gives the same numbers, curve and report.
-    number = next(n for n, name, _ in _core.fluids() if name == result.fluid)
-    return _rebuild_result, (number, result.temperature_C, result.diameter_um, result.pressure_drop_bar,
-                             result.distance_mm)
+    # which gives the same numbers, curve and report. A built-in fluid is its
+    # number, the same in every process; a loaded fluid's number depends on
+    # what a process loaded, so it goes by its names, with its file's data
+    # where load_fluid() read them (a process of a pool may not know it yet).
+    fluid = next(f for f in _fluids.fluids() if f.name == result.fluid)
+    inputs = (result.temperature_C, result.diameter_um, result.pressure_drop_bar, result.distance_mm)
+    if fluid.number <= _core.BUILT_IN_FLUID_COUNT:
+        return _rebuild_result, (fluid.number, *inputs)
+    text, path = _fluids.file_text(fluid.number) or (None, None)
+    return _rebuild_loaded_result, (fluid.name, fluid.display_name, text, path, *inputs)
 
 
 def install_result_methods() -> None:

@@ -10,6 +10,7 @@ import numpy as np
 
 from . import _columns, _core
 from ._core import ModelFaultError
+from ._fluids import Fluid
 
 
 class Evaluations(NamedTuple):
@@ -37,7 +38,7 @@ def _items(keyword: str, value: Any) -> list[Any]:
         if value.ndim > 1:
             raise ValueError(f"{keyword}: an array of inputs has one dimension, not {value.ndim}")
         return [value] if value.ndim == 0 else list(value)
-    if isinstance(value, (str, bytes, bytearray, memoryview)) or not isinstance(value, Iterable):
+    if isinstance(value, (str, bytes, bytearray, memoryview, Fluid)) or not isinstance(value, Iterable):
         return [value]
     items = list(value)
     if not items:
@@ -77,7 +78,7 @@ def paired_combinations(inputs: dict[str, Any], item_text: Any) -> list[tuple[in
     # Each distinct value once through the core's parsers: the same checks
     # and messages as evaluate() gives (an input given as None is not checked).
     fluid_keyword, *numeric = inputs
-    numbers = {name: number for number, name, _ in _core.fluids()}
+    numbers = {name: number for number, name, *_ in _core.fluids()}
     fluid_of = {text: numbers[_core.properties(text, "30")["fluid"]] for text in dict.fromkeys(texts[fluid_keyword])}
     for place, keyword in enumerate(numeric, 1):
         for text in dict.fromkeys(texts[keyword]):
@@ -103,7 +104,7 @@ def evaluate_rows(combinations: list[tuple[int, int, int, int, int]], as_frame: 
               if name not in results and name not in (fluid_column, status_column, fault_column, points_column)]
     statuses = _columns.status_names()
     columns: dict[str, np.ndarray] = {}
-    fluid = np.empty(n, dtype=np.int16)
+    fluid = np.empty(n, dtype=np.int16)  # numbers
     status = np.empty(n, dtype=np.int16)
     fault = np.full(n, "", dtype=object)
     numbers = {name: np.empty(n, dtype=np.int32) for name in inputs + [points_column]}
@@ -111,7 +112,7 @@ def evaluate_rows(combinations: list[tuple[int, int, int, int, int]], as_frame: 
     superheats: list[np.ndarray] = []
     fluxes: list[np.ndarray] = []
     for i, combination in enumerate(combinations):
-        fluid[i] = combination[0] - 1
+        fluid[i] = combination[0]
         for name, value in zip(inputs, combination[1:]):
             numbers[name][i] = value
         try:
@@ -130,12 +131,11 @@ def evaluate_rows(combinations: list[tuple[int, int, int, int, int]], as_frame: 
         superheats.append(r.curve_superheat_C)
         fluxes.append(r.curve_flux_W_per_cm2)
 
-    make = _columns.categorical if as_frame else _columns.text_array
     for name in names:
         if name == fluid_column:
-            columns[name] = make(_columns.fluid_names(), fluid)
+            columns[name] = _columns.fluid_column(fluid, as_frame)
         elif name == status_column:
-            columns[name] = make(statuses, status)
+            columns[name] = _columns.status_column(status, _columns.shown_fluids(fluid), as_frame)
         elif name == fault_column:
             columns[name] = fault
         elif name in values:

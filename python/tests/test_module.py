@@ -136,11 +136,30 @@ def test_properties_are_the_reports_in_its_units():
     assert spraycool.properties("water", 0)["status"] == "Freeze"
 
 
-def test_fluids_are_the_nine_of_the_command_line():
-    names = [f.name for f in spraycool.fluids()]
-    assert names == ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]
-    assert [f.number for f in spraycool.fluids()] == list(range(1, 10))
-    assert spraycool.fluids()[6].display_name == "Water (MW=18)"
+# The fluids spray-eval lists in its help with an empty user folder: the nine
+# built-in ones, then the five shipped files (docs/fluid-files.md's table).
+BUILT_IN = ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]
+SHIPPED = [("R1234yf", "R1234yf (MW=114)", "R1234yf.csv"), ("R1234ze", "R1234ze(E) (MW=114)", "R1234ze.csv"),
+           ("R245fa", "R245fa (MW=134)", "R245fa.csv"), ("R1233zd", "R1233zd(E) (MW=130)", "R1233zd.csv"),
+           ("Methanol", "Methanol (MW=32)", "Methanol.csv")]
+
+
+def test_fluids_are_the_nine_built_in_then_the_five_shipped_as_the_command_line_knows_them():
+    known = spraycool.fluids()
+    assert [f.number for f in known] == list(range(1, 15))
+    assert [f.name for f in known] == BUILT_IN + [name for name, _, _ in SHIPPED]
+    # The fields callers have always had come first: number, name, display name.
+    assert known[6][:3] == (7, "Water", "Water (MW=18)") and known[6].display_name == "Water (MW=18)"
+    assert spraycool.Fluid._fields == ("number", "name", "display_name", "origin", "path", "sources")
+    assert {(f.origin, f.path) for f in known[:9]} == {("built-in", None)}
+    assert [(f.name, f.display_name, f.origin, f.path) for f in known[9:]] == [
+        (name, display, "shipped", path) for name, display, path in SHIPPED]
+    # Each shipped file cites CoolProp and its equation of state.
+    assert all(f.sources[0].startswith("CoolProp 6.8.0") and len(f.sources) > 1 for f in known[9:])
+    assert all(isinstance(f.sources, tuple) and f.sources for f in known)
+    # spray-eval's help numbers the same fluids the same way.
+    help_text = " ".join(spray_eval("--help").stdout.decode().split())
+    assert ", ".join(f"{f.number} {f.name}" for f in known) in help_text
 
 
 # --- report() ---------------------------------------------------------------
@@ -319,7 +338,12 @@ INPUT_FORMS = [
     ("fluid", "R113", ["R113"]),
     ("fluid", ["fc-87", 9, np.int32(6)], ["FC-87", "NH3", "R134a"]),
     ("fluid", "os-10,2", ["OS-10", "FC-72"]),
-    ("fluid", "all", ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]),
+    ("fluid", "all", BUILT_IN),
+    ("fluid", "known", BUILT_IN + [name for name, _, _ in SHIPPED]),
+    ("fluid", "KNOWN,water", BUILT_IN + [name for name, _, _ in SHIPPED] + ["Water"]),
+    ("fluid", ["methanol", 12, "r1234YF"], ["Methanol", "R245fa", "R1234yf"]),
+    ("fluid", spraycool.fluids()[10], ["R1234ze"]),  # a Fluid itself
+    ("fluid", [spraycool.fluids()[6], "nh3"], ["Water", "NH3"]),
 ]
 
 
@@ -344,7 +368,8 @@ BAD_INPUTS = [
     ("fluid", "xenon", "xenon"),
     ("fluid", "ammonia", "ammonia"),
     ("fluid", ["water", ""], "water,"),
-    ("fluid", 10, "10"),
+    ("fluid", 15, "15"),  # past the 14 known
+    ("fluid", 0, "0"),
     # A long list with one value out of range: both quote the list shortened.
     ("distance_mm", [20] * 20000 + [99], ",".join(["20"] * 20000 + ["99"])),
     ("diameter_um", "4" * 100_000, "4" * 100_000),

@@ -24,6 +24,9 @@ SOURCE = Path(os.environ["SPRAY_SOURCE_DIR"])
 
 # The program's fluid list, in its order (its fluid box and spray-eval --fluid 1..9).
 PROGRAM_FLUIDS = ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]
+# The fluids shipped as fluid files, numbered 10..14 after them.
+SHIPPED_FLUIDS = ["R1234yf", "R1234ze", "R245fa", "R1233zd", "Methanol"]
+STATUSES = ["Okay", "Plimit", "Freeze", "Range", "Fault"]
 INPUTS = ["temperature_C", "diameter_um", "pressure_drop_bar", "distance_mm"]
 
 # Designs with each kind of outcome: the start values (published CHF
@@ -89,13 +92,14 @@ def test_a_refused_results_display_says_why_and_shows_no_nan():
 
 
 def test_designs_show_the_requirement_and_counts_not_their_arrays():
-    # The whole field: 9 fluids x 18 temperatures (-40..130 by 10) x 37
-    # diameters (200..2000 by 50) x 15 pressure drops x 7 distances (20..50 by 5).
+    # The whole field: 14 known fluids (9 built-in, 5 shipped) x 18 temperatures
+    # (-40..130 by 10) x 37 diameters (200..2000 by 50) x 15 pressure drops x 7
+    # distances (20..50 by 5) = 979,020.
     found = spraycool.design(200, max_superheat_C=20, top=0)
     text = repr(found)
     assert "\n" not in text and len(text) < 250 and "array" not in text
     assert text.startswith("<spraycool.Designs 200 W/cm^2 at a wall superheat of at most 20 C")
-    assert "629,370 combinations" in text
+    assert "979,020 combinations" in text
     assert f"{found.counts['meeting']:,} rows" in text
 
     page = Cells(found._repr_html_())
@@ -198,7 +202,7 @@ def test_text_columns_are_fixed_width_text_and_integers_int32():
 def test_frames_keep_the_programs_fluid_and_status_order():
     frame = spraycool.sweep(fluid="nh3,water,fc-87", diameter_um=[200, 2000], temperature_C=[0, 30], as_frame=True)
     assert list(frame["fluid"].cat.categories) == PROGRAM_FLUIDS
-    assert list(frame["status"].cat.categories) == ["Okay", "Plimit", "Freeze", "Range", "Fault"]
+    assert list(frame["status"].cat.categories) == STATUSES
     # Not alphabetical ("FC-87" < "NH3" < "Water"): the program's list order.
     table = frame.pivot_table(index="fluid", columns="diameter_um", values="chf_W_per_cm2")
     assert list(table.index) == ["FC-87", "Water", "NH3"]
@@ -211,6 +215,53 @@ def test_frames_keep_the_programs_fluid_and_status_order():
     rows = spraycool.sweep(fluid="nh3,water,fc-87", diameter_um=[200, 2000], temperature_C=[0, 30])
     assert list(frame["fluid"].astype(str)) == list(rows["fluid"])
     assert (frame["fluid"] == "Water").sum() == (rows["fluid"] == "Water").sum() == 4
+
+
+# Rows of built-in fluids only, in each function: text columns "<U5" and
+# "<U6" whichever built-in names they show (NH3's three letters too), as they
+# always were; frames with the nine fluids and the five statuses.
+BUILT_IN_ONLY = [
+    lambda as_frame: spraycool.sweep(fluid="nh3", as_frame=as_frame),
+    lambda as_frame: spraycool.sweep(fluid="all", temperature_C=[0, 30], as_frame=as_frame),
+    lambda as_frame: spraycool.evaluate_many(fluid=["NH3", "R113"], as_frame=as_frame).rows,
+    lambda as_frame: spraycool.design(200, fluid="nh3", top=3, as_frame=as_frame).rows,
+    lambda as_frame: spraycool.design(200, top=20, fluid="all", as_frame=as_frame).rows,
+    lambda as_frame: spraycool.design(5000, fluid="water", as_frame=as_frame).rows,  # no rows
+]
+
+
+@pytest.mark.parametrize("rows", BUILT_IN_ONLY)
+def test_rows_of_built_in_fluids_keep_their_text_widths_and_categories(rows):
+    columns = rows(False)
+    assert (columns["fluid"].dtype, columns["status"].dtype) == (np.dtype("<U5"), np.dtype("<U6"))
+    frame = rows(True)
+    assert list(frame["fluid"].cat.categories) == PROGRAM_FLUIDS
+    assert list(frame["status"].cat.categories) == STATUSES
+
+
+# (rows, the fluids they show past the nine, the fluid column's width)
+WITH_SHIPPED = [
+    (lambda as_frame: spraycool.sweep(fluid="known", as_frame=as_frame), SHIPPED_FLUIDS, 8),
+    (lambda as_frame: spraycool.sweep(fluid="water,r245fa,nh3", as_frame=as_frame), ["R245fa"], 6),
+    (lambda as_frame: spraycool.evaluate_many(fluid=["R1234yf", 7], as_frame=as_frame).rows, ["R1234yf"], 7),
+    (lambda as_frame: spraycool.design(100, fluid="known", temperature_C=30, top=0, as_frame=as_frame).rows,
+     SHIPPED_FLUIDS, 8),
+    (lambda as_frame: spraycool.design(200, fluid="R1233zd,water", temperature_C=30, as_frame=as_frame).rows,
+     ["R1233zd"], 7),
+]
+
+
+@pytest.mark.parametrize("rows, shown, width", WITH_SHIPPED)
+def test_rows_of_shipped_fluids_widen_the_text_and_add_their_categories(rows, shown, width):
+    columns = rows(False)
+    assert set(shown) <= set(columns["fluid"])
+    assert (columns["fluid"].dtype, columns["status"].dtype) == (np.dtype(f"<U{width}"), np.dtype("<U6"))
+    frame = rows(True)
+    # The nine first, then the others shown, in the program's numbering.
+    assert list(frame["fluid"].cat.categories) == PROGRAM_FLUIDS + shown
+    assert list(frame["status"].cat.categories) == STATUSES + ["NoData"]
+    assert list(frame["fluid"].astype(str)) == list(columns["fluid"])
+    assert list(frame["status"].astype(str)) == list(columns["status"])
 
 
 def test_the_notebooks_pivot_lists_the_fluids_in_the_programs_order():
@@ -248,7 +299,10 @@ def test_evaluate_many_takes_a_design_searchs_rows_and_gives_long_form_curves():
     assert len(many.rows) == 50
     # The search's rows are the double evaluation; evaluate's the report's 80-bit one.
     np.testing.assert_allclose(many.rows["chf_W_per_cm2"], found.rows["chf_W_per_cm2"], rtol=1e-12)
-    assert list(many.rows["fluid"].cat.categories) == PROGRAM_FLUIDS
+    # The search spans the shipped fluids too: the categories are the nine,
+    # then those of them the ranked rows show, in their order.
+    shown = [name for name in SHIPPED_FLUIDS if name in set(found.rows["fluid"].astype(str))]
+    assert list(many.rows["fluid"].cat.categories) == list(found.rows["fluid"].cat.categories) == PROGRAM_FLUIDS + shown
     curves = many.curves
     assert list(curves.columns) == ["row", "curve_superheat_C", "curve_flux_W_per_cm2"]
     assert len(curves) == many.rows["curve_points"].sum()
@@ -322,7 +376,7 @@ def test_a_sweep_too_large_for_memory_is_refused_before_it_starts(monkeypatch):
 def test_a_design_search_keeping_every_design_is_refused_when_too_large(monkeypatch):
     monkeypatch.setattr(_columns, "available_memory", lambda: 2**20)
     monkeypatch.setattr(spraycool._core, "design", refuse_to_run)
-    with pytest.raises(spraycool.TooLargeError, match=r"^a design search keeping of 629,370 rows .* give top a number"):
+    with pytest.raises(spraycool.TooLargeError, match=r"^a design search keeping of 979,020 rows .* give top a number"):
         spraycool.design(200, top=0)
     # Keeping 20 is small whatever the space.
     monkeypatch.undo()
@@ -384,8 +438,10 @@ def test_progress_true_shows_a_bar_that_ends_at_the_row_count(capsys):
 
 
 def test_a_bar_counts_the_rows_as_they_are_made(capsys, monkeypatch):
-    # The core reports the rows made at each of its checks (every 10 ms):
-    # counts of whole rows, never going back, never past the total.
+    # The core reports the rows made at each of its checks (every 10 ms), and
+    # once more when the rows are made: counts of whole rows, never going
+    # back, ending at the total however quickly the sweep ended (on many
+    # cores this one ends before the first check).
     seen = []
     real = spraycool._core.sweep
 
@@ -396,7 +452,7 @@ def test_a_bar_counts_the_rows_as_they_are_made(capsys, monkeypatch):
     rows = spraycool.sweep(fluid="all", temperature_C="-40:130:10", diameter_um="200:2000:50",
                            pressure_drop_bar="1:15:1", distance_mm="20:50:5", progress=True)
     assert len(rows["fluid"]) == 9 * 18 * 37 * 15 * 7 == 629_370
-    assert seen and seen == sorted(seen) and seen[-1] <= 629_370
+    assert seen and seen == sorted(seen) and seen[-1] == 629_370
     assert "629k/629k" in capsys.readouterr().err
 
 

@@ -43,6 +43,21 @@ try:
     spraycool.sweep(fluid="all", temperature_C="-40:130:1", diameter_um="200:2000:1")
 except spraycool.TooLargeError as error:
     needed: int = error.bytes
+from pathlib import Path
+try:
+    h2o: spraycool.Fluid = spraycool.load_fluid("H2O.csv")
+    coolx = spraycool.load_fluid(Path("CoolX.csv"))
+except spraycool.FluidFileError as refused:
+    where: tuple[str, int, int, str] = (refused.path, refused.line, refused.column, refused.problem)
+origin: str = h2o.origin
+source: str | None = h2o.path
+cited: tuple[str, ...] = h2o.sources
+number: int = coolx.number
+conductivity: float | None = spraycool.properties(coolx, 20)["vapor_conductivity_W_per_m_K"]
+own = spraycool.evaluate(h2o)
+known = spraycool.sweep(fluid=[h2o, "known", 15], as_frame=True)
+paired = spraycool.evaluate_many(fluid=[h2o, "Water"])
+searched = spraycool.design(200, fluid=coolx)
 """
 
 # Each a call mypy must refuse, with the words of its message.
@@ -54,6 +69,9 @@ WRONG = [
     ('spraycool.sweep(as_frame="yes")', 'No overload variant of "sweep" matches argument type "str"'),
     ('x: int = spraycool.sweep()["fluid"]', 'Incompatible types in assignment'),
     ("spraycool.evaluate_many(fluid=[1.5])", 'List item 0 has incompatible type "float"'),
+    ("spraycool.load_fluid(15)", 'Argument 1 to "load_fluid" has incompatible type "int"'),
+    ('spraycool.load_fluid(b"H2O.csv")', 'Argument 1 to "load_fluid" has incompatible type "bytes"'),
+    ("x: str = spraycool.fluids()[14].path", 'Incompatible types in assignment'),
 ]
 
 
@@ -108,7 +126,8 @@ def test_the_notebooks_code_and_the_readmes_examples_pass_mypy(tmp_path):
 
 
 @pytest.mark.parametrize("function", [spraycool.evaluate, spraycool.sweep, spraycool.design,
-                                      spraycool.evaluate_many, spraycool.properties])
+                                      spraycool.evaluate_many, spraycool.properties, spraycool.load_fluid,
+                                      spraycool.fluids])
 def test_help_shows_real_types_not_quoted_text(function):
     signature = inspect.signature(function)
     annotations = [p.annotation for p in signature.parameters.values()] + [signature.return_annotation]
