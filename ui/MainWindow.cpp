@@ -362,7 +362,7 @@ void MainWindow::UseDesign(const SweepCombination& combination) {
     // One run for the whole design, not one per field set.
     const QSignalBlocker blockers[] = {QSignalBlocker(temperatureField), QSignalBlocker(diameterField),
                                        QSignalBlocker(pressureDropField), QSignalBlocker(distanceField)};
-    ShowKnownFluids();
+    fluidList->ShowKnownFluids();  // a position past the list's fluids would choose nothing
     fluidList->setCurrentIndex(fields.FluidPosition);
     temperatureField->SetText(QString::fromStdString(fields.TemperatureText));
     diameterField->SetText(QString::fromStdString(fields.DiameterText));
