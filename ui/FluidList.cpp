@@ -33,7 +33,8 @@ QRect FluidList::TextRect() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
   // As the style draws the label: the edit field less a pixel at each side.
-  return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  return field.adjusted(1, 0, -1, 0);
 }
 
 QString FluidList::ShownText() const {

@@ -54,8 +54,10 @@ struct Printed {
 QStringList KnownFluidArguments() {
   QStringList arguments;
   for (int32_t fluid = 1; fluid <= KnownFluidCount(); ++fluid)
-    if (FluidOriginOf(fluid) == FluidOrigin::File)
-      arguments << QStringLiteral("--fluid-file") << QString::fromUtf8(FluidPath(fluid).data(), qsizetype(FluidPath(fluid).size()));
+    if (FluidOriginOf(fluid) == FluidOrigin::File) {
+      const std::string_view path = FluidPath(fluid);
+      arguments << QStringLiteral("--fluid-file") << QString::fromUtf8(path.data(), qsizetype(path.size()));
+    }
   return arguments;
 }
 Printed SprayEval(const QStringList& arguments) {

@@ -76,32 +76,6 @@ void ChooseFluid(QComboBox* list, int position) {
 
 QStringList ReportLines(const MainWindow& w) { return w.reportBox->toPlainText().split(QLatin1Char('\n')); }
 
-// Writes a fluid file made from a fixture's text with some of its texts
-// replaced; returns its path.
-QString WriteFluidFile(const QString& dir, const QString& name, const char* fixture,
-                       const std::vector<std::pair<QString, QString>>& replacements) {
-  QFile source(FixturePath(fixture));
-  if (!source.open(QIODevice::ReadOnly)) return {};
-  QString text = QString::fromUtf8(source.readAll());
-  for (const auto& [from, to] : replacements) text.replace(from, to);
-  const QString path = dir + QLatin1Char('/') + name;
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(text.toUtf8());
-  return path;
-}
-
-// The 1-based line of a file's text that starts with `start`, and the
-// 1-based column where the last `field` on it starts; 0 when not found.
-std::pair<int, int> LineAndColumn(const QString& path, const QString& start, const QString& field) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {0, 0};
-  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  for (int i = 0; i < lines.size(); ++i)
-    if (lines[i].startsWith(start)) return {i + 1, static_cast<int>(lines[i].lastIndexOf(field)) + 1};
-  return {0, 0};
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -309,7 +283,8 @@ void MainWindowTest::textsFitTheirBoxes() {
     for (int i = 0; i < w.fluidList->FluidCount(); ++i) {
       w.fluidList->setCurrentIndex(i);
       const QString name = w.fluidList->itemText(i), shown = w.fluidList->ShownText();
-      QVERIFY2(w.fluidList->fontMetrics().horizontalAdvance(shown) <= w.fluidList->TextRect().width(), qPrintable(shown));
+      QVERIFY2(w.fluidList->fontMetrics().horizontalAdvance(shown) <= w.fluidList->TextRect().width(),
+               qPrintable(shown));
       if (shown != name) {
         QVERIFY2(s != StatusOkay, qPrintable(name));  // the accepted look shows every name whole
         QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));

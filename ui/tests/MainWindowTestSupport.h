@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
@@ -182,6 +183,32 @@ inline void ChooseAddFluidFile(FluidList* list, AddEntryWay way) {
 #ifdef SPRAY_FLUID_FIXTURES
 // A fluid file of the core's test fixtures (data/tests/fixtures).
 inline QString FixturePath(const char* name) { return QStringLiteral(SPRAY_FLUID_FIXTURES "/") + QLatin1String(name); }
+
+// Writes a fluid file made from a fixture's text with some of its texts
+// replaced; returns its path.
+inline QString WriteFluidFile(const QString& dir, const QString& name, const char* fixture,
+                       const std::vector<std::pair<QString, QString>>& replacements) {
+  QFile source(FixturePath(fixture));
+  if (!source.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromUtf8(source.readAll());
+  for (const auto& [from, to] : replacements) text.replace(from, to);
+  const QString path = dir + QLatin1Char('/') + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(text.toUtf8());
+  return path;
+}
+
+// The 1-based line of a file's text that starts with `start`, and the
+// 1-based column where the last `field` on it starts; 0 when not found.
+inline std::pair<int, int> LineAndColumn(const QString& path, const QString& start, const QString& field) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {0, 0};
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].startsWith(start)) return {i + 1, static_cast<int>(lines[i].lastIndexOf(field)) + 1};
+  return {0, 0};
+}
 #endif
 
 // Focuses a field and replaces its whole text by typing `text` key by key.

@@ -61,8 +61,9 @@ QString FluidBoxesFault(DesignTab& tab) {
     if (box->width() < box->sizeHint().width()) return name + QStringLiteral(" narrower than its text");
     for (const QRect& other : places)
       if (other.intersects(place)) return name + QStringLiteral(" over another box");
-    if (!places.empty() && !(place.y() > places.back().y() || (place.y() == places.back().y() && place.x() > places.back().x())))
-      return name + QStringLiteral(" out of order");
+    const bool inOrder = places.empty() || place.y() > places.back().y() ||
+                         (place.y() == places.back().y() && place.x() > places.back().x());
+    if (!inOrder) return name + QStringLiteral(" out of order");
     places.push_back(place);
   }
   return {};

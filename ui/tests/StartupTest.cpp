@@ -19,27 +19,9 @@
 #include "ui/DesignTab.h"
 #include "ui/MainWindow.h"
 #include "ui/PageControl.h"
+#include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
-
-QString FixtureText(const char* name) {
-  QFile file(QStringLiteral(SPRAY_FLUID_FIXTURES "/") + QLatin1String(name));
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Writes `text` with some texts replaced into the folder; returns the line
-// (1-based) that starts with `row` and the column where `field` starts on it.
-std::pair<int, int> WriteFluidFile(const QString& path, QString text, const std::vector<std::pair<QString, QString>>& replacements,
-                                   const QString& row, const QString& field) {
-  for (const auto& [from, to] : replacements) text.replace(from, to);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {0, 0};
-  file.write(text.toUtf8());
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  for (int i = 0; i < lines.size(); ++i)
-    if (lines[i].startsWith(row)) return {i + 1, static_cast<int>(lines[i].indexOf(field)) + 1};
-  return {0, 0};
-}
 
 struct UserFolder {
   QString Path;
@@ -73,8 +55,8 @@ class StartupTest : public QObject {
     QCOMPARE(box->textFormat(), Qt::PlainText);
     const QStringList lines = box->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
-    const QString refusedPlace =
-        QStringLiteral("%1:%2:%3: ").arg(folder_.Refused).arg(folder_.RefusedPlace.first).arg(folder_.RefusedPlace.second);
+    const auto [line, column] = folder_.RefusedPlace;
+    const QString refusedPlace = QStringLiteral("%1:%2:%3: ").arg(folder_.Refused).arg(line).arg(column);
     QVERIFY2(lines[0].startsWith(refusedPlace), qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith(QStringLiteral("%1:%2: warning: ").arg(folder_.Warned).arg(folder_.WarnedLine)),
              qPrintable(lines[1]));
@@ -113,15 +95,15 @@ int main(int argc, char** argv) {
   UserFolder folder;
   folder.Path = data.filePath(QStringLiteral("spraycool/fluids"));
   if (!QDir().mkpath(folder.Path)) return 1;
-  folder.Refused = folder.Path + QStringLiteral("/A-broken.csv");
-  folder.RefusedPlace = WriteFluidFile(folder.Refused, FixtureText("CoolX.csv"),
-                                       {{"10,1680,", "10,16z0,"}, {"CoolX", "Broken"}}, "10,", "16z0");
-  folder.Warned = folder.Path + QStringLiteral("/B-warm.csv");
-  folder.WarnedLine = WriteFluidFile(folder.Warned, FixtureText("H2O.csv"),
-                                     {{"40,992.26,", "40,999.00,"}, {"H2O", "Warm"}, {"Water file", "Warm water"}},
-                                     "40,", "40")
-                          .first;
-  WriteFluidFile(folder.Path + QStringLiteral("/C-good.csv"), FixtureText("CoolX.csv"), {}, "", "");
+  folder.Refused = WriteFluidFile(folder.Path, QStringLiteral("A-broken.csv"), "CoolX.csv",
+                                  {{"10,1680,", "10,16z0,"}, {"CoolX", "Broken"}});
+  folder.RefusedPlace = LineAndColumn(folder.Refused, QStringLiteral("10,"), QStringLiteral("16z0"));
+  folder.Warned = WriteFluidFile(folder.Path, QStringLiteral("B-warm.csv"), "H2O.csv",
+                                 {{"40,992.26,", "40,999.00,"}, {"H2O", "Warm"}, {"Water file", "Warm water"}});
+  folder.WarnedLine = LineAndColumn(folder.Warned, QStringLiteral("40,"), QStringLiteral("40")).first;
+  if (WriteFluidFile(folder.Path, QStringLiteral("C-good.csv"), "CoolX.csv", {}).isEmpty() || folder.WarnedLine == 0 ||
+      folder.RefusedPlace.first == 0)
+    return 1;
   qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
   int result = 1;
