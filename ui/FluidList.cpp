@@ -13,7 +13,24 @@
 
 const QString FluidList::AddEntryText = QStringLiteral("Add fluid file\u2026");
 
-FluidList::FluidList(QWidget* parent) : QComboBox(parent) {
+// The list's entries. The add entry reads as disabled while the closed list
+// handles a key or the wheel, which Qt's stepping and keyboard search skip;
+// at any other time it is enabled, for the opened list and assistive tools.
+// Only what it reads changes, no signal: nothing is told of a change.
+class FluidList::Entries : public QStandardItemModel {
+ public:
+  using QStandardItemModel::QStandardItemModel;
+  bool closedStepping = false;
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags flags = QStandardItemModel::flags(index);
+    if (closedStepping && index.row() == rowCount() - 1) flags &= ~Qt::ItemIsEnabled;
+    return flags;
+  }
+};
+
+FluidList::FluidList(QWidget* parent) : QComboBox(parent), entries_(new Entries(this)) {
+  setModel(entries_);
   addItem(AddEntryText);
   ShowKnownFluids();
   connect(this, &QComboBox::activated, this, &FluidList::Activated);
@@ -52,21 +69,16 @@ void FluidList::paintEvent(QPaintEvent*) {
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
-void FluidList::SetAddEntryEnabled(bool enabled) {
-  if (auto* entries = qobject_cast<QStandardItemModel*>(model()))
-    if (QStandardItem* entry = entries->item(AddEntryPosition())) entry->setEnabled(enabled);
-}
-
 void FluidList::keyPressEvent(QKeyEvent* event) {
-  SetAddEntryEnabled(false);
+  entries_->closedStepping = true;
   QComboBox::keyPressEvent(event);
-  SetAddEntryEnabled(true);
+  entries_->closedStepping = false;
 }
 
 void FluidList::wheelEvent(QWheelEvent* event) {
-  SetAddEntryEnabled(false);
+  entries_->closedStepping = true;
   QComboBox::wheelEvent(event);
-  SetAddEntryEnabled(true);
+  entries_->closedStepping = false;
 }
 
 void FluidList::contextMenuEvent(QContextMenuEvent* event) {

@@ -51,12 +51,10 @@ class FluidList : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // The add entry is disabled while the closed list handles a key or the
-  // wheel: Qt's stepping and keyboard search skip a disabled entry. At any
-  // other time it is enabled, for the opened list and assistive tools.
-  void SetAddEntryEnabled(bool enabled);
+  class Entries;  // the entries, whose add entry the closed list steps over
   void Activated(int position);
   void RequestAddFluidFile();
 
+  Entries* entries_;
   int lastFluid_ = 0;  // the fluid entry chosen last, where the add entry leads back
 };
