@@ -7,10 +7,12 @@
 
 class MainWindow;
 
-// Start-up in this order: the model's start-up step, the application object,
-// the main window from its layout (no model run, no change event), then
-// `whenShown` with the shown window, then the message loop. "Exit" or the
-// close box ends the loop; then the model's shut-down step, and the window and
-// the application object are destroyed, in that order. Returns the loop's
-// exit code.
+// Start-up in this order: the model's start-up step, the known fluids (the
+// shipped ones and the user's folder, LoadStandardFluids), the application
+// object, the main window from its layout (no model run, no change event),
+// then `whenShown` with the shown window, then the message loop, whose first
+// task is the box of the fluid files' messages (refused files of the user's
+// folder, warnings) where there are any. "Exit" or the close box ends the
+// loop; then the model's shut-down step, and the window and the application
+// object are destroyed, in that order. Returns the loop's exit code.
 int RunSprayCool(int argc, char** argv, const std::function<void(MainWindow&)>& whenShown = {});

@@ -6,7 +6,15 @@
 
 #include "ui/Contrast.h"
 
+namespace {
+
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+}  // namespace
+
 CaptionPanel::CaptionPanel(QWidget* parent) : QWidget(parent) {}
+
+QRect CaptionPanel::CaptionRect() const { return fontMetrics().boundingRect(rect(), CaptionFlags, caption_); }
 
 // Setting a value that the panel already has changes nothing on screen.
 void CaptionPanel::SetColour(const QColor& colour) {
@@ -44,6 +52,6 @@ void CaptionPanel::paintEvent(QPaintEvent*) {
   qDrawShadePanel(&painter, rect(), palette(), false, 1);
   if (!caption_.isEmpty()) {
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter, caption_);
+    painter.drawText(rect(), CaptionFlags, caption_);
   }
 }

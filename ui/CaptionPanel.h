@@ -19,6 +19,9 @@ class CaptionPanel : public QWidget {
   void SetColour(const QColor& colour);
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
+  // Where the caption is drawn: centred, on one line where it fits, else
+  // wrapped between words onto as few lines as the panel's width takes.
+  QRect CaptionRect() const;
   int FontPoints() const;
   void SetFontPoints(int points);
 

@@ -13,7 +13,10 @@ using namespace ChartStyle;
 
 namespace {
 
-// The field of the map: every diameter and pressure drop by the fields' arrow steps.
+// The field of the map: every diameter and pressure drop by the fields' arrow
+// steps. Only these two axes are read; the fluid, temperature and distance
+// are the design's own (ShowDesign), so a fluid loaded after the first call
+// is drawn as any other.
 const SweepInputs& NozzleField() {
   static const SweepInputs field = WholeFieldInputs();
   return field;

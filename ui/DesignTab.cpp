@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,7 @@
 #include "model/DesignField.h"
 #include "report/DesignRows.h"
 #include "report/DesignTabTexts.h"
+#include "ui/CellGridLayout.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
 #include "ui/DesignTableDelegate.h"
@@ -56,16 +58,31 @@ QString Sentence(const std::string& text) {
   return s;
 }
 
+// The field's temperatures and nozzle axes, which never change. Its fluids
+// are those known at its first call: the tab reads the fluids from its boxes.
 const SweepInputs& WholeField() {
   static const SweepInputs field = WholeFieldInputs();
   return field;
 }
 
 // What every search of the whole field computes before it looks at the
-// requirement, computed by the first search and kept (11.5 MB): a keystroke
-// then costs only the requirement's own part of the search.
-const DesignField& WholeDesignField() {
-  static const DesignField field(WholeField());
+// requirement (about 1.3 MB a fluid, 19 MB for the fourteen fluids of a
+// fresh installation), computed by the first search and kept: a keystroke
+// then costs only the requirement's own part of the search. A fluid loaded
+// later makes the next search compute it again for every fluid known then
+// (about as long as one search without it); a search still running keeps
+// the one it took. Searches find the same designs with it and without.
+std::shared_ptr<const DesignField> WholeDesignField() {
+  static std::mutex mutex;
+  static std::shared_ptr<const DesignField> field;
+  static uint64_t fluids = 0;
+  const std::lock_guard lock(mutex);
+  SweepInputs whole = WholeFieldInputs();
+  if (!field || fluids != whole.FluidIndices.Size()) {
+    field.reset();  // the old one's memory goes before the new one's is taken
+    field = std::make_shared<const DesignField>(whole);
+    fluids = whole.FluidIndices.Size();
+  }
   return field;
 }
 
@@ -130,8 +147,8 @@ DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
 }
 
 // The window starts without the tab's controls, plots and search (the
-// search's threads and the whole field's values, 11.5 MB), until the tab is
-// first shown.
+// search's threads and the whole field's values, WholeDesignField), until
+// the tab is first shown.
 void DesignTab::showEvent(QShowEvent* event) {
   Build();
   QWidget::showEvent(event);
@@ -161,10 +178,9 @@ void DesignTab::CreateControls() {
   wallLimitField = CreateDoubleField(DesignInput::MaxSuperheat);
   wallLimitField->setSuffix(QStringLiteral(" \u00b0C"));
   safetyFactorField = CreateDoubleField(DesignInput::SafetyFactor);
-  for (int i = 0; i < BuiltInFluidCount; ++i) {
-    fluidBoxes[static_cast<size_t>(i)] = new QCheckBox(QString::fromUtf8(TrimmedFluidShortName(i + 1)));
-    fluidBoxes[static_cast<size_t>(i)]->setChecked(true);
-  }
+  // Every known fluid is searched at first, as the command line's search does.
+  fluidGrid_ = new CellGridLayout(12, 4);
+  while (fluidBoxes.size() < static_cast<size_t>(KnownFluidCount())) AddFluidBox();
   fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.Front());
   toTemperatureField = CreateTemperatureField(WholeField().Temperatures.Back());
 
@@ -234,10 +250,12 @@ void DesignTab::LayOut() {
   grid->addWidget(fromTemperatureField, 0, 7);
   grid->addWidget(label("to", toTemperatureField), 0, 8);
   grid->addWidget(toTemperatureField, 0, 9);
+  // The fluids' boxes take as many rows as the tab's width needs.
   auto* fluids = new QHBoxLayout;
-  fluids->addWidget(new QLabel(QStringLiteral("Fluids")));
-  for (QCheckBox* box : fluidBoxes) fluids->addWidget(box);
-  fluids->addStretch(1);
+  auto* fluidsLabel = new QLabel(QStringLiteral("Fluids"));
+  fluidsLabel->setFixedHeight(fluidBoxes.front()->sizeHint().height());  // on the first row's line
+  fluids->addWidget(fluidsLabel, 0, Qt::AlignTop);
+  fluids->addLayout(fluidGrid_, 1);
   grid->addLayout(fluids, 1, 0, 1, 10);
 
   auto* status = new QHBoxLayout;
@@ -306,13 +324,6 @@ void DesignTab::NameControls() {
     if (qobject_cast<QAbstractSpinBox*>(n.control) != nullptr)
       if (auto* edit = n.control->findChild<QLineEdit*>()) edit->setAccessibleName(QString::fromUtf8(n.accessible));
   }
-  for (int i = 0; i < BuiltInFluidCount; ++i) {
-    QString name = QString::fromUtf8(TrimmedFluidShortName(i + 1));
-    name.remove(QLatin1Char('-'));
-    fluidBoxes[static_cast<size_t>(i)]->setObjectName(QStringLiteral("fluidBox") + name);
-    fluidBoxes[static_cast<size_t>(i)]->setAccessibleName(QStringLiteral("Search fluid ") +
-                                                          fluidBoxes[static_cast<size_t>(i)]->text());
-  }
   // The table's corner button selects every row.
   for (QAbstractButton* corner : designTable->findChildren<QAbstractButton*>())
     corner->setAccessibleName(QStringLiteral("Select all designs"));
@@ -340,7 +351,6 @@ void DesignTab::ConnectControls() {
     wallLimitField->setRange(range.Minimum, range.Maximum);
     StartSearch();
   });
-  for (QCheckBox* box : fluidBoxes) connect(box, &QCheckBox::toggled, this, &DesignTab::StartSearch);
   connect(busyTimer_, &QTimer::timeout, this, [this] { busyIndicator->setVisible(searching_); });
   connect(designTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DesignTab::SelectionChanged);
   connect(designTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DesignTab::SelectionChanged);
@@ -348,6 +358,31 @@ void DesignTab::ConnectControls() {
   connect(useDesignButton, &QPushButton::clicked, this, &DesignTab::UseCurrentDesign);
   connect(copyTableButton, &QPushButton::clicked, this, &DesignTab::CopyTable);
   connect(saveTableButton, &QPushButton::clicked, this, &DesignTab::SaveTableAs);
+}
+
+QCheckBox* DesignTab::AddFluidBox() {
+  const auto fluid = static_cast<int32_t>(fluidBoxes.size() + 1);
+  const std::string_view shortName = TrimmedFluidShortName(fluid);
+  auto* box = new QCheckBox(QString::fromUtf8(shortName.data(), static_cast<qsizetype>(shortName.size())));
+  box->setChecked(true);
+  QString name = box->text();
+  name.remove(QLatin1Char('-'));
+  box->setObjectName(QStringLiteral("fluidBox") + name);
+  box->setAccessibleName(QStringLiteral("Search fluid ") + box->text());
+  fluidGrid_->addWidget(box);
+  connect(box, &QCheckBox::toggled, this, &DesignTab::StartSearch);
+  fluidBoxes.push_back(box);
+  return box;
+}
+
+void DesignTab::ShowKnownFluids() {
+  if (!Built()) return;
+  const size_t shown = fluidBoxes.size();
+  while (fluidBoxes.size() < static_cast<size_t>(KnownFluidCount())) {
+    QCheckBox* box = AddFluidBox();
+    setTabOrder(fluidBoxes[fluidBoxes.size() - 2], box);  // after the last box, before the table
+  }
+  if (fluidBoxes.size() != shown) StartSearch();
 }
 
 DesignRequirement DesignTab::Requirement() const {
@@ -362,8 +397,8 @@ DesignRequirement DesignTab::Requirement() const {
 SweepInputs DesignTab::SearchSpace() const {
   SweepInputs space = WholeField();
   space.FluidIndices = SweepAxis();
-  for (int i = 0; i < BuiltInFluidCount; ++i)
-    if (fluidBoxes[static_cast<size_t>(i)]->isChecked()) space.FluidIndices.Append(i + 1);
+  for (size_t i = 0; i < fluidBoxes.size(); ++i)
+    if (fluidBoxes[i]->isChecked()) space.FluidIndices.Append(static_cast<int32_t>(i + 1));
   const int from = fromTemperatureField->value(), to = toTemperatureField->value();
   SweepAxis temperatures;
   for (const int32_t t : WholeField().Temperatures)
@@ -391,7 +426,8 @@ void DesignTab::StartSearch() {
         DesignSearchOptions options;
         options.Top = TableRows;
         options.Cancel = cancel.get();
-        options.Field = &WholeDesignField();
+        const std::shared_ptr<const DesignField> field = WholeDesignField();
+        options.Field = field.get();
         outcome->Result = search(space, requirement, options);
         outcome->Rows.reserve(outcome->Result.Ranked.size());
         for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)

@@ -12,7 +12,6 @@
 #include <QPersistentModelIndex>
 #include <QThreadPool>
 #include <QWidget>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,10 +21,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/DesignSearch.h"
 #include "report/DesignTabTexts.h"
 
+class CellGridLayout;
 class DesignCurves;
 class DesignMap;
 class DesignTableModel;
@@ -61,6 +61,11 @@ class DesignTab : public QWidget {
   bool Built() const { return heatFluxField != nullptr; }
   void Build();
 
+  // A box, ticked, for each known fluid that has none yet, and a new search
+  // when there is one. Nothing before the tab is built, which makes a box
+  // for every fluid known then.
+  void ShowKnownFluids();
+
   // The requirement and the space to search, as the controls hold them.
   DesignRequirement Requirement() const;
   SweepInputs SearchSpace() const;
@@ -88,7 +93,7 @@ class DesignTab : public QWidget {
   QComboBox* wallLimitList = nullptr;  // maximum superheat or maximum wall temperature
   QDoubleSpinBox* wallLimitField = nullptr;
   QDoubleSpinBox* safetyFactorField = nullptr;
-  std::array<QCheckBox*, BuiltInFluidCount> fluidBoxes{};  // by FluidIndex - 1
+  std::vector<QCheckBox*> fluidBoxes;  // by FluidIndex - 1, every known fluid
   QSpinBox* fromTemperatureField = nullptr;
   QSpinBox* toTemperatureField = nullptr;
   QProgressBar* busyIndicator = nullptr;
@@ -125,6 +130,9 @@ class DesignTab : public QWidget {
   void NameControls();
   void SetTabOrder();
   void ConnectControls();
+  // Makes the next fluid's box (FluidIndex fluidBoxes.size() + 1), ticked,
+  // named and in the fluids' grid.
+  QCheckBox* AddFluidBox();
   void ShowOutcome(uint64_t generation, const Outcome& outcome);
   void ShowExplanation(const QString& text);
   // The designs selected in the table, in the view's order; the current one first.
@@ -144,6 +152,7 @@ class DesignTab : public QWidget {
   QThreadPool pool_;
   QTimer* busyTimer_;
   QWidget* busyHolder_ = nullptr;  // holds busyIndicator, see CreateControls
+  CellGridLayout* fluidGrid_ = nullptr;  // the fluid boxes, wrapped onto rows
   uint64_t generation_ = 0;  // of the latest request, on the interface thread only
   std::shared_ptr<std::atomic<bool>> cancel_;  // the latest request's
   bool searching_ = false;

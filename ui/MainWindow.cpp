@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,8 +16,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
-#include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "report/ResultsFile.h"
 #include "ui/AccessibleControls.h"
 #include "ui/ApplicationTitle.h"
@@ -24,6 +26,8 @@
 #include "ui/DesignTab.h"
 #include "ui/ChartPrinting.h"
 #include "ui/ErrorBox.h"
+#include "ui/FluidList.h"
+#include "ui/FluidMessageBox.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/NumericField.h"
 #include "ui/PageControl.h"
@@ -177,8 +181,7 @@ void MainWindow::CreateUserInputTab() {
   statusPanel->SetColour(L::StatusPanelStartColour);
   statusPanel->SetFontPoints(L::StatusPanelAcceptedPoints);
   statusPanel->SetCaption(FromUtf8(ConditionStatusText(StatusOkay)));
-  fluidList = new QComboBox(statusPanel);
-  for (std::string_view name : FluidDisplayNames) fluidList->addItem(FromUtf8(name));
+  fluidList = new FluidList(statusPanel);
   fluidList->setMaxVisibleItems(L::FluidListEntries);
   fluidList->setCurrentIndex(StartFluidPosition);
   temperatureLabel = CreateLabel("Select Saturation Temp. (Celsius)", L::TemperatureLabel, statusPanel);
@@ -273,9 +276,10 @@ void MainWindow::SetTabOrder() {
 }
 
 void MainWindow::ConnectHandlers() {
-  // `activated`: an entry chosen by mouse or keys, not the start value.
-  connect(fluidList, &QComboBox::activated, this,
-          [this] { RunHandler(&MainWindow::InputChange, fluidList); });
+  // A fluid chosen by mouse or keys, not the start value.
+  connect(fluidList, &FluidList::FluidChosen, this, [this] { RunHandler(&MainWindow::InputChange, fluidList); });
+  connect(fluidList, &FluidList::AddFluidFileRequested, this,
+          [this] { RunHandler(&MainWindow::AddFluidFileClick, fluidList); });
   for (NumericField* field : {temperatureField, pressureDropField, diameterField, distanceField})
     connect(field, &NumericField::Changed, this, [this, field] { RunHandler(&MainWindow::InputChange, field); });
   connect(printGraphButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::PrintGraphButtonClick, printGraphButton); });
@@ -333,12 +337,32 @@ void MainWindow::AppendResultsButtonClick(QObject*) {
 // Ends the program at once: no question, nothing saved.
 void MainWindow::ExitButtonClick(QObject*) { QApplication::quit(); }
 
+void MainWindow::AddFluidFileClick(QObject*) {
+  QFileDialog dialog(this, QStringLiteral("Add Fluid File"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("Fluid files (*.csv)"), QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().front();
+  const FluidAdded added = AddFluidFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
+  ShowKnownFluids();
+  fluidList->setCurrentIndex(added.FluidIndex - 1);
+  ShowFluidMessages(WarningMessages(added), this);
+  InputChange(fluidList);
+}
+
+void MainWindow::ShowKnownFluids() {
+  fluidList->ShowKnownFluids();
+  designTab->ShowKnownFluids();
+}
+
 void MainWindow::UseDesign(const SweepCombination& combination) {
   const InputFields fields = FieldsOf(combination);
   {
     // One run for the whole design, not one per field set.
     const QSignalBlocker blockers[] = {QSignalBlocker(temperatureField), QSignalBlocker(diameterField),
                                        QSignalBlocker(pressureDropField), QSignalBlocker(distanceField)};
+    fluidList->ShowKnownFluids();  // a position past the list's fluids would choose nothing
     fluidList->setCurrentIndex(fields.FluidPosition);
     temperatureField->SetText(QString::fromStdString(fields.TemperatureText));
     diameterField->SetText(QString::fromStdString(fields.DiameterText));

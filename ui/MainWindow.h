@@ -2,7 +2,7 @@
 // the status panel, the buttons, the report box and the pictures. It keeps no
 // state of its own: every input change hands the fields to the model
 // (ApplyInputs), and the model run reaches back through WindowOperations and
-// ReportBox. It has four handlers; every handler runs through RunHandler,
+// ReportBox. It has five handlers; every handler runs through RunHandler,
 // where a fault ends the handler and is shown in the error box. The chart's
 // context menu shows its own failures in the same error box (SprayChart's
 // error reporter).
@@ -14,13 +14,13 @@
 #include "model/Sweep.h"
 #include "report/RegionalSettings.h"
 #include "report/ReportLines.h"
+#include "ui/FluidList.h"
 
 class CaptionPanel;
 class DesignTab;
 class NumericField;
 class PageControl;
 class PictureBox;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +39,12 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void PrintGraphButtonClick(QObject* sender);
   void AppendResultsButtonClick(QObject* sender);
   void ExitButtonClick(QObject* sender);
+  // "Add fluid file…" of the fluid list: asks for a fluid file and loads it
+  // (a refused file raises: the error box), lists it on "User Input" and the
+  // Design tab, selects it, shows its warnings and runs as for any fluid
+  // change. The same file again only selects its fluid; cancelling changes
+  // nothing.
+  void AddFluidFileClick(QObject* sender);
 
   // "Use this design" on the Design tab: the list and the four fields take
   // the combination, the input handler runs once for it, and "User Input"
@@ -66,7 +72,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   QWidget* inputTab;  // "User Input", a page that scrolls where the window is smaller than its layout
   QPushButton* exitButton;
   CaptionPanel* statusPanel;
-  QComboBox* fluidList;
+  FluidList* fluidList;  // the known fluids, then "Add fluid file…"
   QLabel* temperatureLabel;
   NumericField* temperatureField;
   SprayChart* chart;
@@ -99,6 +105,8 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void SetTabOrder();
   void ConnectHandlers();
   void BringInputTabForward();
+  // The fluid list and the Design tab's fluids list every known fluid.
+  void ShowKnownFluids();
   NumericField* CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent);
   // The list and the temperature field grow with the status panel's font
   // where their boxes no longer hold it.

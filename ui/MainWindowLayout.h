@@ -45,7 +45,9 @@ inline constexpr QRect DistanceField{208, 100, 60, 22};
 
 inline constexpr QRect StatusPanel{24, 213, 273, 129};
 inline constexpr QRect FluidList{32, 24, 145, 21};
-inline constexpr int FluidListEntries = 9;  // all shown when dropped down
+// Entries shown when dropped down: the nine built-in and five shipped
+// fluids, "Add fluid file…" and one more; a longer list scrolls.
+inline constexpr int FluidListEntries = 16;
 inline constexpr QPoint TemperatureLabel{24, 92};
 inline constexpr QRect TemperatureField{189, 91, 60, 22};
 

@@ -29,6 +29,7 @@
 #include "ui/FontSetup.h"
 #include "ui/SprayChart.h"
 #include "ui/tests/ContrastTestSupport.h"
+#include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
@@ -241,7 +242,21 @@ class AccessibilityTest : public QObject {
     QCOMPARE(list->text(QAccessible::Value), QStringLiteral("Water (MW=18)"));
     QCOMPARE(list->text(QAccessible::Description), QStringLiteral("Select fluid here"));
     QCOMPARE(list->childCount(), 1);  // the entries shown when it drops down
-    QCOMPARE(list->child(0)->childCount(), BuiltInFluidCount);
+    // Every known fluid, then "Add fluid file…", which is read as an entry
+    // like the others and chosen as one.
+    QAccessibleInterface* entries = list->child(0);
+    QCOMPARE(entries->childCount(), KnownFluidCount() + 1);
+    QAccessibleInterface* add = entries->child(entries->childCount() - 1);
+    QCOMPARE(add->text(QAccessible::Name), QStringLiteral("Add fluid file\u2026"));
+    QVERIFY(!add->state().disabled);
+    {
+      FileDialogAnswerer dialogs;  // cancels the dialog
+      ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupKeys);
+      QTRY_COMPARE(dialogs.asked.size(), size_t{1});
+      QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+      QVERIFY(f.Activate());
+    }
+    QCOMPARE(list->text(QAccessible::Value), QStringLiteral("Water (MW=18)"));  // back on the fluid
     ChooseFluidByKeys(w, 1);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Fluid"));
     QCOMPARE(list->text(QAccessible::Value), w.fluidList->itemText(1));

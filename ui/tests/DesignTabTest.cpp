@@ -36,25 +36,40 @@
 #include "ui/TextBox.h"
 #include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
+#include "data/KnownFluids.h"
 
 namespace {
 
 constexpr int SearchTimeoutMs = 60000;
 
-// spray-eval's standard output and exit code for the arguments.
+// spray-eval's standard output and exit code for the arguments, with the
+// fluids the window knows: spray-eval loads the shipped fluids and the
+// user's folder (the same, by the same environment) itself, and is given
+// every file loaded since, in the order they were loaded, so that each fluid
+// has the window's FluidIndex there too.
 struct Printed {
   QByteArray Out;
   int Code = -1;
 };
+QStringList KnownFluidArguments() {
+  QStringList arguments;
+  for (int32_t fluid = 1; fluid <= KnownFluidCount(); ++fluid)
+    if (FluidOriginOf(fluid) == FluidOrigin::File) {
+      const std::string_view path = FluidPath(fluid);
+      arguments << QStringLiteral("--fluid-file") << QString::fromUtf8(path.data(), qsizetype(path.size()));
+    }
+  return arguments;
+}
 Printed SprayEval(const QStringList& arguments) {
   QProcess eval;
-  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), arguments);
+  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), KnownFluidArguments() + arguments);
   if (!eval.waitForFinished(SearchTimeoutMs)) return {};
   return {eval.readAllStandardOutput(), eval.exitCode()};
 }
 
 // The design search's CSV for a heat flux, everything else at its default
-// (whole field, 20 C superheat, safety factor 1), the best 200.
+// (whole field of every known fluid, 20 C superheat, safety factor 1), the
+// best 200.
 QByteArray DesignCsv(const QString& heatFlux) {
   const Printed p = SprayEval({"--design", "--heat-flux", heatFlux, "--top", "200", "--format", "csv"});
   return p.Code == 0 ? p.Out : QByteArray();
@@ -158,6 +173,9 @@ class DesignTabTest : public QObject {
   void tabWordsUseItsUnits();
   void numberFieldsShowShortValuesAndTakeTheNearest();
   void allowedSuperheatAtTheChartsEndIsDrawn();
+  // These load fluids, which stay known for the tests after them.
+  void aBoxForEveryKnownFluid();
+  void aFluidLoadedLaterGetsATickedBoxAndIsSearched();
 };
 
 #define WAIT_FOR_RESULTS(tab) QTRY_VERIFY_WITH_TIMEOUT(!(tab).Searching(), SearchTimeoutMs)
@@ -257,7 +275,7 @@ void DesignTabTest::nothingMeetingShowsTheExplanation() {
   const QString text = tab.explanationBox->toPlainText();
 
   QProcess eval;
-  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), {"--design", "--heat-flux", "5000"});
+  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), KnownFluidArguments() + QStringList{"--design", "--heat-flux", "5000"});
   QVERIFY(eval.waitForFinished(SearchTimeoutMs));
   QCOMPARE(eval.exitCode(), 1);
   QString printed = QString::fromUtf8(eval.readAllStandardError()).trimmed();
@@ -939,9 +957,11 @@ void DesignTabTest::tabWordsUseItsUnits() {
   DesignTab& tab = *f.window->designTab;
   f.window->tabs->setCurrentWidget(&tab);
   WAIT_FOR_RESULTS(tab);
+  // The fourteen fluids of a fresh installation (spray-eval --design
+  // --heat-flux 200 gives the same counts); the tests that load more come last.
   QCOMPARE(tab.summaryLine->Label()->text(),
-           QStringLiteral("200 W/cm\u00b2 at a wall superheat of at most 20 \u00b0C, CHF safety factor 1: 39741 of "
-                          "540015 accepted combinations meet it; the first 200 by pump power, least first."));
+           QStringLiteral("200 W/cm\u00b2 at a wall superheat of at most 20 \u00b0C, CHF safety factor 1: 70127 of "
+                          "835275 accepted combinations meet it; the first 200 by pump power, least first."));
   QCOMPARE(tab.curvesChart->xAxis->label(), QStringLiteral("Wall superheat (\u00b0C)"));
   QCOMPARE(tab.curvesChart->yAxis->label(), QStringLiteral("Heat flux (W/cm\u00b2)"));
   QVERIFY2(PlotTexts(*tab.marginMap).join(QLatin1Char('|')).contains(QStringLiteral(" \u00b0C, ")),
@@ -1003,6 +1023,82 @@ void DesignTabTest::allowedSuperheatAtTheChartsEndIsDrawn() {
   const QString name = curves.CurveGraphs()[0]->name();
   QVERIFY2(name.contains(QStringLiteral("allowed superheat 100 \u00b0C")) && !name.contains(QStringLiteral("off")),
            qPrintable(name));
+}
+
+
+// One box per known fluid, by FluidIndex, named by its short name, all
+// ticked: the search space is every known fluid, as the command line's
+// default. A fluid loaded before the tab is first shown has its box too.
+void DesignTabTest::aBoxForEveryKnownFluid() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  const FluidAdded added = AddFluidFile(FixturePath("CoolX.csv").toStdString());
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const QStringList names{"FC-87", "FC-72",   "FC-84",   "FC-77",  "OS-10",   "R134a",   "Water",
+                          "R113",  "NH3",     "R1234yf", "R1234ze", "R245fa", "R1233zd", "Methanol"};
+  QCOMPARE(tab.fluidBoxes.size(), size_t(KnownFluidCount()));
+  for (size_t i = 0; i < tab.fluidBoxes.size(); ++i) {
+    QCheckBox* box = tab.fluidBoxes[i];
+    const QString name = i < 14 ? names[qsizetype(i)] : QString::fromUtf8(TrimmedFluidShortName(int32_t(i + 1)).data());
+    QCOMPARE(box->text(), name);
+    QVERIFY2(box->isChecked(), qPrintable(name));
+    QCOMPARE(box->accessibleName(), QStringLiteral("Search fluid ") + name);
+    QVERIFY(box->isVisible());
+  }
+  QCOMPARE(tab.fluidBoxes[size_t(added.FluidIndex - 1)]->text(), QStringLiteral("CoolX"));
+  QCOMPARE(tab.SearchSpace().FluidIndices.Size(), uint64_t(KnownFluidCount()));
+  QCOMPARE(tab.ShownResult().Space.FluidIndices.Size(), uint64_t(KnownFluidCount()));
+  const QByteArray expected = DesignCsv(QStringLiteral("200"));  // with --fluid-file CoolX.csv
+  QVERIFY(!expected.isEmpty());
+  QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
+}
+
+// A fluid loaded from the fluid list while the tab is open gets a box,
+// ticked, after the others and before the table in the tab order, and the
+// tab searches again with it: the table is then the command line's search
+// with that file loaded. H2O.csv holds Water's data, so its designs rank
+// beside Water's.
+void DesignTabTest::aFluidLoadedLaterGetsATickedBoxAndIsSearched() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  DesignTab& tab = *w.designTab;
+  FileDialogAnswerer dialogs;
+  w.tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const size_t boxes = tab.fluidBoxes.size();
+  QSignalSpy shown(&tab, &DesignTab::SearchShown);
+  w.tabs->setCurrentWidget(w.inputTab);
+  dialogs.Answer(FixturePath("H2O.csv"));
+  ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupClick);
+  QTRY_COMPARE(tab.fluidBoxes.size(), boxes + 1);
+  QCheckBox* box = tab.fluidBoxes.back();
+  QCOMPARE(box->text(), QStringLiteral("H2O"));
+  QVERIFY(box->isChecked());
+  QCOMPARE(box->objectName(), QStringLiteral("fluidBoxH2O"));
+  QCOMPARE(box->accessibleName(), QStringLiteral("Search fluid H2O"));
+  QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 0 && !tab.Searching(), SearchTimeoutMs);
+  QCOMPARE(tab.ShownResult().Space.FluidIndices.Size(), uint64_t(KnownFluidCount()));
+  w.tabs->setCurrentWidget(&tab);
+  QVERIFY(box->isVisible());
+  QVERIFY(f.Activate());  // after the file dialog
+  tab.fluidBoxes[boxes - 1]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(tab.fluidBoxes[boxes - 1], Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), tab.designTable);
+  const QByteArray expected = DesignCsv(QStringLiteral("200"));  // with --fluid-file H2O.csv
+  QVERIFY(expected.contains(",H2O,"));
+  QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
+
+  // A keystroke's search after it, and without it again.
+  tab.heatFluxField->setValue(150);
+  WAIT_FOR_RESULTS(tab);
+  QCOMPARE(SavedTable(tab, f.WorkDir()), DesignCsv(QStringLiteral("150")));
+  box->setChecked(false);
+  WAIT_FOR_RESULTS(tab);
+  QVERIFY(!SavedTable(tab, f.WorkDir()).contains(",H2O,"));
+  QVERIFY(SavedTable(tab, f.WorkDir()).contains(",Water,"));
 }
 
 QTEST_MAIN(DesignTabTest)

@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 // Puts `path` in the open dialog's name box and presses Save. The name is
 // typed into the box itself: QFileDialog::selectFile leaves the box alone
@@ -45,3 +47,38 @@ inline QString ChooseFileRefusingReplace(QFileDialog* dialog, const QString& pat
   if (dialog->isVisible()) dialog->reject();
   return question;
 }
+
+// Answers every file dialog that opens while it lives, as a user would: with
+// the next of the paths given to Answer (typed into the name box), or by
+// cancelling when none is left. Keeps what each dialog showed.
+class FileDialogAnswerer : public QObject {
+ public:
+  struct Asked {
+    QString Title;
+    QStringList NameFilters;
+    QFileDialog::AcceptMode Mode;
+  };
+
+  FileDialogAnswerer() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible() || dialog == answered_) return;
+      answered_ = dialog;
+      asked.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->acceptMode()});
+      if (!answers_.isEmpty()) ChooseFile(dialog, answers_.takeFirst());
+      if (dialog->isVisible()) dialog->reject();  // cancelled, or the name was not taken
+    });
+    timer_.start();
+  }
+
+  // The answer to the next dialog; with none, it is cancelled.
+  void Answer(const QString& path) { answers_.append(path); }
+
+  std::vector<Asked> asked;
+
+ private:
+  QTimer timer_;
+  QStringList answers_;
+  QPointer<QFileDialog> answered_;  // the dialog answered last, until it has closed
+};

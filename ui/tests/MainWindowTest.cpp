@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
 #include "ui/SprayChart.h"
+#include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
@@ -71,6 +74,8 @@ void ChooseFluid(QComboBox* list, int position) {
   for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
 }
 
+QStringList ReportLines(const MainWindow& w) { return w.reportBox->toPlainText().split(QLatin1Char('\n')); }
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -104,6 +109,12 @@ class MainWindowTest : public QObject {
   void placeOnTheScreen();
   void focusAfterTheProgramChangesTab_data();
   void focusAfterTheProgramChangesTab();
+  void addedFluidFileIsChosenAndRun();
+  void partialFluidFileShowsWhatItLacks();
+  void fluidFileNotLoadedLeavesTheList_data();
+  void fluidFileNotLoadedLeavesTheList();
+  void warningsOfAFluidFileShowOnce();
+  void steppingTheClosedListStopsAtTheLastFluid();
 };
 
 void MainWindowTest::initTestCase() { InstallFontSubstitutions(); }
@@ -124,11 +135,20 @@ void MainWindowTest::startState() {
   }
   QCOMPARE(w.tabs->currentWidget(), w.inputTab);
 
-  QCOMPARE(w.fluidList->count(), BuiltInFluidCount);
-  for (int i = 0; i < BuiltInFluidCount; ++i) QCOMPARE(w.fluidList->itemText(i), Text(FluidDisplayNames[i]));
+  // The nine built-in fluids, the five shipped with the program (their
+  // files' names), any fluid loaded since, then the entry that loads one.
+  const QStringList fluids{"FC-87 (MW=288)",      "FC-72 (MW-338)",  "FC-84 (MW=388)",   "FC-77 (MW=438)",
+                           "OS-10 (MW=138)",      "R134a (MW=102)",  "Water (MW=18)",    "R113 (MW=176)",
+                           "NH3  (MW=17)",        "R1234yf (MW=114)", "R1234ze(E) (MW=114)", "R245fa (MW=134)",
+                           "R1233zd(E) (MW=130)", "Methanol (MW=32)"};
+  QCOMPARE(w.fluidList->count(), KnownFluidCount() + 1);
+  QVERIFY(w.fluidList->count() >= 15);
+  for (int i = 0; i < 14; ++i) QCOMPARE(w.fluidList->itemText(i), fluids[i]);
+  for (int i = 14; i < KnownFluidCount(); ++i) QCOMPARE(w.fluidList->itemText(i), Text(FluidDisplayName(i + 1)));
+  QCOMPARE(w.fluidList->itemText(w.fluidList->count() - 1), QStringLiteral("Add fluid file\u2026"));
   QCOMPARE(w.fluidList->currentText(), QStringLiteral("Water (MW=18)"));
   QVERIFY(!w.fluidList->isEditable());
-  QCOMPARE(w.fluidList->maxVisibleItems(), 9);
+  QCOMPARE(w.fluidList->maxVisibleItems(), 16);
   QCOMPARE(w.diameterField->Text(), QStringLiteral("400"));
   QCOMPARE(w.pressureDropField->Text(), QStringLiteral("3"));
   QCOMPARE(w.distanceField->Text(), QStringLiteral("30"));
@@ -249,16 +269,28 @@ void MainWindowTest::textsFitTheirBoxes() {
   QVERIFY(w.temperatureLabel->geometry().right() < w.temperatureField->x());
   for (QPushButton* b : {w.exitButton, w.printGraphButton, w.appendResultsButton})
     QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 8 < b->width());
-  for (ConditionStatus s : {StatusOkay, StatusPressureLimit, StatusFreeze, StatusTemperatureRange}) {
+  for (ConditionStatus s : {StatusOkay, StatusPressureLimit, StatusFreeze, StatusTemperatureRange, StatusNoData}) {
     w.ShowConditionStatus(s);
-    QVERIFY(w.statusPanel->fontMetrics().horizontalAdvance(w.statusPanel->Caption()) + 4 < w.statusPanel->width());
-    // The caption's line lies between the list and the temperature row.
-    const int captionHeight = w.statusPanel->fontMetrics().height();
-    const int captionTop = (w.statusPanel->height() - captionHeight) / 2;
-    QVERIFY(w.fluidList->geometry().bottom() < captionTop);
-    QVERIFY(captionTop + captionHeight <= w.temperatureField->y());
-    const int entryWidth = w.fluidList->fontMetrics().horizontalAdvance(QStringLiteral("FC-87 (MW=288)"));
-    QVERIFY(entryWidth + 30 < w.fluidList->width());
+    // The caption's lines (more than one only where one would not fit) lie
+    // between the list and the temperature row, inside the panel's width.
+    const QRect caption = w.statusPanel->CaptionRect();
+    QVERIFY2(caption.left() >= 2 && caption.right() < w.statusPanel->width() - 2, s.data());
+    QVERIFY2(w.fluidList->geometry().bottom() < caption.top(), s.data());
+    QVERIFY2(caption.bottom() < w.temperatureField->y(), s.data());
+    QVERIFY2(caption.height() < 2 * w.statusPanel->fontMetrics().lineSpacing(), s.data());  // one line
+    // Each fluid's name shows in the closed list whole, or cut with an
+    // ellipsis where the refused look's larger font makes it too long.
+    for (int i = 0; i < w.fluidList->FluidCount(); ++i) {
+      w.fluidList->setCurrentIndex(i);
+      const QString name = w.fluidList->itemText(i), shown = w.fluidList->ShownText();
+      QVERIFY2(w.fluidList->fontMetrics().horizontalAdvance(shown) <= w.fluidList->TextRect().width(),
+               qPrintable(shown));
+      if (shown != name) {
+        QVERIFY2(s != StatusOkay, qPrintable(name));  // the accepted look shows every name whole
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+      }
+    }
+    w.fluidList->setCurrentIndex(StartFluidPosition);
   }
 }
 
@@ -650,6 +682,229 @@ void MainWindowTest::focusAfterTheProgramChangesTab() {
   QCOMPARE(w.tabs->currentWidget(), w.inputTab);
   QCOMPARE(w.runs.size(), runsBefore + 1);
   QCOMPARE(focus, w.fluidList);
+}
+
+// "Add fluid file…" chosen from the opened list: the file dialog asks for a
+// fluid file, the fluid is listed before the add entry and chosen, and the
+// run is a fluid change's. H2O.csv holds the built-in Water table under
+// another short name, so its report is Water's but for the fluid line (20)
+// and the time. The same file again, by the popup's keys and by the
+// context menu, chooses that fluid and lists nothing new.
+void MainWindowTest::addedFluidFileIsChosenAndRun() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  FileDialogAnswerer dialogs;
+  ChooseFluid(w.fluidList, StartFluidPosition);  // Water, with a run
+  QCOMPARE(w.runs.back().FluidIndex, 7);
+  const QStringList water = ReportLines(w);
+  QCOMPARE(water.size(), MemoLineCount);
+  QVERIFY(water[19].endsWith(QStringLiteral("   Water")));
+
+  const int entries = w.fluidList->count();
+  const size_t runs = w.runs.size();
+  dialogs.Answer(FixturePath("H2O.csv"));
+  ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupClick);
+  QTRY_COMPARE(w.runs.size(), runs + 1);
+  QCOMPARE(dialogs.asked.size(), size_t{1});
+  QCOMPARE(dialogs.asked[0].Title, QStringLiteral("Add Fluid File"));
+  QCOMPARE(dialogs.asked[0].NameFilters, QStringList({"Fluid files (*.csv)", "All files (*)"}));
+  QCOMPARE(dialogs.asked[0].Mode, QFileDialog::AcceptOpen);
+  QCOMPARE(w.fluidList->count(), entries + 1);
+  const int position = w.fluidList->count() - 2;
+  QCOMPARE(w.fluidList->itemText(position), QStringLiteral("Water file (MW=18)"));
+  QCOMPARE(w.fluidList->itemText(position + 1), FluidList::AddEntryText);
+  QCOMPARE(w.fluidList->currentIndex(), position);
+  QCOMPARE(w.runs.back().FluidIndex, position + 1);
+  QCOMPARE(w.runs.back().Status, "Okay");
+  QCOMPARE(Text(FluidPath(position + 1)), FixturePath("H2O.csv"));
+
+  const QStringList h2o = ReportLines(w);
+  QCOMPARE(h2o.size(), MemoLineCount);
+  QVERIFY(h2o[0].startsWith(QStringLiteral(" Spray Results; Created on ")));  // the time
+  QCOMPARE(h2o[19], water[19].chopped(5) + QStringLiteral("H2O"));
+  for (int i = 1; i < MemoLineCount; ++i)
+    if (i != 19) QCOMPARE(h2o[i], water[i]);
+  // The chart's foot caption quotes the entry.
+  QVERIFY(QString::fromStdString(f.State().ChartFootText).contains(QStringLiteral("Fluid= Water file (MW=18); ")));
+  QVERIFY(f.messages.boxes.empty());  // no warnings
+
+  for (AddEntryWay way : {AddEntryWay::PopupKeys, AddEntryWay::ContextMenu}) {
+    ChooseFluid(w.fluidList, 1);  // FC-72
+    const size_t before = w.runs.size();
+    dialogs.Answer(FixturePath("H2O.csv"));
+    ChooseAddFluidFile(w.fluidList, way);
+    QTRY_COMPARE(w.runs.size(), before + 1);
+    QCOMPARE(w.fluidList->count(), entries + 1);
+    QCOMPARE(w.fluidList->currentIndex(), position);
+    QCOMPARE(w.runs.back().FluidIndex, position + 1);
+  }
+  QCOMPARE(dialogs.asked.size(), size_t{3});
+  QVERIFY(f.messages.boxes.empty());
+}
+
+// CoolX.csv gives three rows (0, 10, 20 C) without the vapour conductivity
+// and refuses -40 C as frozen: at the start's 30 C the panel says the file
+// has no data there and nothing is reported; at 20 C the report prints the
+// file's values and "not available" for the conductivity it lacks.
+void MainWindowTest::partialFluidFileShowsWhatItLacks() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  FileDialogAnswerer dialogs;
+  dialogs.Answer(FixturePath("CoolX.csv"));
+  ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupClick);
+  QTRY_COMPARE(w.runs.size(), size_t{1});
+  QCOMPARE(w.fluidList->currentText(), QStringLiteral("Coolant X (MW=250)"));
+  QCOMPARE(w.runs.back().Status, "NoData");
+  QCOMPARE(w.statusPanel->Caption(), QStringLiteral("No data at this temperature in the fluid file"));
+  QCOMPARE(w.statusPanel->Colour(), RefusedColour);
+  QCOMPARE(w.statusPanel->FontPoints(), 10);
+  QVERIFY(w.reportBox->toPlainText().isEmpty());
+
+  TypeOver(w.temperatureField, QStringLiteral("20"));
+  QCOMPARE(w.runs.back().Status, "Okay");
+  QCOMPARE(w.statusPanel->Colour(), AcceptedColour);
+  const QStringList report = ReportLines(w);
+  QCOMPARE(report.size(), MemoLineCount);
+  QCOMPARE(report.filter(QStringLiteral("not available")),
+           QStringList{QStringLiteral("   Vapor thermal conductivity  (W/m.K)     not available")});
+  // The file's 20 C row: 1660 kg/m^3, 0.068 W/(m K).
+  QVERIFY(report.contains(QStringLiteral("   Liquid density              (kg/m^3)    1660.00")));
+  QVERIFY(report.contains(QStringLiteral("   Liquid thermal conductivity (W/m.K)     0.068")));
+  QVERIFY(report[19].endsWith(QStringLiteral("   CoolX")));
+
+  TypeOver(w.temperatureField, QStringLiteral("-40"));
+  QCOMPARE(w.runs.back().Status, "Freeze");
+  QCOMPARE(w.statusPanel->Caption(), QStringLiteral("Freeze Limit Reached"));
+  QVERIFY(f.messages.boxes.empty());
+}
+
+void MainWindowTest::fluidFileNotLoadedLeavesTheList_data() {
+  QTest::addColumn<QString>("fileName");  // empty: the dialog is cancelled
+  QTest::addColumn<QString>("row");       // the start of the line at fault
+  QTest::addColumn<QString>("field");     // the field at fault, the last of its text on the line
+  QTest::newRow("a value that is not a number") << "Broken.csv" << "10," << "16z0";
+  QTest::newRow("a model property unknown") << "NoLatent.csv" << "20," << "unknown";
+  QTest::newRow("cancelled") << "" << "" << "";
+}
+
+// A refused file: the error box gives the core's place of the fault (path,
+// line, column); cancelling shows nothing. Either way the list holds what it
+// held, on the fluid chosen before, and nothing runs.
+void MainWindowTest::fluidFileNotLoadedLeavesTheList() {
+  QFETCH(QString, fileName);
+  QFETCH(QString, row);
+  QFETCH(QString, field);
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  FileDialogAnswerer dialogs;
+  QString path;
+  if (fileName == QStringLiteral("Broken.csv"))
+    path = WriteFluidFile(f.WorkDir(), fileName, "CoolX.csv", {{"10,1680,", "10,16z0,"}, {"CoolX", "Broken"}});
+  else if (!fileName.isEmpty())
+    path = WriteFluidFile(f.WorkDir(), fileName, "CoolX.csv", {{",114\n", ",unknown\n"}, {"CoolX", "NoLatent"}});
+  ChooseFluid(w.fluidList, 1);  // FC-72
+  const QStringList entries = [&] {
+    QStringList texts;
+    for (int i = 0; i < w.fluidList->count(); ++i) texts << w.fluidList->itemText(i);
+    return texts;
+  }();
+  const size_t runs = w.runs.size();
+  const int32_t known = KnownFluidCount();
+  if (!path.isEmpty()) dialogs.Answer(path);
+  ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupClick);
+  QTRY_COMPARE(dialogs.asked.size(), size_t{1});
+  if (path.isEmpty()) {
+    QTest::qWait(50);
+    QVERIFY(f.messages.boxes.empty());
+  } else {
+    QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
+    const auto [line, column] = LineAndColumn(path, row, field);
+    QVERIFY(line > 0 && column > 0);
+    const ShownBox& box = f.messages.boxes[0];
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    const QString place = QStringLiteral("%1:%2:%3: ").arg(path).arg(line).arg(column);
+    QVERIFY2(box.Text.startsWith(place) && box.Text.size() > place.size() + 1, qPrintable(box.Text));
+    QVERIFY(f.Activate());
+  }
+  QCOMPARE(KnownFluidCount(), known);
+  QStringList after;
+  for (int i = 0; i < w.fluidList->count(); ++i) after << w.fluidList->itemText(i);
+  QCOMPARE(after, entries);
+  QCOMPARE(w.fluidList->currentIndex(), 1);
+  QCOMPARE(w.runs.size(), runs);
+  QCOMPARE(f.State().FluidIndex, 2);
+}
+
+// A fluid file whose liquid density rises from 30 C to 40 C is loaded with
+// the core's warning, shown once in a box; loaded again it shows none.
+void MainWindowTest::warningsOfAFluidFileShowOnce() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  FileDialogAnswerer dialogs;
+  const QString path = WriteFluidFile(f.WorkDir(), QStringLiteral("Warm.csv"), "H2O.csv",
+                                      {{"40,992.26,", "40,999.00,"}, {"H2O", "Warm"}, {"Water file", "Warm water"}});
+  const int line = LineAndColumn(path, QStringLiteral("40,"), QStringLiteral("40")).first;
+  QVERIFY(line > 0);
+  dialogs.Answer(path);
+  ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupClick);
+  QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
+  const ShownBox& box = f.messages.boxes[0];
+  QCOMPARE(box.Icon, QMessageBox::Warning);
+  QCOMPARE(box.Title, ApplicationTitle());
+  QVERIFY2(box.Text.startsWith(QStringLiteral("%1:%2: warning: ").arg(path).arg(line)), qPrintable(box.Text));
+  QVERIFY2(!box.Text.contains(QLatin1Char('\n')), qPrintable(box.Text));  // the one trend it breaks
+  QTRY_COMPARE(w.runs.size(), size_t{1});
+  QCOMPARE(w.fluidList->currentText(), QStringLiteral("Warm water (MW=18)"));
+  QCOMPARE(w.runs.back().Status, "Okay");
+  QVERIFY(f.Activate());
+
+  ChooseFluid(w.fluidList, 0);
+  dialogs.Answer(path);
+  ChooseAddFluidFile(w.fluidList, AddEntryWay::PopupClick);
+  QTRY_COMPARE(w.fluidList->currentText(), QStringLiteral("Warm water (MW=18)"));
+  QTest::qWait(50);
+  QCOMPARE(f.messages.boxes.size(), size_t{1});
+}
+
+// The closed list stepped with the keys, typed into or turned with the
+// wheel stops at the last fluid: "Add fluid file…" is never chosen that
+// way, and no dialog opens. The opened list still reaches it (above).
+void MainWindowTest::steppingTheClosedListStopsAtTheLastFluid() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  FileDialogAnswerer dialogs;
+  QSignalSpy requests(w.fluidList, &FluidList::AddFluidFileRequested);
+  const int last = w.fluidList->FluidCount() - 1;
+  w.fluidList->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(w.fluidList, Qt::Key_End);
+  QCOMPARE(w.fluidList->currentIndex(), last);
+  QCOMPARE(w.runs.size(), size_t{1});
+  const auto wheelDown = [&] {
+    const QPointF at = QPointF(w.fluidList->rect().center());
+    QWheelEvent wheel(at, w.fluidList->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.fluidList, &wheel);
+  };
+  for (const char* how : {"Down", "Page Down", "End", "Ctrl+End", "wheel", "typed a"}) {
+    if (QByteArray(how) == "Down") QTest::keyClick(w.fluidList, Qt::Key_Down);
+    else if (QByteArray(how) == "Page Down") QTest::keyClick(w.fluidList, Qt::Key_PageDown);
+    else if (QByteArray(how) == "End") QTest::keyClick(w.fluidList, Qt::Key_End);
+    else if (QByteArray(how) == "Ctrl+End") QTest::keyClick(w.fluidList, Qt::Key_End, Qt::ControlModifier);
+    else if (QByteArray(how) == "wheel") wheelDown();
+    else QTest::keyClick(w.fluidList, Qt::Key_A);  // the add entry is the only one starting with A
+    QCoreApplication::processEvents();
+    QVERIFY2(w.fluidList->currentIndex() == last, how);
+    QVERIFY2(QApplication::activeModalWidget() == nullptr, how);
+  }
+  QTest::qWait(50);
+  QCOMPARE(requests.count(), 0);
+  QVERIFY(dialogs.asked.empty());
+  QCOMPARE(w.runs.size(), size_t{1});
+  QTest::keyClick(w.fluidList, Qt::Key_Up);  // stepping back still runs
+  QCOMPARE(w.fluidList->currentIndex(), last - 1);
+  QCOMPARE(w.runs.size(), size_t{2});
+  QTest::keyClick(w.fluidList, Qt::Key_Home);
+  QCOMPARE(w.fluidList->currentIndex(), 0);
 }
 
 QTEST_MAIN(MainWindowTest)

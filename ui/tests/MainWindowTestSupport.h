@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,9 +17,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "data/KnownFluids.h"
 #include "model/SprayRun.h"
 #include "report/ResultsFile.h"
 #include "ui/NumericField.h"
@@ -95,10 +99,13 @@ class MessageBoxCatcher : public QObject {
 
 // A window of its own for each test, in a fresh working folder, shown and
 // active (without a window manager a shown window is not activated by itself).
+// The known fluids are loaded first, as the program loads them; fluids a
+// test loads stay known for the tests after it, as in the program.
 class WindowFixture {
  public:
   WindowFixture() : previousDir_(QDir::currentPath()) {
     QDir::setCurrent(workDir_.path());
+    LoadStandardFluids();
     ModelStartUp(state_);
     window = std::make_unique<RecordingWindow>(state_, SystemRegionalSettings());
     window->show();
@@ -129,6 +136,80 @@ class WindowFixture {
   QString previousDir_;
   SprayState state_;
 };
+
+// The ways a user chooses "Add fluid file…" of the fluid list: a click on
+// it in the opened list, the keys in the opened list (End, Enter), or the
+// list's context menu.
+enum class AddEntryWay { PopupClick, PopupKeys, ContextMenu };
+
+inline void ChooseAddFluidFile(FluidList* list, AddEntryWay way) {
+  list->setFocus(Qt::MouseFocusReason);
+  if (way == AddEntryWay::ContextMenu) {
+    QTimer choose;  // the menu's first entry, with the keys, once it is open
+    choose.setInterval(10);
+    QObject::connect(&choose, &QTimer::timeout, list, [&choose] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || !menu->isVisible()) return;
+      choose.stop();
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    choose.start();
+    const QPoint centre = list->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, list->mapToGlobal(centre));
+    QApplication::sendEvent(list, &event);  // returns once the menu has closed
+    return;
+  }
+  if (way == AddEntryWay::PopupKeys) QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+  else QTest::mouseClick(list, Qt::LeftButton);
+  QAbstractItemView* view = list->view();
+  QTRY_VERIFY(view->isVisible());
+  if (way == AddEntryWay::PopupKeys) {
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Return);
+  } else {
+    // The opened list takes no click within a double-click's time of the
+    // click that opened it; a person moves to the entry, then clicks.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QModelIndex entry = view->model()->index(list->AddEntryPosition(), 0);
+    view->scrollTo(entry);
+    const QPoint at = view->visualRect(entry).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  }
+  QTRY_VERIFY(!view->isVisible());
+}
+
+#ifdef SPRAY_FLUID_FIXTURES
+// A fluid file of the core's test fixtures (data/tests/fixtures).
+inline QString FixturePath(const char* name) { return QStringLiteral(SPRAY_FLUID_FIXTURES "/") + QLatin1String(name); }
+
+// Writes a fluid file made from a fixture's text with some of its texts
+// replaced; returns its path.
+inline QString WriteFluidFile(const QString& dir, const QString& name, const char* fixture,
+                       const std::vector<std::pair<QString, QString>>& replacements) {
+  QFile source(FixturePath(fixture));
+  if (!source.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromUtf8(source.readAll());
+  for (const auto& [from, to] : replacements) text.replace(from, to);
+  const QString path = dir + QLatin1Char('/') + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(text.toUtf8());
+  return path;
+}
+
+// The 1-based line of a file's text that starts with `start`, and the
+// 1-based column where the last `field` on it starts; 0 when not found.
+inline std::pair<int, int> LineAndColumn(const QString& path, const QString& start, const QString& field) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {0, 0};
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].startsWith(start)) return {i + 1, static_cast<int>(lines[i].lastIndexOf(field)) + 1};
+  return {0, 0};
+}
+#endif
 
 // Focuses a field and replaces its whole text by typing `text` key by key.
 inline void TypeOver(NumericField* field, const QString& text) {

@@ -4,13 +4,19 @@
 // with the keys and the mouse. CTest runs this program on an 800 x 600
 // screen, on a 1400 x 1000 screen at a display scale of 1.5, and on a screen
 // that holds the layout (run_offscreen.sh sets the screen up).
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
+#include "data/KnownFluids.h"
 #include "report/ResultsFile.h"
+#include "ui/DesignTab.h"
 #include "ui/FontSetup.h"
 #include "ui/PictureBox.h"
 #include "ui/SprayChart.h"
@@ -38,6 +44,30 @@ QRect ShownPart(QWidget* control) {
 bool WhollyShown(QWidget* control) { return ShownPart(control).size() == control->size(); }
 
 QScrollArea* ScrollingPage(QWidget* tab) { return qobject_cast<QScrollArea*>(tab); }
+
+// Where the Design tab's fluid boxes are wrong, what is wrong; empty when
+// every box shows whole, at its own width, inside the requirement box, on
+// the screen, over no other box, in reading order (left to right, then down).
+QString FluidBoxesFault(DesignTab& tab) {
+  QGroupBox* requirement = tab.findChild<QGroupBox*>();
+  if (requirement == nullptr) return QStringLiteral("no requirement box");
+  std::vector<QRect> places;
+  for (QCheckBox* box : tab.fluidBoxes) {
+    const QRect place(box->mapTo(requirement, QPoint(0, 0)), box->size());
+    const QString name = box->text();
+    if (!box->isVisible()) return name + QStringLiteral(" hidden");
+    if (!requirement->contentsRect().contains(place)) return name + QStringLiteral(" outside the requirement box");
+    if (!WhollyShown(box)) return name + QStringLiteral(" not wholly on the screen");
+    if (box->width() < box->sizeHint().width()) return name + QStringLiteral(" narrower than its text");
+    for (const QRect& other : places)
+      if (other.intersects(place)) return name + QStringLiteral(" over another box");
+    const bool inOrder = places.empty() || place.y() > places.back().y() ||
+                         (place.y() == places.back().y() && place.x() > places.back().x());
+    if (!inOrder) return name + QStringLiteral(" out of order");
+    places.push_back(place);
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -98,6 +128,46 @@ class SmallScreenTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), FileLineCount);
     QVERIFY(f.messages.boxes.empty());
+  }
+
+  // The Design tab's fluid boxes, the fourteen of a fresh installation and
+  // then 24 with eight-character names, in the window as it opens and made
+  // 800 x 600: they wrap onto rows inside the requirement box, and the table
+  // keeps room for its rows.
+  void designFluidBoxesFitTheTab() {
+    WindowFixture f;
+    MainWindow& w = *f.window;
+    DesignTab& tab = *w.designTab;
+    w.tabs->setCurrentWidget(&tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.Searching(), 60000);
+    const QSize opened = w.size();
+    const auto check = [&](const char* when) {
+      for (const QSize size : {opened, QSize(800, 600) - QSize(8, 27)}) {
+        w.resize(size);
+        QTest::qWait(20);
+        const QString fault = FluidBoxesFault(tab);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 fluids, %2 x %3: %4")
+                                                 .arg(when).arg(size.width()).arg(size.height()).arg(fault)));
+        QVERIFY2(tab.designTable->viewport()->height() >= 8 * tab.designTable->verticalHeader()->defaultSectionSize(),
+                 when);
+      }
+    };
+    QCOMPARE(tab.fluidBoxes.size(), size_t(KnownFluidCount()));
+    check("the known");
+    QFile fixture(QStringLiteral(SPRAY_FLUID_FIXTURES "/H2O.csv"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(fixture.readAll());
+    for (int i = 1; KnownFluidCount() < 24; ++i) {
+      const QString name = QStringLiteral("Wide%1").arg(i, 4, 10, QLatin1Char('0'));
+      QString fluid = text;
+      fluid.replace(QStringLiteral("short name,H2O"), QStringLiteral("short name,") + name);
+      fluid.replace(QStringLiteral("Water file"), name);
+      AddFluidText(fluid.toStdString(), (name + QStringLiteral(".csv")).toStdString());
+    }
+    tab.ShowKnownFluids();
+    QCOMPARE(tab.fluidBoxes.size(), size_t{24});
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.Searching(), 60000);
+    check("24");
   }
 
   // In an 800 x 600 window the pages scroll to every control, which keeps
