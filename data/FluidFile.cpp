@@ -271,15 +271,18 @@ void FluidFileParser::RequireNoMoreFields(const TextLine& line, size_t count, st
            "extra column " + Quoted(line.Fields[k].Text) + ": " + std::string(what));
 }
 
+// The lines a message shows to copy, their fields joined by a comma and a
+// blank: still a valid line (blanks around a field are not part of it), and
+// one that a window's message box can break between its fields.
 std::string ColumnHeaderText() {
   std::string text = "Temperature";
-  for (std::string_view name : PropertyNames) text.append(",").append(name);
+  for (std::string_view name : PropertyNames) text.append(", ").append(name);
   return text;
 }
 
 std::string UnitsText() {
   std::string text;
-  for (int k = 0; k < ColumnCount; ++k) text.append(k ? "," : "").append(ColumnUnits[k][0]);
+  for (int k = 0; k < ColumnCount; ++k) text.append(k ? ", " : "").append(ColumnUnits[k][0]);
   return text;
 }
 

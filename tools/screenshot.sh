@@ -24,6 +24,8 @@ trap 'kill ${app:-} 2>/dev/null; stop_virtual_display' EXIT
 export QT_QPA_PLATFORM=xcb
 
 cd "$work"  # the results file, should anything write it, stays out of the repository
+# The pictures show the fluids every user has: no fluid files of one's own.
+export XDG_DATA_HOME="$work/data"
 "$program" &
 app=$!
 window=$(xdotool search --sync --onlyvisible --name '^SprayForm$' | head -1)

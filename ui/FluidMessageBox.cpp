@@ -9,7 +9,9 @@ FluidMessageBox::FluidMessageBox(std::span<const FluidLoadMessage> messages, QWi
 
 QString FluidMessageBox::TextOf(std::span<const FluidLoadMessage> messages) {
   QStringList lines;
-  for (const FluidLoadMessage& message : messages) lines << QString::fromStdString(message.Text);
+  // A refused file says so, as spray-eval and the Python module say it.
+  for (const FluidLoadMessage& message : messages)
+    lines << QString::fromStdString(message.Text) + (message.Refused ? QStringLiteral(" (not loaded)") : QString());
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,7 +1,7 @@
 // The box that shows what loading fluid files had to say: the files of the
 // user's folder refused at start and the warnings of the files loaded, one
-// line each, as the core wrote them ("PATH:LINE:COLUMN: problem",
-// "PATH:LINE: warning: ..."). A warning icon, an OK button, the
+// line each, as the core wrote them ("PATH:LINE:COLUMN: problem (not
+// loaded)", "PATH:LINE: warning: ..."). A warning icon, an OK button, the
 // application's title as its caption.
 #pragma once
 

@@ -57,7 +57,8 @@ class StartupTest : public QObject {
     QCOMPARE(lines.size(), 2);
     const auto [line, column] = folder_.RefusedPlace;
     const QString refusedPlace = QStringLiteral("%1:%2:%3: ").arg(folder_.Refused).arg(line).arg(column);
-    QVERIFY2(lines[0].startsWith(refusedPlace), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(refusedPlace) && lines[0].endsWith(QStringLiteral(" (not loaded)")),
+             qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith(QStringLiteral("%1:%2: warning: ").arg(folder_.Warned).arg(folder_.WarnedLine)),
              qPrintable(lines[1]));
     box->button(QMessageBox::Ok)->click();
