@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
   QTemporaryDir work;
   QDir::setCurrent(work.path());
 
+  // The fluids the program knows at its start, the user's folder aside (so
+  // that the figures do not depend on one's own files).
+  LoadShippedFluids();
   SprayState state;
   ModelStartUp(state);
   MainWindow window(state, SystemRegionalSettings());

@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
   QTemporaryDir work;  // the results file, should anything write it, stays here
   QDir::setCurrent(work.path());
 
+  // The fluids the program knows at its start, the user's folder aside (so
+  // that the figures do not depend on one's own files).
+  LoadShippedFluids();
   SprayState state;
   ModelStartUp(state);
   MainWindow window(state, SystemRegionalSettings());

@@ -36,7 +36,11 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
   pairs_ = drops * nh;
   for (const int32_t fluid : fluids_)
     for (const int32_t temperature : temperatures_) cells_.push_back(MakeKernelCell(fluid, temperature));
-  const size_t blocks = cells_.size() * diameters;
+  // Values are kept for the accepted cells alone, in their order: a refused
+  // cell has none to keep.
+  size_t accepted = 0;
+  for (const KernelCell& cell : cells_) firstBlock_.push_back(cell.Status == StatusOkay ? accepted++ * diameters : 0);
+  const size_t blocks = accepted * diameters;
   fluxAt1C_.resize(blocks * pairs_);
   chf_.resize(blocks * pairs_);
   flow_.resize(blocks * drops);
@@ -48,7 +52,7 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
     for (size_t c; (c = nextCell.fetch_add(1, std::memory_order_relaxed)) < cells_.size();) {
       if (cells_[c].Status != StatusOkay) continue;
       for (size_t di = 0; di < diameters; ++di) {
-        const size_t block = c * diameters + di;
+        const size_t block = firstBlock_[c] + di;
         for (size_t first = 0; first < pairs_; first += SprayKernel::MaxPairs) {
           const size_t end = std::min(first + SprayKernel::MaxPairs, pairs_);
           kernel.Run(cells_[c], diameters_[di], pressureDrops_, distances_, first, end, nullptr);
@@ -85,7 +89,7 @@ DesignField::Block DesignField::At(int32_t fluidIndex, int32_t temperatureCelsiu
   Block b;
   b.Cell = &cells_[c];
   if (b.Cell->Status != StatusOkay) return b;
-  const size_t block = c * diameters_.size() + diameter;
+  const size_t block = firstBlock_[c] + diameter;
   b.FluxAt1C = fluxAt1C_.data() + block * pairs_;
   b.Chf = chf_.data() + block * pairs_;
   b.Flow = flow_.data() + block * pressureDrops_.Size();
@@ -95,5 +99,5 @@ DesignField::Block DesignField::At(int32_t fluidIndex, int32_t temperatureCelsiu
 
 size_t DesignField::Bytes() const {
   return (fluxAt1C_.size() + chf_.size() + flow_.size() + power_.size()) * sizeof(double) +
-         cells_.size() * sizeof(KernelCell);
+         cells_.size() * (sizeof(KernelCell) + sizeof(size_t));
 }

@@ -7,7 +7,9 @@
 // reads these instead of running the spray correlations again, and finds
 // exactly what it finds without them. The Design tab searches again on every
 // keystroke of a requirement; only the requirement's own part is computed
-// then. About 18 bytes a combination: 11.5 MB for the whole field.
+// then. About 18 bytes an accepted combination (a refused cell keeps
+// nothing): 9.9 MB for the nine built-in fluids' whole field, 15.3 MB with
+// the five shipped fluids.
 #pragma once
 
 #include <cstddef>
@@ -51,5 +53,6 @@ class DesignField {
   SweepAxis pressureDrops_, distances_;
   size_t pairs_ = 0;
   std::vector<KernelCell> cells_;                    // fluid slowest, then temperature
-  std::vector<double> fluxAt1C_, chf_, flow_, power_;  // cell, then diameter, then pair or drop
+  std::vector<size_t> firstBlock_;                   // per cell: its first diameter's block, when accepted
+  std::vector<double> fluxAt1C_, chf_, flow_, power_;  // accepted cell, then diameter, then pair or drop
 };
