@@ -11,20 +11,42 @@ from . import _core
 
 
 class Fluid(NamedTuple):
-    """A known fluid: one of the nine built-in fluids or the fluid of a fluid file."""
+    """A known fluid: one of the nine built-in fluids or the fluid of a fluid file.
+
+    The tuple holds what it always held, so that ``number, name, display =
+    fluid`` still works; where its data come from are properties."""
 
     number: int  #: its FluidIndex, as spray-eval's --fluid takes it: 1..9 built-in, then loaded fluids
     name: str  #: short name without padding, e.g. "R134a"
     display_name: str  #: the fluid list's entry, e.g. "R134a (MW=102)"
-    #: where its data come from: "built-in", "shipped" (a file shipped with the
-    #: program), "user folder" (read at import) or "file" (load_fluid())
-    origin: str
-    #: the file it was read from, as it was named (a shipped fluid's file name
-    #: alone); None for a built-in fluid
-    path: str | None
-    #: the data's sources, one entry per source line of the file; for a
-    #: built-in fluid, where its tables come from
-    sources: tuple[str, ...]
+
+    @property
+    def origin(self) -> str:
+        """Where its data come from: "built-in", "shipped" (a file shipped with
+        the program), "user folder" (read at import) or "file" (load_fluid())."""
+        return _facts(self)[0]
+
+    @property
+    def path(self) -> str | None:
+        """The file it was read from, as it was named (a shipped fluid's file
+        name alone); None for a built-in fluid."""
+        return _facts(self)[1]
+
+    @property
+    def sources(self) -> tuple[str, ...]:
+        """The data's sources, one entry per source line of the file; for a
+        built-in fluid, where its tables come from."""
+        return _facts(self)[2]
+
+
+def _facts(fluid: Fluid) -> tuple[str, str | None, tuple[str, ...]]:
+    """The origin, path and sources of the known fluid `fluid` names."""
+    known = _core.fluids()
+    if 1 <= fluid.number <= len(known) and tuple(known[fluid.number - 1][:3]) == tuple(fluid):
+        _, _, _, origin, path, sources = known[fluid.number - 1]
+        return origin, path, tuple(sources)
+    raise LookupError(f"{fluid.name!r} ({fluid.display_name}) is not fluid {fluid.number} here; "
+                      "spraycool.fluids() lists the fluids known in this process")
 
 
 class FluidFileWarning(UserWarning):
@@ -62,8 +84,7 @@ def fluids() -> list[Fluid]:
     five shipped with the program (10..14), then the fluids of the user's
     folder and of the files loaded by load_fluid(), in the order loaded.
     Each with its number, short name, display name, origin, path and sources."""
-    return [Fluid(number, name, display, origin, path, tuple(sources))
-            for number, name, display, origin, path, sources in _core.fluids()]
+    return [Fluid(number, name, display) for number, name, display, *_ in _core.fluids()]
 
 
 def _warn(messages: list[str], stacklevel: int) -> None:

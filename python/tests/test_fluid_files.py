@@ -62,11 +62,12 @@ def loaded():
 
 def test_a_loaded_file_is_a_known_fluid_numbered_after_the_shipped_ones(loaded):
     h2o, coolx = loaded
-    assert h2o == spraycool.Fluid(15, "H2O", "Water file (MW=18)", "file", str(H2O), ("the built-in Water table",))
+    assert h2o == spraycool.Fluid(15, "H2O", "Water file (MW=18)")
+    assert (h2o.origin, h2o.path, h2o.sources) == ("file", str(H2O), ("the built-in Water table",))
     # A path object is named in its text form.
-    assert coolx == spraycool.Fluid(16, "CoolX", "Coolant X (MW=250)", "file", str(COOLX),
-                                    ("Maker's data sheet, edition 3 (2024), table 2",
-                                     "Vapour conductivity not given by the maker"))
+    assert coolx == spraycool.Fluid(16, "CoolX", "Coolant X (MW=250)")
+    assert (coolx.origin, coolx.path, coolx.sources) == (
+        "file", str(COOLX), ("Maker's data sheet, edition 3 (2024), table 2", "Vapour conductivity not given by the maker"))
     known = spraycool.fluids()
     assert [f.name for f in known] == BUILT_IN + SHIPPED + ["H2O", "CoolX"]
     assert known[14:] == [h2o, coolx]

@@ -148,9 +148,13 @@ def test_fluids_are_the_nine_built_in_then_the_five_shipped_as_the_command_line_
     known = spraycool.fluids()
     assert [f.number for f in known] == list(range(1, 15))
     assert [f.name for f in known] == BUILT_IN + [name for name, _, _ in SHIPPED]
-    # The fields callers have always had come first: number, name, display name.
-    assert known[6][:3] == (7, "Water", "Water (MW=18)") and known[6].display_name == "Water (MW=18)"
-    assert spraycool.Fluid._fields == ("number", "name", "display_name", "origin", "path", "sources")
+    # The fields callers have always had, and only those: a fluid unpacks
+    # as before; where its data come from are properties.
+    number, name, display = known[6]
+    assert (number, name, display) == (7, "Water", "Water (MW=18)") and known[6].display_name == "Water (MW=18)"
+    assert spraycool.Fluid._fields == ("number", "name", "display_name")
+    with pytest.raises(LookupError):
+        spraycool.Fluid(7, "NotWater", "Not water").origin
     assert {(f.origin, f.path) for f in known[:9]} == {("built-in", None)}
     assert [(f.name, f.display_name, f.origin, f.path) for f in known[9:]] == [
         (name, display, "shipped", path) for name, display, path in SHIPPED]

@@ -182,6 +182,7 @@ val Fluids() {
   for (int32_t f = 1; f <= KnownFluidCount(); ++f) {
     val fluid = val::object();
     fluid.set("number", f);
+    fluid.set("index", f);  // the number's name before fluids came from files, which scripts may read
     fluid.set("shortName", std::string(TrimmedFluidShortName(f)));
     fluid.set("displayName", std::string(FluidDisplayName(f)));
     fluid.set("origin", std::string(FluidOriginName(FluidOriginOf(f))));

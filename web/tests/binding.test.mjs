@@ -179,6 +179,8 @@ test('the page knows the nine built-in fluids and the five shipped ones, in spra
   const nativeNames = native.stdout.trimEnd().split('\n').slice(1).map((line) => line.split(',')[0]);
   assert.deepEqual(fluids.map((f) => f.shortName), nativeNames);
   assert.deepEqual(fluids.map((f) => f.number), [...Array(14).keys()].map((k) => k + 1));
+  // Scripts written before fluids came from files read the number as index.
+  assert.deepEqual(fluids.map((f) => f.index), fluids.map((f) => f.number));
   assert.deepEqual(fluids.map((f) => f.origin), [...Array(9).fill('built-in'), ...Array(5).fill('shipped')]);
   // The shipped files' names (docs/fluid-files.md's table of them).
   assert.deepEqual(fluids.slice(9).map((f) => f.displayName),
