@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -18,31 +19,22 @@
 
 namespace {
 
+// A built-in fluid is held in the record a fluid file gives (its tables'
+// cells as rows), so that every known fluid is looked up the same way.
 struct KnownFluid {
-  std::string DisplayName;
-  std::string ShortName;
-  std::string_view TrimmedShortName;  // into ShortName
+  LoadedFluid Data;
   FluidOrigin Origin = FluidOrigin::BuiltIn;
-  std::string Path;
-  std::vector<std::string> Sources;
-  std::array<LoadedFluidRow, TempRowCount> Rows;
 };
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::unique_ptr<KnownFluid> BuiltInFluid(int32_t fluidIndex) {
   auto fluid = std::make_unique<KnownFluid>();
   const int f = fluidIndex - 1;
-  fluid->DisplayName = std::string(FluidDisplayNames[f]);
-  fluid->ShortName = std::string(FluidShortNames[f]);
-  fluid->Sources = {"The program's built-in tables (docs/property-data.md)"};
+  fluid->Data.DisplayName = std::string(FluidDisplayNames[f]);
+  fluid->Data.ShortName = std::string(FluidShortNames[f]);
+  fluid->Data.Sources = {"The program's built-in tables (docs/property-data.md)"};
   namespace T = FluidPropertyTables;
   for (int t = 0; t < TempRowCount; ++t) {
-    LoadedFluidRow& row = fluid->Rows[static_cast<size_t>(t)];
+    LoadedFluidRow& row = fluid->Data.Rows[static_cast<size_t>(t)];
     row.Status = ConditionStatusTable[f][t];
     row.Properties = {T::LiquidDensity[f][t],      T::VaporDensity[f][t],      T::LiquidSpecificHeat[f][t],
                       T::VaporSpecificHeat[f][t],  T::LiquidViscosity[f][t],   T::VaporViscosity[f][t],
@@ -75,7 +67,7 @@ class Registry {
     // refused by a second parse, which names its line and column.
     FluidFileLoad load = ParseFluidFile(text, path);
     for (int32_t f = BuiltInFluidCount + 1; f <= Count(); ++f) {
-      const KnownFluid& known = At(f);
+      const LoadedFluid& known = At(f).Data;
       if (!SameShortName(known.ShortName, load.Fluid.ShortName)) continue;
       if (SameData(known, load.Fluid)) return FluidAdded{f, false, {}};
       ParseFluidFile(text, path, LoadedShortNames());
@@ -84,20 +76,13 @@ class Registry {
     if (Count() >= MaxKnownFluids)
       throw FluidFileError(std::string(path), 0, 0,
                            "not loaded: " + std::to_string(MaxKnownFluids) + " fluids are known, the most there can be");
-    auto fluid = std::make_unique<KnownFluid>();
-    fluid->DisplayName = std::move(load.Fluid.DisplayName);
-    fluid->ShortName = std::move(load.Fluid.ShortName);
-    fluid->Origin = origin;
-    fluid->Path = std::move(load.Fluid.Path);
-    fluid->Sources = std::move(load.Fluid.Sources);
-    fluid->Rows = load.Fluid.Rows;
+    auto fluid = std::make_unique<KnownFluid>(KnownFluid{std::move(load.Fluid), origin});
     return FluidAdded{Append(std::move(fluid)), true, std::move(load.Warnings)};
   }
 
  private:
   // Called with the mutex held, or from the constructor.
   int32_t Append(std::unique_ptr<KnownFluid> fluid) {
-    fluid->TrimmedShortName = Trimmed(fluid->ShortName);
     const int32_t index = count_.load(std::memory_order_relaxed);
     fluids_[static_cast<size_t>(index)].store(fluid.get(), std::memory_order_relaxed);
     owned_.push_back(std::move(fluid));
@@ -107,12 +92,12 @@ class Registry {
 
   std::vector<std::string> LoadedShortNames() const {
     std::vector<std::string> names;
-    for (int32_t f = BuiltInFluidCount + 1; f <= Count(); ++f) names.push_back(At(f).ShortName);
+    for (int32_t f = BuiltInFluidCount + 1; f <= Count(); ++f) names.push_back(At(f).Data.ShortName);
     return names;
   }
 
   // Same names and the same rows to the bit, NaNs of unknown values included.
-  static bool SameData(const KnownFluid& known, const LoadedFluid& loaded) {
+  static bool SameData(const LoadedFluid& known, const LoadedFluid& loaded) {
     if (known.DisplayName != loaded.DisplayName || known.ShortName != loaded.ShortName) return false;
     for (size_t t = 0; t < known.Rows.size(); ++t) {
       const LoadedFluidRow &a = known.Rows[t], &b = loaded.Rows[t];
@@ -136,13 +121,10 @@ Registry& Fluids() {
   return registry;
 }
 
-const LoadedFluidRow& RowOf(int32_t fluidIndex, int32_t tempIndex) {
-  const KnownFluid& fluid = Fluids().At(fluidIndex);
-  if (tempIndex < 1 || tempIndex > TempRowCount)
-    throw std::out_of_range("no fluid table cell (" + std::to_string(fluidIndex) + ", " + std::to_string(tempIndex) +
-                            ")");
-  return fluid.Rows[static_cast<size_t>(tempIndex - 1)];
-}
+const LoadedFluid& FluidData(int32_t fluidIndex) { return Fluids().At(fluidIndex).Data; }
+
+// LoadedFluid::Row refuses a row outside 1..18.
+const LoadedFluidRow& RowOf(int32_t fluidIndex, int32_t tempIndex) { return FluidData(fluidIndex).Row(tempIndex); }
 
 }  // namespace
 
@@ -176,28 +158,34 @@ SaturatedProperties SelectProperties(int32_t fluidIndex, int32_t tempIndex) {
 
 uint16_t KnownProperties(int32_t fluidIndex, int32_t tempIndex) { return RowOf(fluidIndex, tempIndex).Known; }
 
-std::string_view FluidShortName(int32_t fluidIndex) { return Fluids().At(fluidIndex).ShortName; }
+bool IsPropertyKnown(int32_t fluidIndex, int32_t tempIndex, long double SaturatedProperties::*property) {
+  const auto k = std::find(std::begin(PropertyMembers), std::end(PropertyMembers), property) - std::begin(PropertyMembers);
+  return RowOf(fluidIndex, tempIndex).IsKnown(static_cast<FluidProperty>(k));
+}
 
-std::string_view TrimmedFluidShortName(int32_t fluidIndex) { return Fluids().At(fluidIndex).TrimmedShortName; }
+std::string_view FluidShortName(int32_t fluidIndex) { return FluidData(fluidIndex).ShortName; }
 
-std::string_view FluidDisplayName(int32_t fluidIndex) { return Fluids().At(fluidIndex).DisplayName; }
+// Only the built-in names are padded (with trailing blanks); a file's short
+// name has none around it.
+std::string_view TrimmedFluidShortName(int32_t fluidIndex) {
+  const std::string_view name = FluidShortName(fluidIndex);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+std::string_view FluidDisplayName(int32_t fluidIndex) { return FluidData(fluidIndex).DisplayName; }
 
 FluidOrigin FluidOriginOf(int32_t fluidIndex) { return Fluids().At(fluidIndex).Origin; }
 
-std::string_view FluidPath(int32_t fluidIndex) { return Fluids().At(fluidIndex).Path; }
+std::string_view FluidPath(int32_t fluidIndex) { return FluidData(fluidIndex).Path; }
 
-std::span<const std::string> FluidSources(int32_t fluidIndex) { return Fluids().At(fluidIndex).Sources; }
+std::span<const std::string> FluidSources(int32_t fluidIndex) { return FluidData(fluidIndex).Sources; }
 
 std::optional<int32_t> FindFluidByShortName(std::string_view text) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  const auto same = [&](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-             return lower(x) == lower(y);
-           });
-  };
+  // The same name in any case, and no blank around it: a text as long as the
+  // name without its padding.
   const int32_t count = KnownFluidCount();
   for (int32_t f = 1; f <= count; ++f)
-    if (same(text, TrimmedFluidShortName(f))) return f;
+    if (text.size() == TrimmedFluidShortName(f).size() && SameShortName(text, FluidShortName(f))) return f;
   return std::nullopt;
 }
 

@@ -54,6 +54,9 @@ SaturatedProperties SelectProperties(int32_t fluidIndex, int32_t tempIndex);
 // unknown, which SelectProperties gives as quiet NaN.
 uint16_t KnownProperties(int32_t fluidIndex, int32_t tempIndex);
 inline constexpr uint16_t AllPropertiesKnown = (1u << FluidPropertyCount) - 1;
+// Whether the cell gives the property of that member of SaturatedProperties
+// (its bit of KnownProperties), for a front-end that shows one value alone.
+bool IsPropertyKnown(int32_t fluidIndex, int32_t tempIndex, long double SaturatedProperties::*property);
 
 // The short name as the report prints it: the built-in fluids' five
 // characters with their blanks ("R113 "), a file's as written there.

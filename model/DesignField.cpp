@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -95,6 +96,19 @@ DesignField::Block DesignField::At(int32_t fluidIndex, int32_t temperatureCelsiu
   b.Flow = flow_.data() + block * pressureDrops_.Size();
   b.Power = power_.data() + block * pressureDrops_.Size();
   return b;
+}
+
+std::shared_ptr<const DesignField> KeptWholeDesignField(unsigned threads) {
+  static std::mutex mutex;
+  static std::shared_ptr<const DesignField> field;
+  static int32_t fluids = 0;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (!field || fluids != KnownFluidCount()) {
+    field.reset();
+    fluids = KnownFluidCount();
+    field = std::make_shared<const DesignField>(WholeFieldInputs(), threads);
+  }
+  return field;
 }
 
 size_t DesignField::Bytes() const {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/SprayKernel.h"
@@ -56,3 +57,11 @@ class DesignField {
   std::vector<size_t> firstBlock_;                   // per cell: its first diameter's block, when accepted
   std::vector<double> fluxAt1C_, chf_, flow_, power_;  // accepted cell, then diameter, then pair or drop
 };
+
+// The field of the whole field (WholeFieldInputs()) for a front-end that
+// searches it again at every change (the Design tab, the window's and the
+// page's): computed on `threads` threads at the first call and kept; computed
+// again, over every fluid known then, at the first call after another fluid
+// became known (the old one let go first; a search that holds it keeps it
+// until it ends). Safe to call from any thread.
+std::shared_ptr<const DesignField> KeptWholeDesignField(unsigned threads = 0);

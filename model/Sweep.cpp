@@ -113,8 +113,8 @@ SweepAxis ParseFluids(std::string_view text) {
     int32_t found = 0;
     if (const std::optional<int32_t> n = ParseWholeNumber(item); n && IsKnownFluid(*n)) found = *n;
     // The first word of each built-in fluid's listed name is its short name,
-    // so the short names cover both.
-    if (found == 0 && !ParseWholeNumber(item)) found = FindFluidByShortName(item).value_or(0);
+    // so the short names cover both; no short name is a number.
+    if (found == 0) found = FindFluidByShortName(item).value_or(0);
     if (found == 0)
       throw SweepValueError(Naming(item, text) + " names no fluid (" + FluidNumbers() + FluidNameList() +
                             (KnownFluidCount() == BuiltInFluidCount
@@ -123,6 +123,20 @@ SweepAxis ParseFluids(std::string_view text) {
     fluids.Append(found);
   }
   return fluids;
+}
+
+std::vector<int32_t> DistinctFluids(const SweepAxis& fluids) {
+  std::vector<bool> held(static_cast<size_t>(KnownFluidCount()) + 1, false);
+  // A segment counts through fluid numbers, which lie in 1..MaxKnownFluids
+  // once checked: its first MaxKnownFluids values hold every number it has.
+  for (const SweepSegment& segment : fluids.Segments())
+    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
+      if (const int32_t f = segment.At(k); f >= 1 && static_cast<size_t>(f) < held.size())
+        held[static_cast<size_t>(f)] = true;
+  std::vector<int32_t> out;
+  for (size_t f = 1; f < held.size(); ++f)
+    if (held[f]) out.push_back(static_cast<int32_t>(f));
+  return out;
 }
 
 SweepInputs WholeFieldInputs() {

@@ -53,6 +53,10 @@ struct SweepInputs {
   SweepAxis Distances{DistanceField.Start};
 };
 
+// The known fluids a list of fluids holds, each once, in FluidIndex order:
+// what a column of its rows can show.
+std::vector<int32_t> DistinctFluids(const SweepAxis& fluids);
+
 // Every value of each input's field, by its arrow step: every known fluid,
 // -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
 SweepInputs WholeFieldInputs();

@@ -170,13 +170,6 @@ py::array_t<double> CurvePointsArray(const Evaluation& e, const ::CurveArray Swe
   return out;
 }
 
-// The property a SaturatedProperties member holds, as KnownProperties' bit.
-int PropertyBit(long double SaturatedProperties::*member) {
-  for (int k = 0; k < FluidPropertyCount; ++k)
-    if (PropertyMembers[k] == member) return k;
-  throw std::logic_error("a property column without a property");
-}
-
 // The status and the eleven saturated properties of the table cell that the
 // model selects for the temperature, in the report's units; None for one the
 // fluid's data do not give (a report-only property a fluid file marks
@@ -194,10 +187,9 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   }
   out["status"] = std::string(LookupStatus(fluidIndex, row));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
-  const uint16_t known = KnownProperties(fluidIndex, row);
   for (const PropertyColumn& column : PropertyColumns()) {
     const py::str name(std::string(column.Name));
-    if ((known >> PropertyBit(column.Member)) & 1u)
+    if (IsPropertyKnown(fluidIndex, row, column.Member))
       out[name] = static_cast<double>(p.*column.Member * column.Factor);
     else
       out[name] = py::none();
@@ -265,12 +257,8 @@ py::array TextArray(size_t n, const uint8_t* codes, const std::vector<std::strin
 std::vector<std::string> FluidColumnNames(const SweepAxis& fluids) {
   std::vector<std::string> names(static_cast<size_t>(KnownFluidCount()));
   for (int32_t f = 1; f <= BuiltInFluidCount; ++f) names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
-  // A segment counts through known fluids' numbers, so its first
-  // MaxKnownFluids values hold every number it has.
-  for (const SweepSegment& segment : fluids.Segments())
-    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
-      if (const int32_t f = segment.At(k); IsKnownFluid(f))
-        names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
+  for (const int32_t f : DistinctFluids(fluids))
+    if (static_cast<size_t>(f) <= names.size()) names[static_cast<size_t>(f - 1)] = TrimmedFluidShortName(f);
   return names;
 }
 
@@ -684,18 +672,7 @@ py::tuple AddFluidTextOf(const py::bytes& text, const std::filesystem::path& pat
 }
 
 // The distinct fluids a fluid input chooses, by FluidIndex, in FluidIndex order.
-std::vector<int32_t> ChosenFluids(std::string_view text) {
-  std::vector<bool> chosen(static_cast<size_t>(KnownFluidCount()) + 1, false);
-  const SweepAxis fluids = ParseFluidText(text);
-  for (const SweepSegment& segment : fluids.Segments())
-    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
-      if (const int32_t f = segment.At(k); IsKnownFluid(f) && static_cast<size_t>(f) < chosen.size())
-        chosen[static_cast<size_t>(f)] = true;
-  std::vector<int32_t> out;
-  for (size_t f = 1; f < chosen.size(); ++f)
-    if (chosen[f]) out.push_back(static_cast<int32_t>(f));
-  return out;
-}
+std::vector<int32_t> ChosenFluids(std::string_view text) { return DistinctFluids(ParseFluidText(text)); }
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "report/DesignRows.h"
 
-#include <bitset>
+#include <algorithm>
 
 #include "report/FormatFixed.h"
+#include "report/RowColumns.h"
 
 namespace {
 
@@ -38,16 +39,12 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
 }
 
 int DesignTableFluidWidth(const DesignSearchResult& result) {
-  // Each fluid once, however many of its rows are ranked.
-  std::bitset<MaxKnownFluids + 1> seen;
-  SweepAxis fluids;
+  int width = ColumnOf(ColumnKind::Fluid).Width;
   for (const DesignCandidate& candidate : result.Ranked) {
     const int32_t fluid = CombinationAt(result.Space, candidate.SweepIndex).FluidIndex;
-    if (fluid < 0 || fluid > MaxKnownFluids || seen[static_cast<size_t>(fluid)]) continue;
-    seen.set(static_cast<size_t>(fluid));
-    fluids.Append(fluid);
+    width = std::max(width, static_cast<int>(TrimmedFluidShortName(fluid).size()));  // short names are ASCII
   }
-  return TableFluidWidth(fluids);
+  return width;
 }
 
 std::string DesignSummaryLine(const DesignSearchResult& r) {

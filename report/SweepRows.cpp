@@ -341,12 +341,8 @@ void AppendShortestNumber(std::string& out, double value) {
 
 int TableFluidWidth(const SweepAxis& fluids) {
   int width = ColumnOf(ColumnKind::Fluid).Width;
-  // A segment counts through known fluids' numbers, so its first
-  // MaxKnownFluids values hold every number it has.
-  for (const SweepSegment& segment : fluids.Segments())
-    for (uint64_t k = 0; k < std::min<uint64_t>(segment.Count, MaxKnownFluids); ++k)
-      if (IsKnownFluid(segment.At(k)))
-        width = std::max(width, static_cast<int>(DisplayWidth(TrimmedFluidShortName(segment.At(k)))));
+  for (const int32_t fluid : DistinctFluids(fluids))
+    width = std::max(width, static_cast<int>(DisplayWidth(TrimmedFluidShortName(fluid))));
   return width;
 }
 

@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -62,27 +61,6 @@ QString Sentence(const std::string& text) {
 // are those known at its first call: the tab reads the fluids from its boxes.
 const SweepInputs& WholeField() {
   static const SweepInputs field = WholeFieldInputs();
-  return field;
-}
-
-// What every search of the whole field computes before it looks at the
-// requirement (about 1.3 MB a fluid, 19 MB for the fourteen fluids of a
-// fresh installation), computed by the first search and kept: a keystroke
-// then costs only the requirement's own part of the search. A fluid loaded
-// later makes the next search compute it again for every fluid known then
-// (about as long as one search without it); a search still running keeps
-// the one it took. Searches find the same designs with it and without.
-std::shared_ptr<const DesignField> WholeDesignField() {
-  static std::mutex mutex;
-  static std::shared_ptr<const DesignField> field;
-  static uint64_t fluids = 0;
-  const std::lock_guard lock(mutex);
-  SweepInputs whole = WholeFieldInputs();
-  if (!field || fluids != whole.FluidIndices.Size()) {
-    field.reset();  // the old one's memory goes before the new one's is taken
-    field = std::make_shared<const DesignField>(whole);
-    fluids = whole.FluidIndices.Size();
-  }
   return field;
 }
 
@@ -147,7 +125,7 @@ DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
 }
 
 // The window starts without the tab's controls, plots and search (the
-// search's threads and the whole field's values, WholeDesignField), until
+// search's threads and the whole field's values, KeptWholeDesignField), until
 // the tab is first shown.
 void DesignTab::showEvent(QShowEvent* event) {
   Build();
@@ -426,7 +404,10 @@ void DesignTab::StartSearch() {
         DesignSearchOptions options;
         options.Top = TableRows;
         options.Cancel = cancel.get();
-        const std::shared_ptr<const DesignField> field = WholeDesignField();
+        // What every search of the whole field computes before the
+        // requirement, kept (15.3 MB for the fourteen fluids): a keystroke
+        // costs only the requirement's own part of the search.
+        const std::shared_ptr<const DesignField> field = KeptWholeDesignField();
         options.Field = field.get();
         outcome->Result = search(space, requirement, options);
         outcome->Rows.reserve(outcome->Result.Ranked.size());

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -439,10 +438,8 @@ val Properties(const std::string& fluid, const std::string& temperature) {
   }
   out.set("status", std::string(LookupStatus(fluidIndex, row)));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
-  const uint16_t known = KnownProperties(fluidIndex, row);
   for (const PropertyColumn& column : PropertyColumns()) {
-    const auto k = std::find(std::begin(PropertyMembers), std::end(PropertyMembers), column.Member) - std::begin(PropertyMembers);
-    if ((known >> k) & 1u)
+    if (IsPropertyKnown(fluidIndex, row, column.Member))
       out.set(std::string(column.Name), static_cast<double>(p.*column.Member * column.Factor));
     else
       out.set(std::string(column.Name), val::null());  // not in the fluid's file
@@ -615,21 +612,6 @@ DesignRequirement RequirementFrom(const val& request) {
   return r;
 }
 
-// What the whole field's searches compute before the requirement, kept
-// after the first one (about 18 bytes a combination), as the window keeps
-// it. The whole field spans every known fluid: once another is loaded, the
-// next search computes it again over them all (the old one freed first).
-const DesignField& WholeDesignField() {
-  static std::unique_ptr<DesignField> field;
-  static int32_t fluids = 0;
-  if (!field || fluids != KnownFluidCount()) {
-    field.reset();
-    fluids = KnownFluidCount();
-    field = std::make_unique<DesignField>(WholeFieldInputs(), 1);
-  }
-  return *field;
-}
-
 // The Design tab's search space: the ticked fluids and the table
 // temperatures from the lowest to the highest.
 SweepInputs TabSpace(const val& request) {
@@ -705,7 +687,10 @@ val DesignTabSearch(const val& request) {
     DesignSearchOptions options;
     options.Top = DesignTabTableRows;
     options.Threads = 1;
-    options.Field = &WholeDesignField();
+    // What the whole field's searches compute before the requirement, kept
+    // as the window keeps it (one thread: a page has no others).
+    const std::shared_ptr<const DesignField> field = KeptWholeDesignField(1);
+    options.Field = field.get();
     const DesignSearchResult result = SearchDesigns(space, requirement, options);
     if (result.Counts.Meeting == 0) {
       out.set("state", std::string("nothing"));
