@@ -19,6 +19,7 @@
 #include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
 #include "model/FieldUnits.h"
+#include "model/InputRanges.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"

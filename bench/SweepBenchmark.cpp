@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/InputRanges.h"
 #include "model/Sweep.h"
 #include "report/RowColumns.h"
 #include "report/SweepRows.h"

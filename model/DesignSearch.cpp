@@ -15,6 +15,7 @@
 #include "model/NumberChars.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
+#include "model/SprayRun.h"
 #include "model/SweepRunner.h"
 
 namespace {

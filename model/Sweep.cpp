@@ -10,6 +10,7 @@
 #include "model/ReportUnits.h"
 #include "model/SprayKernel.h"
 #include "model/WholeNumber.h"
+#include "model/WindowOperations.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/KnownFluids.h"
+#include "model/InputRanges.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/SweepAxis.h"

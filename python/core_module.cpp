@@ -33,6 +33,7 @@
 #include "model/CheckedReal.h"
 #include "model/DesignSearch.h"
 #include "model/FieldUnits.h"
+#include "model/InputRanges.h"
 #include "model/QuotedText.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"

@@ -1,5 +1,5 @@
 // Support for tests and benchmarks of model runs: a stand-in window that
-// records the operations a run calls (model/SprayRun.h has the one that draws
+// records the operations a run calls (model/WindowOperations.h has the one that draws
 // nothing), the field values a window would hand over, and a fresh state after
 // one run.
 #pragma once
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/KnownFluids.h"
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 
 class RecordingWindow : public WindowOperations {
  public:

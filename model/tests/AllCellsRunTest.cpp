@@ -10,7 +10,6 @@
 #include <string>
 
 #include "data/KnownFluids.h"
-#include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/testing/ModelTestSupport.h"
 

@@ -7,6 +7,7 @@
 #include "data/KnownFluids.h"
 #include "model/Correlations.h"
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 #include "model/testing/ModelTestSupport.h"
 #include "model/testing/ReferenceRuns.h"
 

@@ -13,6 +13,7 @@
 #include "model/DesignField.h"
 #include "model/DesignSearch.h"
 #include "model/SprayFormulas.h"
+#include "model/SprayRun.h"
 #include "model/Sweep.h"
 
 namespace {

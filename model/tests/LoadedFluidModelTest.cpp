@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "model/testing/ModelTestSupport.h"
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "model/ChartFootText.h"
 #include "model/CheckedReal.h"
+#include "model/FieldTexts.h"
+#include "model/InputRanges.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"

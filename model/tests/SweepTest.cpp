@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "model/CheckedReal.h"
+#include "model/InputRanges.h"
+#include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
 

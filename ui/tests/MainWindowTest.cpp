@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "data/FluidPropertyTables.h"
+#include "model/InputRanges.h"
+#include "model/SprayRun.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
 #include "ui/DesignTab.h"
