@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
 #include "model/DesignSearch.h"
 #include "model/FieldUnits.h"
@@ -108,9 +109,9 @@ std::string UsageText() {
     columns += column.Name;
     if (column.Kind == ColumnKind::Status) {
       columns += " (";
-      for (size_t i = 0; i < std::size(SweepRowStatuses); ++i)
-        columns += std::string(i == 0 ? "" : i + 1 == std::size(SweepRowStatuses) ? " or " : ", ") +
-                   std::string(SweepRowStatuses[i]);
+      for (size_t i = 0; i < std::size(ConditionStatuses); ++i)
+        columns += std::string(i == 0 ? "" : i + 1 == std::size(ConditionStatuses) ? " or " : ", ") +
+                   std::string(ConditionStatuses[i].Word);
       columns += ")";
     }
     if (column.Kind == ColumnKind::Fault) columns += " (the fault's text)";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/InputRanges.h"
 #include "model/Sweep.h"
 #include "report/RowColumns.h"
@@ -136,7 +137,7 @@ void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
           object[name] = row.Inputs.*c.Input;
           break;
         case ColumnKind::Status:
-          object[name] = row.Status;
+          object[name] = ConditionStatusWord(row.Status);
           break;
         case ColumnKind::Fault:
           object[name] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "data/ConditionStatus.h"
 #include "model/SweepRunner.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "data/ConditionStatus.h"
 #include "model/DesignField.h"
 #include "model/NumberChars.h"
 #include "model/SprayFormulas.h"

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/Sweep.h"
 
 // A fluid at a saturation temperature as entered, and what every combination

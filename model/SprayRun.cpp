@@ -1,19 +1,12 @@
 #include "model/SprayRun.h"
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/ChartFootText.h"
 #include "model/Correlations.h"
 #include "model/InputRanges.h"
 #include "model/ReportTime.h"
 #include "model/ReportUnits.h"
-
-std::string_view ConditionStatusText(ConditionStatus status) {
-  if (status == StatusPressureLimit) return "Pressure Limit (20 bar) Reached";
-  if (status == StatusFreeze) return "Freeze Limit Reached";
-  if (status == StatusTemperatureRange) return "Temperature out of range (-40 to 130 C)";
-  if (status == StatusNoData) return "No data at this temperature in the fluid file";
-  return "Select Fluid Conditions Here";
-}
 
 InputFields StartInputFields() {
   InputFields f;

@@ -4,18 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "data/FluidPropertyTables.h"
 #include "model/SprayState.h"
 #include "model/WindowOperations.h"
-
-// A temperature whose row lies outside the tables is refused with this
-// status, before any table is read.
-inline constexpr ConditionStatus StatusTemperatureRange = "Range";
-
-// The status panel's caption for a condition status.
-std::string_view ConditionStatusText(ConditionStatus status);
 
 // What the window hands over on an input change: each numeric field's integer
 // value, the fluid list position, and the texts as shown for the caption.

@@ -379,12 +379,6 @@ void Sweep::Run(uint64_t index, SweepRow& row) {
   EvaluateCombination(state_, combination, row);
 }
 
-uint8_t SweepStatusCode(ConditionStatus status) {
-  for (uint8_t i = 0; i < std::size(SweepRowStatuses); ++i)
-    if (status == SweepRowStatuses[i]) return i;
-  throw std::logic_error("unknown row status " + std::string(status));
-}
-
 namespace {
 
 constexpr double NotOkay = std::numeric_limits<double>::quiet_NaN();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/InputRanges.h"
 #include "model/SprayRun.h"
@@ -114,9 +115,6 @@ SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index);
 // std::out_of_range.
 InputFields FieldsOf(const SweepCombination& combination);
 
-// The status of a run that a floating-point fault ended.
-inline constexpr ConditionStatus StatusFault = "Fault";
-
 // The outcome of one combination. Results are in the units the report prints
 // them in, scaled exactly as the report scales them, and hold only when the
 // status is "Okay"; a refused or faulting row leaves them 0.
@@ -144,14 +142,6 @@ inline constexpr long double SweepRow::* SweepRowResults[] = {
     &SweepRow::ExitVelocity, &SweepRow::ExitWeber,      &SweepRow::ExitReynolds,     &SweepRow::MassFlow,
     &SweepRow::VolumeFlow,   &SweepRow::SauterDiameter, &SweepRow::MassFlux,         &SweepRow::VolumeFlux,
     &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux};
-
-// The statuses a row can have, numbered by their position here. NoData, a
-// row that a fluid file does not give, comes last, so that the others keep
-// the codes they had before fluids were loaded from files.
-inline constexpr ConditionStatus SweepRowStatuses[] = {StatusOkay, StatusPressureLimit, StatusFreeze,
-                                                       StatusTemperatureRange, StatusFault, StatusNoData};
-// A status's position in SweepRowStatuses; throws std::logic_error for another.
-uint8_t SweepStatusCode(ConditionStatus status);
 
 // Columns for rows [first, end) of a sweep, one element per row, each pointer
 // at the element of row `first`. Results are those of SweepRowResults, in its

@@ -3,7 +3,7 @@
 // command-line tool can stand in for it.
 #pragma once
 
-#include "data/FluidPropertyTables.h"
+#include "data/ConditionStatus.h"
 #include "model/SprayState.h"
 
 class WindowOperations {

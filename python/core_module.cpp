@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
@@ -183,10 +184,10 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   out["fluid"] = std::string(TrimmedFluidShortName(fluidIndex));
   out["temperature_C"] = celsius;
   if (!IsTableCell(fluidIndex, row)) {
-    out["status"] = std::string(StatusTemperatureRange);
+    out["status"] = std::string(ConditionStatusWord(StatusTemperatureRange));
     return out;
   }
-  out["status"] = std::string(LookupStatus(fluidIndex, row));
+  out["status"] = std::string(ConditionStatusWord(LookupStatus(fluidIndex, row)));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
   for (const PropertyColumn& column : PropertyColumns()) {
     const py::str name(std::string(column.Name));
@@ -415,7 +416,7 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
       tick);
 
   std::vector<std::string> fluidTexts = FluidColumnNames(in.FluidIndices), statusTexts;
-  for (const ConditionStatus status : SweepRowStatuses) statusTexts.emplace_back(status);
+  for (const ConditionStatusEntry& status : ConditionStatuses) statusTexts.emplace_back(status.Word);
   std::map<size_t, std::string> faultTexts;
   for (auto& share : faults)
     for (auto& [index, text] : share) faultTexts.emplace(static_cast<size_t>(index), std::move(text));
@@ -530,7 +531,7 @@ py::dict DesignColumns(const std::vector<DesignRow>& rows) {
         out[name] = NumberColumn<int32_t>(rows, [&](const DesignRow& r) { return r.Row.Inputs.*column.Input; });
         break;
       case ColumnKind::Status:
-        out[name] = ObjectArray(n, [&](size_t i) { return py::str(std::string(rows[i].Row.Status)); });
+        out[name] = ObjectArray(n, [&](size_t i) { return py::str(std::string(ConditionStatusWord(rows[i].Row.Status))); });
         break;
       case ColumnKind::Fault:
         out[name] = ObjectArray(n, [&](size_t i) { return py::str(rows[i].Row.FaultText); });
@@ -777,7 +778,7 @@ PYBIND11_MODULE(_core, m) {
     ranges[k.keyword] = py::make_tuple(RangeOf(k.input).Minimum, RangeOf(k.input).Maximum);
   m.attr("REQUIREMENT_RANGES") = ranges;
   std::vector<std::string> statuses;
-  for (const ConditionStatus status : SweepRowStatuses) statuses.emplace_back(status);
+  for (const ConditionStatusEntry& status : ConditionStatuses) statuses.emplace_back(status.Word);
   m.attr("STATUSES") = statuses;
   // Memory a design search holds for each design it keeps: its place in the
   // ranking and the full row made for it.
@@ -805,7 +806,7 @@ PYBIND11_MODULE(_core, m) {
         break;
       case ColumnKind::Status:
         result.def_property_readonly(
-            name.c_str(), [](const Evaluation& e) { return std::string(e.Row.Status); },
+            name.c_str(), [](const Evaluation& e) { return std::string(ConditionStatusWord(e.Row.Status)); },
             "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze', 'Range' or 'NoData' (a\n"
             "row a fluid file does not give).");
         result.def_property_readonly(
@@ -843,7 +844,7 @@ PYBIND11_MODULE(_core, m) {
     std::string text = "<spraycool.Result " + std::string(TrimmedFluidShortName(c.FluidIndex)) + " " +
                        std::to_string(c.TemperatureCelsius) + " C, " + std::to_string(c.DiameterMicrons) + " um, " +
                        std::to_string(c.PressureDropBar) + " bar, " + std::to_string(c.DistanceMillimetres) +
-                       " mm: " + std::string(e.Row.Status);
+                       " mm: " + std::string(ConditionStatusWord(e.Row.Status));
     if (e.Okay()) {
       std::string chf;
       AppendShortestNumber(chf, static_cast<double>(e.Row.CriticalHeatFlux));

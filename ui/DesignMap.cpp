@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
 #include "ui/ChartStyle.h"
 #include "ui/Contrast.h"

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include "data/ConditionStatus.h"
 #include "model/InputRanges.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"

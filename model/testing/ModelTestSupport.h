@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/SprayRun.h"
 #include "model/WindowOperations.h"
@@ -18,7 +19,7 @@ class RecordingWindow : public WindowOperations {
   void ClearChartSeries() override { calls.push_back("ClearChartSeries"); }
   void ClearReportBox() override { calls.push_back("ClearReportBox"); }
   void ShowConditionStatus(ConditionStatus status) override {
-    calls.push_back("ShowConditionStatus " + std::string(status));
+    calls.push_back("ShowConditionStatus " + std::string(ConditionStatusWord(status)));
   }
   void PlotBoilingCurve(const SprayState& state) override {
     calls.push_back("PlotBoilingCurve " + state.ChartFootText);

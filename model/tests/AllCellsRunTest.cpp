@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/SprayState.h"
 #include "model/testing/ModelTestSupport.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
 #include "model/DesignField.h"

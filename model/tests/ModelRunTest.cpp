@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/ChartFootText.h"
 #include "model/CheckedReal.h"
 #include "model/FieldTexts.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/CheckedReal.h"
 #include "model/InputRanges.h"
 #include "model/SprayRun.h"
@@ -467,7 +468,7 @@ TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
       ASSERT_EQ(diameter[i], row.Inputs.DiameterMicrons) << i;
       ASSERT_EQ(drop[i], row.Inputs.PressureDropBar) << i;
       ASSERT_EQ(distance[i], row.Inputs.DistanceMillimetres) << i;
-      ASSERT_EQ(SweepRowStatuses[status[i]], row.Status) << i;
+      ASSERT_EQ(status[i], SweepStatusCode(row.Status)) << i;
       const bool okay = row.Status == StatusOkay;
       ASSERT_EQ(points[i], okay ? row.CurvePoints : 0) << i;
       for (size_t k = 0; k < results.size(); ++k) {

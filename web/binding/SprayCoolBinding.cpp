@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
@@ -264,11 +265,7 @@ class RecordedWindow : public WindowOperations {
   void EnablePrintGraph() override {}
 };
 
-std::string StatusName(ConditionStatus status) {
-  for (const ConditionStatus s : SweepRowStatuses)
-    if (s == status) return std::string(s);
-  return std::string(status);
-}
+std::string StatusName(ConditionStatus status) { return std::string(ConditionStatusWord(status)); }
 
 // The window's state across input changes: the report after a refused run
 // still carries the last accepted run's results, as the desktop's does.
@@ -436,10 +433,10 @@ val Properties(const std::string& fluid, const std::string& temperature) {
   out.set("fluid", std::string(TrimmedFluidShortName(fluidIndex)));
   out.set("temperature_C", celsius);
   if (!IsTableCell(fluidIndex, row)) {
-    out.set("status", std::string(StatusTemperatureRange));
+    out.set("status", std::string(ConditionStatusWord(StatusTemperatureRange)));
     return out;
   }
-  out.set("status", std::string(LookupStatus(fluidIndex, row)));
+  out.set("status", std::string(ConditionStatusWord(LookupStatus(fluidIndex, row))));
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
   for (const PropertyColumn& column : PropertyColumns()) {
     if (IsPropertyKnown(fluidIndex, row, column.Member))
@@ -794,8 +791,7 @@ val Constants() {
   out.set("fileLineCount", FileLineCount);
   out.set("curveSlots", CurveSlots);
   val statuses = val::object();
-  for (const ConditionStatus s : SweepRowStatuses)
-    statuses.set(std::string(s), std::string(ConditionStatusText(s)));
+  for (const ConditionStatusEntry& s : ConditionStatuses) statuses.set(std::string(s.Word), std::string(s.Caption));
   out.set("statusTexts", statuses);
   out.set("startStatusText", std::string(ConditionStatusText(StatusOkay)));
   // A fluid file's largest size: the page reads one byte more of a file, so
