@@ -72,9 +72,10 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
   RunOnThreads(static_cast<unsigned>(std::min<size_t>(ThreadCount(threads), cells_.size())), work);
 }
 
-bool DesignField::Covers(const SweepValues& space) const {
-  return space.PressureDrops == pressureDrops_ && space.Distances == distances_ && AllAmong(space.Fluids, fluids_) &&
-         AllAmong(space.Temperatures, temperatures_) && AllAmong(space.Diameters, diameters_);
+bool DesignField::Covers(const SweepInputs& space) const {
+  return space.PressureDrops == pressureDrops_ && space.Distances == distances_ &&
+         AllAmong(space.FluidIndices, fluids_) && AllAmong(space.Temperatures, temperatures_) &&
+         AllAmong(space.Diameters, diameters_);
 }
 
 size_t DesignField::CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const {

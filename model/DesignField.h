@@ -36,7 +36,7 @@ class DesignField {
   };
 
   // True when a search of `space` can read all it needs from the field.
-  bool Covers(const SweepValues& space) const;
+  bool Covers(const SweepInputs& space) const;
   // The cell of a fluid and temperature of the field.
   const KernelCell& Cell(int32_t fluidIndex, int32_t temperatureCelsius) const;
   // The values of a fluid, temperature and diameter of the field. Throws

@@ -142,7 +142,7 @@ struct SharedFront {
 };
 
 struct SearchSpace {
-  SweepValues values;
+  SweepInputs values;
   const DesignField* field = nullptr;  // when it covers the values
   uint64_t pairs = 0;    // pressure drops x distances
   uint64_t perCell = 0;  // diameters x pairs
@@ -212,7 +212,7 @@ struct CellProgress {
 
 void SearchCells(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
                  std::atomic<size_t>& nextCell, SharedFront& front, SearchShare& share) {
-  const SweepValues& v = space.values;
+  const SweepInputs& v = space.values;
   SprayKernel kernel;
   // A nozzle and pressure drop give one pump power for every distance: those
   // meeting designs, next to each other, are compared among themselves first
@@ -226,7 +226,8 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
     if (c >= space.cells) break;
     const CellProgress done{options.Progress, space.perCell};
-    const int32_t fluid = v.Fluids[c / v.Temperatures.Size()], temperature = v.Temperatures[c % v.Temperatures.Size()];
+    const int32_t fluid = v.FluidIndices[c / v.Temperatures.Size()];
+    const int32_t temperature = v.Temperatures[c % v.Temperatures.Size()];
     const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
     const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
     if (cell.Status != StatusOkay) continue;
@@ -438,14 +439,14 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   if (*count == 0) return result;
 
   SearchSpace space;
-  space.values = ValuesOf(inputs);
-  for (const int32_t fluid : space.values.Fluids)
+  space.values = inputs;
+  for (const int32_t fluid : space.values.FluidIndices)
     if (!IsKnownFluid(fluid))
       throw std::out_of_range("fluid index " + std::to_string(fluid) + " outside 1.." +
                               std::to_string(KnownFluidCount()));
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
-  space.cells = space.values.Fluids.Size() * space.values.Temperatures.Size();
+  space.cells = space.values.FluidIndices.Size() * space.values.Temperatures.Size();
   if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
 
@@ -548,12 +549,12 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
     throw std::invalid_argument(problem);
   CheckSweepInputs(space);
   if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
-  const SweepValues v = ValuesOf(space);
+  const SweepInputs& v = space;
   const uint64_t pairs = v.PressureDrops.Size() * v.Distances.Size();
   SprayKernel kernel;
   DesignRow out;
   uint64_t index = 0;
-  for (const int32_t fluid : v.Fluids)
+  for (const int32_t fluid : v.FluidIndices)
     for (const int32_t temperature : v.Temperatures) {
       const KernelCell cell = MakeKernelCell(fluid, temperature);
       const KernelDesignTest test = TestAt(requirement, cell);

@@ -154,10 +154,6 @@ SweepInputs WholeFieldInputs() {
   return in;
 }
 
-SweepValues ValuesOf(const SweepInputs& in) {
-  return {in.FluidIndices, in.Temperatures, in.Diameters, in.PressureDrops, in.Distances};
-}
-
 bool IsSweep(const SweepInputs& in) {
   return in.FluidIndices.Size() > 1 || in.Temperatures.Size() > 1 || in.Diameters.Size() > 1 ||
          in.PressureDrops.Size() > 1 || in.Distances.Size() > 1;

@@ -63,13 +63,6 @@ std::vector<int32_t> DistinctFluids(const SweepAxis& fluids);
 // -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
 SweepInputs WholeFieldInputs();
 
-// The values of each input, for code that walks the combinations axis by
-// axis; a copy of the segments, not of every value.
-struct SweepValues {
-  SweepAxis Fluids, Temperatures, Diameters, PressureDrops, Distances;
-};
-SweepValues ValuesOf(const SweepInputs& inputs);
-
 // The five inputs of a sweep, in its order.
 enum class SweepInput { Fluid, Temperature, Diameter, PressureDrop, Distance };
 

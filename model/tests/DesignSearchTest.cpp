@@ -766,9 +766,9 @@ TEST(DesignField, SearchesFindWhatTheyFindWithout) {
   SweepInputs outside = WholeFieldInputs();
   outside.FluidIndices = {7};
   outside.PressureDrops = {2, 4};
-  EXPECT_TRUE(field.Covers(ValuesOf(WholeFieldInputs())));
-  EXPECT_TRUE(field.Covers(ValuesOf(inside)));
-  EXPECT_FALSE(field.Covers(ValuesOf(outside)));
+  EXPECT_TRUE(field.Covers(WholeFieldInputs()));
+  EXPECT_TRUE(field.Covers(inside));
+  EXPECT_FALSE(field.Covers(outside));
   const std::pair<const char*, DesignRequirement> requirements[] = {
       {"200 W/cm^2", Requirement(200)},
       {"60 C wall, factor 1.5", Requirement(50, 1.5, WallLimit::MaxTemperature, 60)},
