@@ -18,6 +18,7 @@
 #include "app/SystemRegionalSettings.h"
 #include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/FieldUnits.h"
 #include "model/InputRanges.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/DesignField.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 
 namespace {

@@ -38,6 +38,7 @@
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
 #include "model/DesignField.h"
+#include "model/DesignSearch.h"
 #include "model/SprayRun.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"

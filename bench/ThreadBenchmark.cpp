@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/DesignField.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"

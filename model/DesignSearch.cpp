@@ -1,10 +1,6 @@
 #include "model/DesignSearch.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -13,7 +9,6 @@
 
 #include "data/ConditionStatus.h"
 #include "model/DesignField.h"
-#include "model/NumberChars.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
 #include "model/SprayRun.h"
@@ -21,30 +16,9 @@
 
 namespace {
 
-std::string Number(double value) {
-  char buffer[32];
-  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 // The requirement as the kernel tests it for a cell's saturation temperature.
 KernelDesignTest TestAt(const DesignRequirement& r, const KernelCell& cell) {
   return {r.HeatFlux, r.SafetyFactor, AllowedSuperheat(r, cell.TemperatureCelsius)};
-}
-
-// Doubles as integers in their order, -0 and +0 alike: the next double up
-// is the next integer.
-int64_t Ordered(double value) {
-  int64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
-}
-
-double FromOrdered(int64_t ordered) {
-  const int64_t bits = ordered < 0 ? std::numeric_limits<int64_t>::min() - ordered : ordered;
-  double value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
 }
 
 // The design quantities of kernel pair i; false when a value the search uses
@@ -60,67 +34,6 @@ bool QuantitiesOf(const SprayKernel& k, size_t i, DesignQuantities& d) {
   d.MeetsMargin = (flags & KernelMeetsMargin) != 0;
   d.MeetsWall = (flags & KernelMeetsWall) != 0;
   return (flags & KernelFinite) != 0;
-}
-
-// Working memory of MarkParetoFront, kept from one call to the next.
-struct ParetoScratch {
-  struct Point {
-    double power, superheat, margin;
-    uint32_t at;    // position in the candidates
-    uint32_t step;  // 1 + the number of smaller superheats among the candidates
-  };
-  std::vector<Point> points;
-  std::vector<double> best;  // a Fenwick tree of the largest margin up to a superheat step
-};
-
-// Marks the designs no other one beats. In order of power, each design is
-// compared with those of lower power through the tree, which gives the
-// largest margin among them at a superheat of at most its own; designs of
-// equal power are compared among themselves.
-void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
-  using Point = ParetoScratch::Point;
-  std::vector<Point>& points = scratch.points;
-  points.resize(c.size());
-  for (size_t i = 0; i < c.size(); ++i)
-    points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, static_cast<uint32_t>(i), 0};
-  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.superheat < b.superheat; });
-  uint32_t steps = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (i == 0 || points[i].superheat != points[i - 1].superheat) ++steps;
-    points[i].step = steps;
-  }
-  // Power up, then superheat up, then margin down.
-  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-    if (a.power != b.power) return a.power < b.power;
-    if (a.step != b.step) return a.step < b.step;
-    return a.margin > b.margin;
-  });
-  std::vector<double>& best = scratch.best;
-  best.assign(steps + 1, -INFINITY);
-  for (size_t i = 0; i < points.size();) {
-    size_t j = i;
-    while (j < points.size() && points[j].power == points[i].power) ++j;
-    // Equal power: a design is beaten by one of lower superheat and at least
-    // its margin, or of equal superheat and more margin. The group is in
-    // superheat order, the largest margin first within a superheat.
-    double bestBefore = -INFINITY, runBest = -INFINITY;
-    uint32_t runStep = 0;
-    for (size_t k = i; k < j; ++k) {
-      const Point& p = points[k];
-      if (p.step != runStep) {
-        bestBefore = std::max(bestBefore, runBest);
-        runStep = p.step;
-        runBest = p.margin;
-      }
-      double lowerPower = -INFINITY;
-      for (uint32_t at = p.step; at > 0; at &= at - 1) lowerPower = std::max(lowerPower, best[at]);
-      c[p.at].Pareto = lowerPower < p.margin && bestBefore < p.margin && !(runBest > p.margin);
-    }
-    for (size_t k = i; k < j; ++k)
-      for (uint32_t at = points[k].step; at <= steps; at += at & (~at + 1))
-        best[at] = std::max(best[at], points[k].margin);
-    i = j;
-  }
 }
 
 // What one thread of a search gathers: its counts, the best Top designs of
@@ -296,107 +209,6 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
 
 }  // namespace
 
-SettingRange RangeOf(DesignInput input) {
-  switch (input) {
-    case DesignInput::HeatFlux:
-      return HeatFluxRange;
-    case DesignInput::MaxSuperheat:
-      return MaxSuperheatRange;
-    case DesignInput::MaxWallTemperature:
-      return MaxWallTemperatureRange;
-    case DesignInput::SafetyFactor:
-      return SafetyFactorRange;
-    default:
-      throw std::invalid_argument("a list input has no range");
-  }
-}
-
-std::string RangeText(const SettingRange& range) {
-  const auto text = [](double value) {
-    char buffer[400];
-    const auto result = ShortestFixedChars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-  };
-  return text(range.Minimum) + ".." + text(range.Maximum);
-}
-
-SettingField SettingFieldOf(DesignInput input) {
-  const DesignRequirement start;
-  const SettingRange range = RangeOf(input);
-  switch (input) {
-    case DesignInput::HeatFlux:
-      return {range, 10, 2, start.HeatFlux};
-    case DesignInput::SafetyFactor:
-      return {range, 0.1, 2, start.SafetyFactor};
-    default:  // the wall limit's superheat or temperature
-      return {range, 1, 1, start.LimitValue};
-  }
-}
-
-std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& r) {
-  const DesignInput limit =
-      r.Limit == WallLimit::MaxSuperheat ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature;
-  for (const auto& [input, value] : {std::pair{DesignInput::HeatFlux, r.HeatFlux}, std::pair{limit, r.LimitValue},
-                                     std::pair{DesignInput::SafetyFactor, r.SafetyFactor}})
-    if (!RangeOf(input).Holds(value)) return DesignProblem{input};
-  return std::nullopt;
-}
-
-std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirement, const SweepInputs& space) {
-  if (std::optional<DesignProblem> problem = FindRequirementProblem(requirement)) return problem;
-  const std::optional<SweepInputProblem> list = FindSweepInputProblem(space);
-  if (!list) return std::nullopt;
-  // The space's inputs follow the requirement's in the sweep's order.
-  static_assert(int(DesignInput::Temperatures) - int(DesignInput::Fluids) == int(SweepInput::Temperature) &&
-                int(DesignInput::Distances) - int(DesignInput::Fluids) == int(SweepInput::Distance));
-  const auto input = static_cast<DesignInput>(static_cast<int>(DesignInput::Fluids) + static_cast<int>(list->Input));
-  return DesignProblem{input, list->FluidOutside, list->Fluid};
-}
-
-std::string RequirementProblem(const DesignRequirement& r) {
-  const std::optional<DesignProblem> problem = FindRequirementProblem(r);
-  if (!problem) return {};
-  const std::string range = RangeText(RangeOf(problem->Input));
-  switch (problem->Input) {
-    case DesignInput::HeatFlux:
-      return "the heat flux must be a number in " + range + " W/cm^2";
-    case DesignInput::MaxSuperheat:
-      return "the maximum wall superheat must be a number in " + range + " C";
-    case DesignInput::MaxWallTemperature:
-      return "the maximum wall temperature must be a number in " + range + " C";
-    default:
-      return "the safety factor must be a number in " + range;
-  }
-}
-
-double AllowedSuperheat(const DesignRequirement& r, double saturationTemp) {
-  if (r.Limit == WallLimit::MaxSuperheat) return r.LimitValue;
-  const double limit = r.LimitValue;
-  const double near = limit - saturationTemp;
-  if (!std::isfinite(near)) return near;
-  // The largest superheat s with saturationTemp + s <= limit, as doubles add:
-  // the sum grows with s, so a bisection over the doubles around limit -
-  // saturationTemp finds it, whatever rounding the sums take.
-  // Limit - saturationTemp is off by a rounding of the two at most: a sum
-  // within the limit and one past it lie this far either side.
-  const double reach = 1 + (std::fabs(limit) + std::fabs(saturationTemp)) * 0x1p-50;
-  int64_t low = Ordered(near - reach), high = Ordered(near + reach);
-  while (high - low > 1) {
-    const int64_t middle = low + (high - low) / 2;
-    if (saturationTemp + FromOrdered(middle) <= limit)
-      low = middle;
-    else
-      high = middle;
-  }
-  return FromOrdered(low);
-}
-
-std::string RequirementText(const DesignRequirement& r) {
-  std::string text = Number(r.HeatFlux) + " W/cm^2 at a wall ";
-  text += r.Limit == WallLimit::MaxSuperheat ? "superheat of at most " : "temperature of at most ";
-  return text + Number(r.LimitValue) + " C, CHF safety factor " + Number(r.SafetyFactor);
-}
-
 bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank rank) {
   switch (rank) {
     case DesignRank::PumpPower:
@@ -414,11 +226,6 @@ bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank 
   if (a.ChfMargin != b.ChfMargin) return a.ChfMargin > b.ChfMargin;
   if (a.OperatingSuperheat != b.OperatingSuperheat) return a.OperatingSuperheat < b.OperatingSuperheat;
   return a.SweepIndex < b.SweepIndex;
-}
-
-void MarkParetoFront(std::span<DesignCandidate> c) {
-  ParetoScratch scratch;
-  MarkParetoFront(c, scratch);
 }
 
 DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,

@@ -35,7 +35,7 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius);
 struct KernelDesignTest {
   double HeatFlux = 0;          // W/cm^2
   double SafetyFactor = 1;      // margin >= this
-  double AllowedSuperheat = 0;  // dT_op <= this (model/DesignSearch.h gives it)
+  double AllowedSuperheat = 0;  // dT_op <= this (model/DesignRequirement.h gives it)
 };
 // Bits of DesignFlags.
 inline constexpr uint8_t KernelFinite = 1, KernelMeetsMargin = 2, KernelMeetsWall = 4;

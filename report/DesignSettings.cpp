@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/DesignRequirement.h"
 #include "model/NumberChars.h"
 #include "model/QuotedText.h"
 

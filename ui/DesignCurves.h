@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 
 class DesignCurves : public QCustomPlot {

@@ -8,6 +8,7 @@
 
 #include <qcustomplot.h>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 
 class DesignMap : public QCustomPlot {

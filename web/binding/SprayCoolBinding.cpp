@@ -27,6 +27,7 @@
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
 #include "model/DesignField.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/FieldTexts.h"
 #include "model/FieldUnits.h"
