@@ -303,7 +303,7 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     }
     for (size_t i = 0; i < std::size(NumericOptions); ++i)
       if (name == NumericOptions[i].name) {
-        o.inputs.*NumericOptions[i].values = ParseFieldValues(text, NumericOptions[i].range, NumericOptions[i].unit);
+        o.inputs.*NumericOptions[i].values = ParseInputValues(text, NumericOptions[i].range, NumericOptions[i].unit);
         o.inputGiven[i + 1] = true;
         return;
       }
@@ -395,7 +395,7 @@ Options Parse(const std::vector<std::string_view>& args) {
     throw UsageProblem{o.design.given.front() + " applies to --design only"};
   if (o.design.on) {
     // Inputs not given span their whole field.
-    const SweepInputs field = WholeFieldInputs();
+    const SweepInputs field = WholeSearchSpace();
     if (!o.inputGiven[0]) o.inputs.FluidIndices = field.FluidIndices;
     for (size_t i = 0; i < std::size(NumericOptions); ++i)
       if (!o.inputGiven[i + 1]) o.inputs.*NumericOptions[i].values = field.*NumericOptions[i].values;

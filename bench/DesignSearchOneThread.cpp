@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 
@@ -26,15 +26,15 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-  const SweepInputs field = WholeFieldInputs();
+  const SweepInputs field = WholeSearchSpace();
   DesignSearchOptions options;
   options.Top = 200;
   options.Threads = 1;
   std::vector<double> first, later;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    const DesignField kept(field, 1);
-    options.Field = &kept;
+    const DesignGridCache kept(field, 1);
+    options.GridCache = &kept;
     const DesignSearchResult result = SearchDesigns(field, DesignRequirement{}, options);
     first.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
     for (int k = 0; k < 5; ++k) {

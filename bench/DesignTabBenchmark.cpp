@@ -37,7 +37,7 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignSearch.h"
 #include "model/SprayRun.h"
 #include "ui/DesignCurves.h"
@@ -189,11 +189,11 @@ int main(int argc, char** argv) {
   }
   const double cyclesPerKey = static_cast<double>(cycles.cycles - cyclesBefore) / keystrokes;
   // The search alone, as the tab runs it (the whole field's values kept), for comparison.
-  const DesignField field(WholeFieldInputs());
+  const DesignGridCache field(WholeSearchSpace());
   for (int i = 0; i < 20; ++i) {
     DesignSearchOptions options;
     options.Top = DesignTab::TableRows;
-    options.Field = &field;
+    options.GridCache = &field;
     clock.start();
     const DesignSearchResult result = SearchDesigns(tab.SearchSpace(), tab.Requirement(), options);
     for (size_t place = 0; place < result.Ranked.size(); ++place) (void)RankedRow(result, place);

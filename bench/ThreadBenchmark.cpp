@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/Sweep.h"
@@ -53,7 +53,7 @@ void Compare(const char* name, int rounds, const std::function<double(unsigned t
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   std::printf("%u cores; %d runs each way\n", ThreadCount(0), rounds);
-  const SweepInputs field = WholeFieldInputs();
+  const SweepInputs field = WholeSearchSpace();
   const Sweep sweep(field, SweepPrecision::Double);
   const size_t n = static_cast<size_t>(sweep.Count());
 
@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
     return Milliseconds(Clock::now() - start);
   });
 
-  const DesignField kept(field);
+  const DesignGridCache kept(field);
   Compare("design search on the kept field (Design tab key)", rounds * 4, [&](unsigned threads) {
     const Clock::time_point start = Clock::now();
     DesignSearchOptions options;
     options.Threads = threads;
-    options.Field = &kept;
+    options.GridCache = &kept;
     const DesignSearchResult result = SearchDesigns(field, requirement, options);
     if (result.Counts.Meeting == 0) std::abort();
     return Milliseconds(Clock::now() - start);

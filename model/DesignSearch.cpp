@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "data/ConditionStatus.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
 #include "model/SprayRun.h"
@@ -56,7 +56,7 @@ struct SharedFront {
 
 struct SearchSpace {
   SweepInputs values;
-  const DesignField* field = nullptr;  // when it covers the values
+  const DesignGridCache* gridCache = nullptr;  // when it covers the values
   uint64_t pairs = 0;    // pressure drops x distances
   uint64_t perCell = 0;  // diameters x pairs
   size_t cells = 0;      // fluids x temperatures
@@ -141,20 +141,21 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     const CellProgress done{options.Progress, space.perCell};
     const int32_t fluid = v.FluidIndices[c / v.Temperatures.Size()];
     const int32_t temperature = v.Temperatures[c % v.Temperatures.Size()];
-    const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
-    const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
+    const KernelCell madeCell = space.gridCache ? KernelCell{} : MakeKernelCell(fluid, temperature);
+    const KernelCell& cell = space.gridCache ? space.gridCache->Cell(fluid, temperature) : madeCell;
     if (cell.Status != StatusOkay) continue;
     const KernelDesignTest test = TestAt(r, cell);
     const uint64_t cellBase = c * space.perCell;
     local.clear();
     for (size_t di = 0; di < v.Diameters.Size(); ++di) {
-      const DesignField::Block kept = space.field ? space.field->At(fluid, temperature, v.Diameters[di]) : DesignField::Block{};
+      const DesignGridCache::Block kept =
+          space.gridCache ? space.gridCache->At(fluid, temperature, v.Diameters[di]) : DesignGridCache::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
         // Checked for every kernel block, so that a search stops within
         // microseconds however long its lists are.
         if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
         const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
-        if (space.field)
+        if (space.gridCache)
           kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.FluxAt1C + first, kept.Chf + first,
                            kept.Flow, kept.Power, test);
         else
@@ -254,7 +255,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
   space.cells = space.values.FluidIndices.Size() * space.values.Temperatures.Size();
-  if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
+  if (options.GridCache && options.GridCache->Covers(space.values)) space.gridCache = options.GridCache;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
 
   const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));

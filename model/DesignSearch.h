@@ -29,7 +29,7 @@
 #include "model/ParetoFront.h"
 #include "model/Sweep.h"
 
-class DesignField;
+class DesignGridCache;
 
 // The derived quantities of one accepted combination.
 struct DesignQuantities {
@@ -86,8 +86,8 @@ struct DesignSearchOptions {
   // search goes (a progress bar reads it).
   std::atomic<uint64_t>* Progress = nullptr;
   // Values kept from the inputs, read where the field covers the space (see
-  // model/DesignField.h); the results are the same with and without.
-  const DesignField* Field = nullptr;
+  // model/DesignGridCache.h); the results are the same with and without.
+  const DesignGridCache* GridCache = nullptr;
 };
 
 struct DesignSearchResult {

@@ -55,7 +55,7 @@ class SprayKernel {
            const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design);
 
   // The design quantities and flags of pairs [first, end) at `design` from
-  // values a Run computed before (a DesignField keeps them): the flux at 1 C
+  // values a Run computed before (a DesignGridCache keeps them): the flux at 1 C
   // (W/cm^2) and the CHF per pair, pointers at pair `first`'s; the volume flow
   // and the pump power per pressure drop, pointers at the first pressure
   // drop's. Every value Run gives of these is given exactly; FluxAt1C,

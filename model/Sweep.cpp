@@ -84,7 +84,7 @@ void AppendRange(SweepAxis& values, std::string_view item, std::string_view text
 
 }  // namespace
 
-SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit) {
+SweepAxis ParseInputValues(std::string_view text, const NumericFieldRange& range, std::string_view unit) {
   SweepAxis values;
   for (const std::string_view item : Split(text, ',')) {
     if (item.find(':') != std::string_view::npos)
@@ -140,7 +140,7 @@ std::vector<int32_t> DistinctFluids(const SweepAxis& fluids) {
   return out;
 }
 
-SweepInputs WholeFieldInputs() {
+SweepInputs WholeSearchSpace() {
   const auto every = [](const NumericFieldRange& range) {
     const auto count = static_cast<uint64_t>((range.Maximum - range.Minimum) / range.Increment + 1);
     return SweepAxis::FromSegments({{range.Minimum, range.Increment, count}});

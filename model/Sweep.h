@@ -36,7 +36,7 @@ class SweepValueError : public std::invalid_argument {
 // negative step counts down). A list may hold ranges among its values. Every
 // value lies within `range`; `unit` names it in the messages. A range becomes
 // one segment, whatever the number of its values.
-SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
+SweepAxis ParseInputValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
 
 // Fluids as FluidIndex values: a comma list of the known fluids' numbers and
 // short names (for the nine built-in ones, also the first words of their
@@ -61,7 +61,7 @@ std::vector<int32_t> DistinctFluids(const SweepAxis& fluids);
 
 // Every value of each input's field, by its arrow step: every known fluid,
 // -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
-SweepInputs WholeFieldInputs();
+SweepInputs WholeSearchSpace();
 
 // The five inputs of a sweep, in its order.
 enum class SweepInput { Fluid, Temperature, Diameter, PressureDrop, Distance };

@@ -83,7 +83,7 @@ py::str PathText(std::string_view text) {
 
 SweepAxis ParseNumeric(const NumericInput& input, std::string_view text) {
   try {
-    return ParseFieldValues(text, input.range, input.unit);
+    return ParseInputValues(text, input.range, input.unit);
   } catch (const SweepValueError& error) {
     throw py::value_error(std::string(input.keyword) + " " + error.what());
   }
@@ -568,7 +568,7 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
                 std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
                 std::optional<std::string_view> diameter, std::optional<std::string_view> pressureDrop,
                 std::optional<std::string_view> distance, unsigned threads, const py::object& progress) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   if (fluid) space.FluidIndices = ParseFluidText(*fluid);
   if (temperature) space.Temperatures = ParseNumeric(TemperatureInput, *temperature);
   if (diameter) space.Diameters = ParseNumeric(DiameterInput, *diameter);
@@ -747,7 +747,7 @@ PYBIND11_MODULE(_core, m) {
                                 std::optional<std::string_view> diameter,
                                 std::optional<std::string_view> pressureDrop,
                                 std::optional<std::string_view> distance) {
-    SweepInputs in = WholeFieldInputs();
+    SweepInputs in = WholeSearchSpace();
     if (fluid) in.FluidIndices = ParseFluidText(*fluid);
     if (temperature) in.Temperatures = ParseNumeric(TemperatureInput, *temperature);
     if (diameter) in.Diameters = ParseNumeric(DiameterInput, *diameter);

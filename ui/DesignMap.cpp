@@ -18,8 +18,8 @@ namespace {
 // steps. Only these two axes are read; the fluid, temperature and distance
 // are the design's own (ShowDesign), so a fluid loaded after the first call
 // is drawn as any other.
-const SweepInputs& NozzleField() {
-  static const SweepInputs field = WholeFieldInputs();
+const SweepInputs& NozzleGrid() {
+  static const SweepInputs field = WholeSearchSpace();
   return field;
 }
 
@@ -55,8 +55,8 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   // window's next paint cycle, with the rest of the tab, instead of painting
   // and flushing the window at once.
   setPlottingHint(QCP::phImmediateRefresh, false);
-  const SweepAxis& diameters = NozzleField().Diameters;
-  const SweepAxis& drops = NozzleField().PressureDrops;
+  const SweepAxis& diameters = NozzleGrid().Diameters;
+  const SweepAxis& drops = NozzleGrid().PressureDrops;
 
   title_ = new QCPTextElement(this, QStringLiteral("CHF margin"), ChartFont(TextPixels, true));
   plotLayout()->insertRow(0);
@@ -117,8 +117,8 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
 }
 
 bool DesignMap::CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const {
-  const SweepAxis& diameters = NozzleField().Diameters;
-  const SweepAxis& drops = NozzleField().PressureDrops;
+  const SweepAxis& diameters = NozzleGrid().Diameters;
+  const SweepAxis& drops = NozzleGrid().PressureDrops;
   const auto d = std::find(diameters.begin(), diameters.end(), diameterMicrons);
   const auto p = std::find(drops.begin(), drops.end(), pressureDropBar);
   if (d == diameters.end() || p == drops.end()) return false;
@@ -146,7 +146,7 @@ QString DesignMap::TitleText() const { return title_->text(); }
 
 void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& requirement) {
   const SweepCombination& c = design.Row.Inputs;
-  SweepInputs space = NozzleField();
+  SweepInputs space = NozzleGrid();
   space.FluidIndices = {c.FluidIndex};
   space.Temperatures = {c.TemperatureCelsius};
   space.Distances = {c.DistanceMillimetres};

@@ -30,7 +30,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "report/DesignRows.h"
 #include "report/DesignTabTexts.h"
 #include "ui/CellGridLayout.h"
@@ -59,8 +59,8 @@ QString Sentence(const std::string& text) {
 
 // The field's temperatures and nozzle axes, which never change. Its fluids
 // are those known at its first call: the tab reads the fluids from its boxes.
-const SweepInputs& WholeField() {
-  static const SweepInputs field = WholeFieldInputs();
+const SweepInputs& WholeSpace() {
+  static const SweepInputs field = WholeSearchSpace();
   return field;
 }
 
@@ -90,7 +90,7 @@ QDoubleSpinBox* CreateDoubleField(DesignInput input) {
 
 QSpinBox* CreateTemperatureField(int value) {
   auto* field = new QSpinBox;
-  const SweepAxis& temperatures = WholeField().Temperatures;
+  const SweepAxis& temperatures = WholeSpace().Temperatures;
   field->setRange(temperatures.Front(), temperatures.Back());
   field->setSingleStep(temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1);
   field->setValue(value);
@@ -125,7 +125,7 @@ DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
 }
 
 // The window starts without the tab's controls, plots and search (the
-// search's threads and the whole field's values, KeptWholeDesignField), until
+// search's threads and the whole field's values, KeptWholeDesignGridCache), until
 // the tab is first shown.
 void DesignTab::showEvent(QShowEvent* event) {
   Build();
@@ -159,8 +159,8 @@ void DesignTab::CreateControls() {
   // Every known fluid is searched at first, as the command line's search does.
   fluidGrid_ = new CellGridLayout(12, 4);
   while (fluidBoxes.size() < static_cast<size_t>(KnownFluidCount())) AddFluidBox();
-  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.Front());
-  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.Back());
+  fromTemperatureField = CreateTemperatureField(WholeSpace().Temperatures.Front());
+  toTemperatureField = CreateTemperatureField(WholeSpace().Temperatures.Back());
 
   // The busy bar sits in a holder of its own size without a layout, so that
   // showing and hiding it asks the page for no new layout: in a tab widget
@@ -373,13 +373,13 @@ DesignRequirement DesignTab::Requirement() const {
 }
 
 SweepInputs DesignTab::SearchSpace() const {
-  SweepInputs space = WholeField();
+  SweepInputs space = WholeSpace();
   space.FluidIndices = SweepAxis();
   for (size_t i = 0; i < fluidBoxes.size(); ++i)
     if (fluidBoxes[i]->isChecked()) space.FluidIndices.Append(static_cast<int32_t>(i + 1));
   const int from = fromTemperatureField->value(), to = toTemperatureField->value();
   SweepAxis temperatures;
-  for (const int32_t t : WholeField().Temperatures)
+  for (const int32_t t : WholeSpace().Temperatures)
     if (t >= from && t <= to) temperatures.Append(t);
   space.Temperatures = std::move(temperatures);
   return space;
@@ -407,8 +407,8 @@ void DesignTab::StartSearch() {
         // What every search of the whole field computes before the
         // requirement, kept (15.3 MB for the fourteen fluids): a keystroke
         // costs only the requirement's own part of the search.
-        const std::shared_ptr<const DesignField> field = KeptWholeDesignField();
-        options.Field = field.get();
+        const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache();
+        options.GridCache = field.get();
         outcome->Result = search(space, requirement, options);
         outcome->Rows.reserve(outcome->Result.Ranked.size());
         for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)

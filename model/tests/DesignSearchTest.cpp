@@ -11,7 +11,7 @@
 #include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/ParetoFront.h"
@@ -471,7 +471,7 @@ const char* RankName(DesignRank rank) {
 // figures, and its nearest miss are those of the README's rule applied to the
 // designs one by one.
 TEST(DesignSearch, FindsWhatTheReadmesRuleFindsOneByOne) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = {6, 7, 9};  // R134a, Water, NH3
   space.Temperatures = {-40, 0, 30, 90};
   const std::vector<ModelRun> runs = RunEachCombination(space);
@@ -554,7 +554,7 @@ TEST(DesignSearch, FindsWhatTheReadmesRuleFindsOneByOne) {
 
 // All at once, each design's figures as one by one.
 TEST(DesignSearch, AllAtOnceGivesWhatOneByOneGives) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = {6, 7, 9};  // R134a, Water, NH3
   space.Temperatures = {-40, 0, 30, 90};
   const DesignRequirement requirement = Requirement(150, 1.2);
@@ -583,7 +583,7 @@ TEST(DesignSearch, NothingAcceptedAndCancelled) {
   const std::atomic<bool> cancel{true};
   DesignSearchOptions options;
   options.Cancel = &cancel;
-  const DesignSearchResult cancelled = SearchDesigns(WholeFieldInputs(), Requirement(20), options);
+  const DesignSearchResult cancelled = SearchDesigns(WholeSearchSpace(), Requirement(20), options);
   EXPECT_TRUE(cancelled.Cancelled);
   EXPECT_TRUE(cancelled.Ranked.empty());
 }
@@ -642,7 +642,7 @@ struct ColumnDifference {
 // Every combination of the whole field, each column of the rows and every
 // derived quantity, double against the 80-bit run.
 TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
-  const SweepInputs field = WholeFieldInputs();
+  const SweepInputs field = WholeSearchSpace();
   Sweep extended(field, SweepPrecision::Extended), fast(field, SweepPrecision::Double);
   const DesignRequirement requirement = Requirement(100);
   // Everything meets this one, the least heat flux and the largest superheat
@@ -756,19 +756,19 @@ void ExpectSameSearch(const DesignSearchResult& a, const DesignSearchResult& b, 
 // nearest miss; for the whole field, for a space inside it (fewer fluids,
 // temperatures and diameters, in another order), and for a space with other
 // pressure drops, which the field does not cover and leaves to the kernel.
-TEST(DesignField, SearchesFindWhatTheyFindWithout) {
-  const DesignField field(WholeFieldInputs());
+TEST(DesignGridCache, SearchesFindWhatTheyFindWithout) {
+  const DesignGridCache field(WholeSearchSpace());
   // About 18 bytes a combination of the whole field: two doubles a pair and
   // two a pressure drop.
   EXPECT_LT(field.Bytes(), 629370U * 19U);
-  SweepInputs inside = WholeFieldInputs();
+  SweepInputs inside = WholeSearchSpace();
   inside.FluidIndices = {9, 7, 2};
   inside.Temperatures = {130, -40, 30};
   inside.Diameters = {2000, 200, 450};
-  SweepInputs outside = WholeFieldInputs();
+  SweepInputs outside = WholeSearchSpace();
   outside.FluidIndices = {7};
   outside.PressureDrops = {2, 4};
-  EXPECT_TRUE(field.Covers(WholeFieldInputs()));
+  EXPECT_TRUE(field.Covers(WholeSearchSpace()));
   EXPECT_TRUE(field.Covers(inside));
   EXPECT_FALSE(field.Covers(outside));
   const std::pair<const char*, DesignRequirement> requirements[] = {
@@ -776,13 +776,13 @@ TEST(DesignField, SearchesFindWhatTheyFindWithout) {
       {"60 C wall, factor 1.5", Requirement(50, 1.5, WallLimit::MaxTemperature, 60)},
       {"nothing meets", Requirement(1e5)}};
   const std::pair<const char*, SweepInputs> spaces[] = {
-      {"whole field", WholeFieldInputs()}, {"inside", inside}, {"outside", outside}};
+      {"whole field", WholeSearchSpace()}, {"inside", inside}, {"outside", outside}};
   for (const auto& [spaceName, space] : spaces)
     for (const auto& [requirementName, requirement] : requirements) {
       DesignSearchOptions options;
       options.Top = 0;  // every meeting design
       const DesignSearchResult without = SearchDesigns(space, requirement, options);
-      options.Field = &field;
+      options.GridCache = &field;
       const DesignSearchResult with = SearchDesigns(space, requirement, options);
       ExpectSameSearch(without, with, std::string(spaceName) + ", " + requirementName);
     }
@@ -791,19 +791,19 @@ TEST(DesignField, SearchesFindWhatTheyFindWithout) {
 // A block of the field is found by its values: the cell of its fluid and
 // temperature, and values only where that cell is accepted; a value the
 // field does not hold is refused, whatever its neighbours.
-TEST(DesignField, BlocksAreFoundByTheirValues) {
-  SweepInputs inputs = WholeFieldInputs();
+TEST(DesignGridCache, BlocksAreFoundByTheirValues) {
+  SweepInputs inputs = WholeSearchSpace();
   inputs.FluidIndices = {7, 2};  // Water, FC-72
   inputs.Temperatures = {-40, 30};
   inputs.Diameters = {200, 450};
-  const DesignField field(inputs);
-  const DesignField::Block water = field.At(7, 30, 450);
+  const DesignGridCache field(inputs);
+  const DesignGridCache::Block water = field.At(7, 30, 450);
   EXPECT_EQ(water.Cell, &field.Cell(7, 30));
   EXPECT_EQ(water.Cell->Status, StatusOkay);
   EXPECT_NE(water.Chf, nullptr);
   EXPECT_NE(field.At(7, 30, 200).Chf, water.Chf);
   // Water freezes at -40 C: the cell is refused and keeps no values.
-  const DesignField::Block frozen = field.At(7, -40, 200);
+  const DesignGridCache::Block frozen = field.At(7, -40, 200);
   EXPECT_EQ(frozen.Cell, &field.Cell(7, -40));
   EXPECT_NE(frozen.Cell->Status, StatusOkay);
   EXPECT_EQ(frozen.Chf, nullptr);

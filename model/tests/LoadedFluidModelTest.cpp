@@ -33,7 +33,7 @@ TEST(SweepValues, LoadedFluidsByNumberAndShortNameAllStillTheNine) {
   EXPECT_EQ(ParseFluids("Known"), Range(1, count, 1));
   EXPECT_EQ(ParseFluids("methanol," + std::to_string(methanol) + ",water"), (Values{methanol, methanol, 7}));
   EXPECT_EQ(ParseFluids("R1234ZE"), Values{methanol - 3});
-  EXPECT_EQ(WholeFieldInputs().FluidIndices, Range(1, count, 1));
+  EXPECT_EQ(WholeSearchSpace().FluidIndices, Range(1, count, 1));
   for (const std::string& text : {std::string("R1234ze(E)"), std::to_string(count + 1)}) {
     try {
       ParseFluids(text);

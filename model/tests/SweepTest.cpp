@@ -50,7 +50,7 @@ TEST(SweepValues, FormsThatWork) {
       {"1,5:7:1,15", PressureDropField, {1, 5, 6, 7, 15}},  // ranges within a list
       {"-40:-30:+5", TemperatureField, {-40, -35, -30}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseFieldValues(c.text, c.range, "unit"), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ParseInputValues(c.text, c.range, "unit"), c.expected) << c.text;
 }
 
 // A range is held as one segment, however many values it has; values that
@@ -81,7 +81,7 @@ TEST(SweepValues, RangesAreHeldAsSegments) {
        }()},
   };
   for (const auto& c : cases) {
-    const SweepAxis axis = ParseFieldValues(c.text, c.range, "unit");
+    const SweepAxis axis = ParseInputValues(c.text, c.range, "unit");
     EXPECT_EQ(axis.Segments(), c.segments) << c.text;
     EXPECT_EQ(axis.Size(), c.values.size()) << c.text;
     EXPECT_EQ(Values(axis.begin(), axis.end()), c.values) << c.text;
@@ -175,7 +175,7 @@ TEST(SweepValues, FormsThatAreRefusedWithTheirMessages) {
   };
   for (const auto& c : cases) {
     try {
-      ParseFieldValues(c.text, c.range, c.unit);
+      ParseInputValues(c.text, c.range, c.unit);
       ADD_FAILURE() << "accepted '" << c.text << "'";
     } catch (const SweepValueError& error) {
       EXPECT_STREQ(error.what(), c.message) << c.text;
@@ -429,7 +429,7 @@ TEST(SweepRun, AcceptedRowHoldsTheCurvesPoints) {
 // (no nozzle, no pressure drop, a negative pressure drop, no distance) among
 // ordinary ones, in blocks that start anywhere.
 TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
-  const SweepInputs field = WholeFieldInputs();
+  const SweepInputs field = WholeSearchSpace();
   SweepInputs faulting;
   faulting.FluidIndices = {1, 7};
   faulting.Temperatures = {-40, 30};
@@ -499,7 +499,7 @@ TEST(SweepLarge, TenThousandRangesOfAMillionValues) {
   std::string text;
   for (int i = 0; i < 10000; ++i) text += i == 0 ? "1:1000000:1" : ",1:1000000:1";
   SweepInputs in;
-  in.Distances = ParseFieldValues(text, Wide, "unit");
+  in.Distances = ParseInputValues(text, Wide, "unit");
   EXPECT_EQ(in.Distances.Size(), 10000000000u);
   EXPECT_EQ(in.Distances.Segments().size(), 10000u);
   EXPECT_LT(in.Distances.HeldBytes(), 10 * text.size());
@@ -534,8 +534,8 @@ TEST(SweepLarge, DoubleRowsDeepInLongListsAreThoseOfTheCombinationAlone) {
     distances += i == 0 ? "20:50:1" : ",20:50:1";
   }
   SweepInputs in;
-  in.PressureDrops = ParseFieldValues(drops, PressureDropField, "bar");
-  in.Distances = ParseFieldValues(distances, DistanceField, "mm");
+  in.PressureDrops = ParseInputValues(drops, PressureDropField, "bar");
+  in.Distances = ParseInputValues(distances, DistanceField, "mm");
   Sweep sweep(in, SweepPrecision::Double);
   ASSERT_EQ(sweep.Count(), 150000ull * 310000);
   const struct {

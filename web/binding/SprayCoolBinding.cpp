@@ -26,7 +26,7 @@
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/FieldTexts.h"
@@ -330,7 +330,7 @@ class Session {
 
 SweepAxis ParseNumeric(const NumericInput& input, const std::string& text) {
   try {
-    return ParseFieldValues(text, input.range, input.unit);
+    return ParseInputValues(text, input.range, input.unit);
   } catch (const SweepValueError& error) {
     ThrowError(std::string(input.name) + " " + error.what());
   }
@@ -502,7 +502,7 @@ auto DesignSetting(const char* name, const std::string& text, Parse parse) {
 // requirement, the counts and the summary or the reason nothing meets.
 val Design(const val& settings, const std::string& format) {
   const SweepFormat f = FormatNamed(format);
-  const SweepInputs space = ParseInputs(settings, WholeFieldInputs());
+  const SweepInputs space = ParseInputs(settings, WholeSearchSpace());
   DesignRequirement requirement;
   requirement.HeatFlux = DesignSetting("heat_flux_W_per_cm2", Text(settings, "heat_flux_W_per_cm2"), ParseHeatFluxSetting);
   const bool superheat = Has(settings, "max_superheat_C"), wall = Has(settings, "max_wall_temperature_C");
@@ -550,7 +550,7 @@ val Design(const val& settings, const std::string& format) {
 // and start (the core's SettingFieldOf), the temperature span's fields over
 // the table temperatures, and the table's length.
 val RequirementFields() {
-  const SweepAxis& temperatures = WholeFieldInputs().Temperatures;
+  const SweepAxis& temperatures = WholeSearchSpace().Temperatures;
   const auto field = [](double minimum, double maximum, double step, int decimals, double value) {
     val f = val::object();
     f.set("minimum", minimum);
@@ -616,13 +616,13 @@ DesignRequirement RequirementFrom(const val& request) {
 // The Design tab's search space: the ticked fluids and the table
 // temperatures from the lowest to the highest.
 SweepInputs TabSpace(const val& request) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = SweepAxis();
   const val fluids = request["fluids"];
   for (size_t i = 0; i < fluids["length"].as<size_t>(); ++i) space.FluidIndices.Append(fluids[i].as<int32_t>());
   const int lowest = request["lowest"].as<int>(), highest = request["highest"].as<int>();
   SweepAxis temperatures;
-  for (const int32_t t : WholeFieldInputs().Temperatures)
+  for (const int32_t t : WholeSearchSpace().Temperatures)
     if (t >= lowest && t <= highest) temperatures.Append(t);
   space.Temperatures = std::move(temperatures);
   return space;
@@ -690,8 +690,8 @@ val DesignTabSearch(const val& request) {
     options.Threads = 1;
     // What the whole field's searches compute before the requirement, kept
     // as the window keeps it (one thread: a page has no others).
-    const std::shared_ptr<const DesignField> field = KeptWholeDesignField(1);
-    options.Field = field.get();
+    const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache(1);
+    options.GridCache = field.get();
     const DesignSearchResult result = SearchDesigns(space, requirement, options);
     if (result.Counts.Meeting == 0) {
       out.set("state", std::string("nothing"));
@@ -733,7 +733,7 @@ val DesignTabSearch(const val& request) {
 val DesignMap(const val& request) {
   return Guarded([&] {
     const DesignRequirement requirement = RequirementFrom(request);
-    SweepInputs space = WholeFieldInputs();
+    SweepInputs space = WholeSearchSpace();
     space.FluidIndices = {request["fluidIndex"].as<int32_t>()};
     space.Temperatures = {request["temperature"].as<int32_t>()};
     space.Distances = {request["distance"].as<int32_t>()};

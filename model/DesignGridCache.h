@@ -20,11 +20,11 @@
 #include "model/SprayKernel.h"
 #include "model/Sweep.h"
 
-class DesignField {
+class DesignGridCache {
  public:
   // Computes the field of `inputs` on `threads` threads (0: one per core).
   // Throws as CheckSweepInputs, and std::out_of_range for a fluid that is not known.
-  explicit DesignField(const SweepInputs& inputs, unsigned threads = 0);
+  explicit DesignGridCache(const SweepInputs& inputs, unsigned threads = 0);
 
   // The kept values of one fluid, temperature and diameter.
   struct Block {
@@ -58,10 +58,10 @@ class DesignField {
   std::vector<double> fluxAt1C_, chf_, flow_, power_;  // accepted cell, then diameter, then pair or drop
 };
 
-// The field of the whole field (WholeFieldInputs()) for a front-end that
+// The field of the whole field (WholeSearchSpace()) for a front-end that
 // searches it again at every change (the Design tab, the window's and the
 // page's): computed on `threads` threads at the first call and kept; computed
 // again, over every fluid known then, at the first call after another fluid
 // became known (the old one let go first; a search that holds it keeps it
 // until it ends). Safe to call from any thread.
-std::shared_ptr<const DesignField> KeptWholeDesignField(unsigned threads = 0);
+std::shared_ptr<const DesignGridCache> KeptWholeDesignGridCache(unsigned threads = 0);
