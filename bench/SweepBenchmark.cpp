@@ -1,4 +1,4 @@
-// Per-row costs of a sweep over the whole field of inputs, on one thread:
+// Per-row costs of a sweep over the whole search space of inputs, on one thread:
 // the rows as the sweep makes them, in double (as spray-eval does) and in
 // 80-bit reals through the model run (input conversion, model run, row), and
 // the same with the row formatted as CSV; then the formatting alone, per
@@ -27,7 +27,7 @@ Sweep WholeSpace(SweepPrecision precision = SweepPrecision::Extended) {
                precision);
 }
 
-// Rows in the sweep's order, starting over at the end of the field, so the
+// Rows in the sweep's order, starting over at the end of the space, so the
 // mean covers every kind of combination.
 void BM_SweepRowsOverTheField(benchmark::State& bench, SweepPrecision precision) {
   Sweep sweep = WholeSpace(precision);
@@ -55,7 +55,7 @@ void BM_SweepCsvRowsOverTheField(benchmark::State& bench, SweepPrecision precisi
   bench.SetItemsProcessed(bench.iterations());
 }
 
-// Every 157th row of the field: accepted and refused rows of every fluid.
+// Every 157th row of the space: accepted and refused rows of every fluid.
 const std::vector<SweepRow>& SampleRows() {
   static const std::vector<SweepRow> rows = [] {
     Sweep sweep = WholeSpace();

@@ -27,7 +27,7 @@ bool AllAmong(const SweepAxis& some, const std::vector<int32_t>& all) {
 DesignGridCache::DesignGridCache(const SweepInputs& inputs, unsigned threads) {
   CheckSweepInputs(inputs);
   const std::optional<uint64_t> count = CombinationCount(inputs);
-  // Every block of the field is held: the lists are as long as memory allows.
+  // Every block of the cache is held: the lists are as long as memory allows.
   if (!count || *count > (uint64_t{1} << 32)) throw std::length_error("too many combinations for a design field");
   fluids_.assign(inputs.FluidIndices.begin(), inputs.FluidIndices.end());
   temperatures_.assign(inputs.Temperatures.begin(), inputs.Temperatures.end());
@@ -103,15 +103,15 @@ DesignGridCache::Block DesignGridCache::At(int32_t fluidIndex, int32_t temperatu
 
 std::shared_ptr<const DesignGridCache> KeptWholeDesignGridCache(unsigned threads) {
   static std::mutex mutex;
-  static std::shared_ptr<const DesignGridCache> field;
+  static std::shared_ptr<const DesignGridCache> cache;
   static int32_t fluids = 0;
   const std::lock_guard<std::mutex> lock(mutex);
-  if (!field || fluids != KnownFluidCount()) {
-    field.reset();
+  if (!cache || fluids != KnownFluidCount()) {
+    cache.reset();
     fluids = KnownFluidCount();
-    field = std::make_shared<const DesignGridCache>(WholeSearchSpace(), threads);
+    cache = std::make_shared<const DesignGridCache>(WholeSearchSpace(), threads);
   }
-  return field;
+  return cache;
 }
 
 size_t DesignGridCache::Bytes() const {

@@ -85,7 +85,7 @@ struct DesignSearchOptions {
   // Where given, the combinations searched so far are added to it as the
   // search goes (a progress bar reads it).
   std::atomic<uint64_t>* Progress = nullptr;
-  // Values kept from the inputs, read where the field covers the space (see
+  // Values kept from the inputs, read where the cache covers the space (see
   // model/DesignGridCache.h); the results are the same with and without.
   const DesignGridCache* GridCache = nullptr;
 };

@@ -14,13 +14,13 @@ using namespace ChartStyle;
 
 namespace {
 
-// The field of the map: every diameter and pressure drop by the fields' arrow
+// The grid of the map: every diameter and pressure drop by the fields' arrow
 // steps. Only these two axes are read; the fluid, temperature and distance
 // are the design's own (ShowDesign), so a fluid loaded after the first call
 // is drawn as any other.
 const SweepInputs& NozzleGrid() {
-  static const SweepInputs field = WholeSearchSpace();
-  return field;
+  static const SweepInputs space = WholeSearchSpace();
+  return space;
 }
 
 // A mark drawn whole where it overlaps the plot's edge: a graph clips to its
@@ -68,7 +68,7 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
     axis->setLabelFont(ChartFont(TextPixels));
     axis->setTickLabelFont(ChartFont(TextPixels));
   }
-  // Cells are centred on the field's values: the axes reach half a step beyond.
+  // Cells are centred on the grid's values: the axes reach half a step beyond.
   const double dStep = diameters[1] - diameters[0], pStep = drops[1] - drops[0];
   xAxis->setRange(diameters.Front() - dStep / 2, diameters.Back() + dStep / 2);
   yAxis->setRange(drops.Front() - pStep / 2, drops.Back() + pStep / 2);

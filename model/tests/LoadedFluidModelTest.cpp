@@ -24,7 +24,7 @@ Values Range(int32_t from, int32_t to, int32_t step) {
 
 // Fluids loaded from files are chosen by number and short name; "all" keeps
 // its meaning, the nine built-in fluids, and "known" is every known fluid, as
-// is the whole field.
+// is the whole search space.
 TEST(SweepValues, LoadedFluidsByNumberAndShortNameAllStillTheNine) {
   LoadShippedFluids();
   const int32_t methanol = FindFluidByShortName("Methanol").value();

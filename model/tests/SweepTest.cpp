@@ -307,7 +307,7 @@ TEST(SweepOrder, CountsAndSingleCombinations) {
 
   in.Distances = {30, 30};
   EXPECT_TRUE(IsSweep(in));
-  // The whole field of the five inputs.
+  // The whole search space of the five inputs.
   in = SweepInputs{Range(1, 9, 1), Range(-40, 130, 10), Range(200, 2000, 50), Range(1, 15, 1),
                    Range(20, 50, 5)};
   EXPECT_EQ(CombinationCount(in), 629370u);
@@ -429,14 +429,14 @@ TEST(SweepRun, AcceptedRowHoldsTheCurvesPoints) {
 // (no nozzle, no pressure drop, a negative pressure drop, no distance) among
 // ordinary ones, in blocks that start anywhere.
 TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
-  const SweepInputs field = WholeSearchSpace();
+  const SweepInputs whole = WholeSearchSpace();
   SweepInputs faulting;
   faulting.FluidIndices = {1, 7};
   faulting.Temperatures = {-40, 30};
   faulting.Diameters = {0, 400, 2000};
   faulting.PressureDrops = {-3, 0, 3, 15};
   faulting.Distances = {0, 20, 50};
-  for (const SweepInputs* given : {&field, static_cast<const SweepInputs*>(&faulting)}) {
+  for (const SweepInputs* given : {&whole, static_cast<const SweepInputs*>(&faulting)}) {
     const SweepInputs& inputs = *given;
     Sweep rows(inputs, SweepPrecision::Double), columns(inputs, SweepPrecision::Double);
     const size_t n = static_cast<size_t>(rows.Count());
