@@ -48,6 +48,35 @@ def spray_eval_csv(**inputs):
 # --- evaluate(): one combination -------------------------------------------
 
 
+def test_defaults_are_spray_evals_start_values():
+    """Every keyword's default is the value spray-eval's help names as its default."""
+    import inspect
+
+    help_text = spray_eval("--help").stdout.decode()
+    default_in_help = {}
+    for keyword, option in {**OPTIONS, "max_superheat_C": "--max-superheat",
+                            "safety_factor": "--safety-factor", "top": "--top"}.items():
+        if keyword == "fluid":
+            continue
+        found = re.search(re.escape(option) + r" \S+ .*?\(default ([-\w.]+)", help_text, re.S)
+        assert found, option
+        default_in_help[keyword] = float(found.group(1))
+    assert re.search(r"--fluid F .*?\(default Water\)", help_text, re.S)
+    assert "power (pump power, least first; the default)" in help_text
+    for function in (spraycool.evaluate, spraycool.sweep, spraycool.evaluate_many, spraycool.properties,
+                     spraycool.design):
+        for name, parameter in inspect.signature(function).parameters.items():
+            if name == "fluid" and function is not spraycool.design:
+                assert parameter.default == "Water", function.__name__
+            elif name in default_in_help and parameter.default is not None:
+                assert parameter.default == default_in_help[name], (function.__name__, name)
+    design = inspect.signature(spraycool.design).parameters
+    assert design["rank_by"].default == "power"
+    # The window's start values: Water at 30 C, 400 micrometres, 3 bar, 30 mm.
+    assert [default_in_help[k] for k in ("temperature_C", "diameter_um", "pressure_drop_bar", "distance_mm")] == [
+        30, 400, 3, 30]
+
+
 def test_start_values_give_the_reports_printed_numbers():
     # The report of the start values (Water, 30 C, 400 um, 3 bar, 30 mm)
     # prints these, and the chart's first two curve points are at 1 and 2 C.
