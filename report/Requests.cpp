@@ -190,18 +190,35 @@ std::string EvaluationReport(const Evaluation& evaluation, const RegionalSetting
   return ReportText(evaluation.State, settings, form);
 }
 
+namespace {
+
+const std::pair<std::string_view, SweepFormat> SweepFormatWords[] = {
+    {"csv", SweepFormat::Csv}, {"jsonl", SweepFormat::JsonLines}, {"table", SweepFormat::Table}};
+
+std::optional<SweepFormat> SweepFormatNamed(std::string_view text) {
+  for (const auto& [word, format] : SweepFormatWords)
+    if (text == word) return format;
+  return std::nullopt;
+}
+
+// "csv, jsonl, table"
+std::string SweepFormatList() {
+  std::string out;
+  for (const auto& [word, format] : SweepFormatWords) out.append(out.empty() ? "" : ", ").append(word);
+  return out;
+}
+
+}  // namespace
+
 std::optional<SweepFormat> ParseOutputFormat(std::string_view text) {
   if (text == "report") return std::nullopt;
-  if (text == "csv") return SweepFormat::Csv;
-  if (text == "jsonl") return SweepFormat::JsonLines;
-  if (text == "table") return SweepFormat::Table;
-  throw RequestError(RequestInput::Format, QuotedText(text) + " is none of report, csv, jsonl, table");
+  if (const std::optional<SweepFormat> format = SweepFormatNamed(text)) return format;
+  throw RequestError(RequestInput::Format, QuotedText(text) + " is none of report, " + SweepFormatList());
 }
 
 SweepFormat ParseSweepFormat(std::string_view text) {
-  if (text != "report")
-    if (const std::optional<SweepFormat> format = ParseOutputFormat(text)) return *format;
-  throw RequestError(RequestInput::Format, QuotedText(text) + " is none of csv, jsonl, table");
+  if (const std::optional<SweepFormat> format = SweepFormatNamed(text)) return *format;
+  throw RequestError(RequestInput::Format, QuotedText(text) + " is none of " + SweepFormatList());
 }
 
 CellPropertiesResult CellProperties(std::string_view fluid, std::string_view temperature) {
