@@ -152,11 +152,9 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   c.SurfaceTension = static_cast<double>(p.SurfaceTension);
   c.LatentHeat = static_cast<double>(p.LatentHeat);
   c.DensityRatioFactor = DensityRatioFactor(c.LiquidDensity, c.VaporDensity);
-  double superheat = 1;
-  for (double& jakob : c.CurveJakob) {
-    jakob = JakobFactor(c.LiquidSpecificHeat, superheat, c.LatentHeat);
-    superheat *= 2;
-  }
+  ForEachCurveSuperheat<double>([&c](int slot, double superheat) {
+    c.CurveJakob[static_cast<size_t>(slot)] = JakobFactor(c.LiquidSpecificHeat, superheat, c.LatentHeat);
+  });
   c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, 10.0, c.LatentHeat);
   return c;
 }
@@ -295,18 +293,14 @@ int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, Curve
   const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
   for (size_t k = 0; k < std::size(PairResults); ++k) values[k] = PairResults[k].Of((this->*PairResults[k].values)[i]);
   values[std::size(PairResults)] = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
-  // The curve as the model run builds it: doubling superheats until the flux
-  // passes the CHF, at most CurveSlots points.
-  int slot = 0;
-  double flux = 0, superheat = 1;
-  do {
-    flux = NucleateFlux(bs, wf, cell_->CurveJakob[slot]);
-    if (superheats) (*superheats)[slot] = superheat;
-    if (fluxes) (*fluxes)[slot] = flux / SquareCentimetresPerSquareMetre;
-    superheat *= 2;
-    ++slot;
-  } while (flux <= chf && slot < CurveSlots);
-  return slot;
+  // The curve as the model run builds it.
+  double superheat = 0;
+  return BoilingCurve(superheat, chf, [&](int slot, double t) {
+    const double flux = NucleateFlux(bs, wf, cell_->CurveJakob[static_cast<size_t>(slot)]);
+    if (superheats) (*superheats)[static_cast<size_t>(slot)] = t;
+    if (fluxes) (*fluxes)[static_cast<size_t>(slot)] = flux / SquareCentimetresPerSquareMetre;
+    return flux;
+  });
 }
 
 void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, int32_t* curvePoints,
@@ -333,17 +327,13 @@ void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, i
   const double referenceJakob = cell_->ReferenceJakob;
   for (size_t i = 0; i < n; ++i)
     reference[i] = NucleateFlux(bs[i], wf[i], referenceJakob) / SquareCentimetresPerSquareMetre;
-  // The curve's length as Results finds it: one point, then one more for each
-  // point while every flux so far stays at or below the CHF, at most
-  // CurveSlots in all.
+  // The curve's length as Results finds it.
   const std::array<double, CurveSlots>& jakob = cell_->CurveJakob;
   for (size_t i = 0; i < n; ++i) {
-    int32_t points = 1, below = 1;
-    for (int slot = 0; slot + 1 < CurveSlots; ++slot) {
-      below &= static_cast<int32_t>(NucleateFlux(bs[i], wf[i], jakob[static_cast<size_t>(slot)]) <= chf[i]);
-      points += below;
-    }
-    curvePoints[i] = points;
+    double superheat = 0;
+    curvePoints[i] = BoilingCurve(superheat, chf[i], [&](int slot, double) {
+      return NucleateFlux(bs[i], wf[i], jakob[static_cast<size_t>(slot)]);
+    });
   }
 }
 
