@@ -75,7 +75,7 @@ void ComputeBoilingCurve(SprayState& s) {
     return flux;
   });
 
-  s.ReferenceFlux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(10), hfg)).Value();
+  s.ReferenceFlux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(ReferenceSuperheat), hfg)).Value();
   s.GoalX[0] = 20;
   s.GoalY[0] = 200;
 }

@@ -150,6 +150,9 @@ Real ChfMargin(Real criticalHeatFlux, Real heatFlux) {
   return criticalHeatFlux / heatFlux;
 }
 
+// The wall superheat of the reference flux, C.
+inline constexpr long double ReferenceSuperheat = 10;
+
 // The boiling curve: points at wall superheats 1, 2, 4, ... C, each twice the
 // last, until the nucleate-boiling flux passes the CHF; the first point above
 // it is the last, and there are at most CurveSlots points. `point(slot,

@@ -155,7 +155,7 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   ForEachCurveSuperheat<double>([&c](int slot, double superheat) {
     c.CurveJakob[static_cast<size_t>(slot)] = JakobFactor(c.LiquidSpecificHeat, superheat, c.LatentHeat);
   });
-  c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, 10.0, c.LatentHeat);
+  c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, static_cast<double>(ReferenceSuperheat), c.LatentHeat);
   return c;
 }
 
