@@ -17,6 +17,7 @@ double log(double) noexcept;
 #include <string>
 
 #include "model/ReportUnits.h"
+#include "model/ResultScales.h"
 #include "model/SprayFormulas.h"
 
 using namespace SprayFormulas;
@@ -260,26 +261,17 @@ constexpr PairArray RowArrays[] = {&SprayKernel::ExitVelocity,   &SprayKernel::V
                                    &SprayKernel::MassFlux,       &SprayKernel::CriticalHeatFlux,
                                    &SprayKernel::BoilingScale,   &SprayKernel::FluxAt1C};
 
-// The results that are a pair's own value in the report's unit, in the order
-// of SweepRowResults (the reference flux, computed, comes after them): the
-// value times or divided by the report's scale factor (model/ReportUnits.h),
-// as the 80-bit rows scale it.
-struct PairResult {
-  PairArray values;
-  double factor;
-  bool divided;
-  double Of(double value) const { return divided ? value / factor : value * factor; }
-};
-constexpr PairResult PairResults[] = {{&SprayKernel::ExitVelocity, 1, false},
-                                      {&SprayKernel::ExitWeber, 1, false},
-                                      {&SprayKernel::ExitReynolds, 1, false},
-                                      {&SprayKernel::MassFlow, GramsPerKilogram, false},
-                                      {&SprayKernel::VolumeFlow, MillilitresPerCubicMetre, false},
-                                      {&SprayKernel::SauterDiameter, MicrometresPerMetre, false},
-                                      {&SprayKernel::MassFlux, 1, false},
-                                      {&SprayKernel::VolumeFlux, MillimetresPerMetre, false},
-                                      {&SprayKernel::CriticalHeatFlux, SquareCentimetresPerSquareMetre, true}};
-static_assert(std::size(PairResults) + 1 == std::size(SweepRowResults));
+// The results that are a pair's own value, in the order of SweepRowResults
+// (the reference flux, computed, comes after them); each goes into the
+// report's unit by its ResultScales entry, as the 80-bit rows scale it.
+constexpr PairArray PairResults[] = {&SprayKernel::ExitVelocity, &SprayKernel::ExitWeber,
+                                     &SprayKernel::ExitReynolds, &SprayKernel::MassFlow,
+                                     &SprayKernel::VolumeFlow,   &SprayKernel::SauterDiameter,
+                                     &SprayKernel::MassFlux,     &SprayKernel::VolumeFlux,
+                                     &SprayKernel::CriticalHeatFlux};
+static_assert(std::size(PairResults) + 1 == std::size(ResultScales));
+constexpr const ResultScale& ReferenceScale = ResultScales[std::size(PairResults)];
+static_assert(ReferenceScale.Row == &SweepRow::ReferenceFlux);
 
 }  // namespace
 
@@ -291,8 +283,8 @@ bool SprayKernel::RowFinite(size_t i) const {
 
 int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, CurveArray* fluxes) const {
   const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
-  for (size_t k = 0; k < std::size(PairResults); ++k) values[k] = PairResults[k].Of((this->*PairResults[k].values)[i]);
-  values[std::size(PairResults)] = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
+  for (size_t k = 0; k < std::size(PairResults); ++k) values[k] = ResultScales[k].Of((this->*PairResults[k])[i]);
+  values[std::size(PairResults)] = ReferenceScale.Of(NucleateFlux(bs, wf, cell_->ReferenceJakob));
   // The curve as the model run builds it.
   double superheat = 0;
   return BoilingCurve(superheat, chf, [&](int slot, double t) {
@@ -314,19 +306,18 @@ void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, i
   }
   // Each column as Results computes its value, one column at a time.
   for (size_t k = 0; k < std::size(PairResults); ++k) {
-    const PairResult& r = PairResults[k];
-    const double* in = (this->*r.values).data() + from;
+    const double factor = ResultScales[k].Factor;
+    const double* in = (this->*PairResults[k]).data() + from;
     double* out = results[k];
-    if (r.divided)
-      for (size_t i = 0; i < n; ++i) out[i] = in[i] / r.factor;
+    if (ResultScales[k].Divided)
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] / factor;
     else
-      for (size_t i = 0; i < n; ++i) out[i] = in[i] * r.factor;
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] * factor;
   }
   const double *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *wf = WeberFactor.data() + from;
   double* reference = results[std::size(PairResults)];
   const double referenceJakob = cell_->ReferenceJakob;
-  for (size_t i = 0; i < n; ++i)
-    reference[i] = NucleateFlux(bs[i], wf[i], referenceJakob) / SquareCentimetresPerSquareMetre;
+  for (size_t i = 0; i < n; ++i) reference[i] = ReferenceScale.Of(NucleateFlux(bs[i], wf[i], referenceJakob));
   // The curve's length as Results finds it.
   const std::array<double, CurveSlots>& jakob = cell_->CurveJakob;
   for (size_t i = 0; i < n; ++i) {
