@@ -16,6 +16,7 @@ double log(double) noexcept;
 #include <stdexcept>
 #include <string>
 
+#include "model/CellStatus.h"
 #include "model/ReportUnits.h"
 #include "model/ResultScales.h"
 #include "model/SprayFormulas.h"
@@ -143,7 +144,7 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   c.FluidIndex = fluidIndex;
   c.TemperatureCelsius = temperatureCelsius;
   const int32_t row = TempRowOf(temperatureCelsius);
-  c.Status = IsTableCell(fluidIndex, row) ? LookupStatus(fluidIndex, row) : StatusTemperatureRange;
+  c.Status = CellStatus(fluidIndex, row);
   if (c.Status != StatusOkay) return c;
   const SaturatedProperties p = SelectProperties(fluidIndex, row);
   c.LiquidDensity = static_cast<double>(p.LiquidDensity);
