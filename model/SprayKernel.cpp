@@ -13,8 +13,6 @@ double log(double) noexcept;
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 #include "model/CellStatus.h"
 #include "model/ReportUnits.h"
@@ -137,9 +135,7 @@ void Pad(std::vector<T>& v, size_t n, size_t padded) {
 }  // namespace
 
 KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
-  if (!IsKnownFluid(fluidIndex))
-    throw std::out_of_range("fluid index " + std::to_string(fluidIndex) + " outside 1.." +
-                            std::to_string(KnownFluidCount()));
+  CheckKnownFluid(fluidIndex);
   KernelCell c;
   c.FluidIndex = fluidIndex;
   c.TemperatureCelsius = temperatureCelsius;

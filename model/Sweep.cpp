@@ -173,8 +173,7 @@ std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
 }
 
 InputFields FieldsOf(const SweepCombination& c) {
-  if (!IsKnownFluid(c.FluidIndex))
-    throw std::out_of_range("fluid index " + std::to_string(c.FluidIndex) + " outside " + FluidNumbers());
+  CheckKnownFluid(c.FluidIndex);
   InputFields f;
   f.FluidPosition = c.FluidIndex - 1;
   f.FluidEntryText = std::string(FluidDisplayName(c.FluidIndex));
