@@ -437,10 +437,6 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
 
   SearchSpace space;
   space.values = ValuesOf(inputs);
-  for (const int32_t fluid : space.values.Fluids)
-    if (!IsKnownFluid(fluid))
-      throw std::out_of_range("fluid index " + std::to_string(fluid) + " outside 1.." +
-                              std::to_string(KnownFluidCount()));
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
   space.cells = space.values.Fluids.Size() * space.values.Temperatures.Size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/CellStatus.h"
 #include "model/Correlations.h"
 #include "model/ReportTime.h"
 #include "model/ReportUnits.h"
@@ -112,11 +113,7 @@ void EvaluateSpray(SprayState& state, WindowOperations& window) {
   window.ClearReportBox();
 
   // The fluid list always names a known fluid; a typed temperature may not.
-  if (!IsTableCell(state.FluidIndex, state.TempIndex)) {
-    window.ShowConditionStatus(StatusTemperatureRange);
-    return;
-  }
-  const ConditionStatus status = LookupStatus(state.FluidIndex, state.TempIndex);
+  const ConditionStatus status = CellStatus(state.FluidIndex, state.TempIndex);
   if (status != StatusOkay) {
     window.ShowConditionStatus(status);
     return;

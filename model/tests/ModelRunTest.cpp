@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/KnownFluids.h"
+#include "model/CellStatus.h"
 #include "model/CheckedReal.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
@@ -124,6 +126,21 @@ TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
     EXPECT_EQ(state.LiquidDensity, density);
   }
   EXPECT_EQ(ConditionStatusText(StatusTemperatureRange), "Temperature out of range (-40 to 130 C)");
+}
+
+// Range for a row outside 1..18 or a fluid no list has, else the published
+// tables' own status.
+TEST(CellStatus, RangeOutsideTheTablesElseTheCellsStatus) {
+  const struct {
+    int32_t fluid, row;
+    ConditionStatus status;
+  } cases[] = {
+      {7, 0, StatusTemperatureRange},  {7, 19, StatusTemperatureRange},
+      {0, 8, StatusTemperatureRange},  {KnownFluidCount() + 1, 8, StatusTemperatureRange},
+      {7, 5, StatusFreeze},            {7, 6, StatusOkay},
+      {9, 10, StatusOkay},             {1, 17, StatusPressureLimit},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CellStatus(c.fluid, c.row), c.status) << c.fluid << " " << c.row;
 }
 
 TEST_F(ModelRun, TypedValuesOutsideTheFieldsFaultWithTheirTexts) {
