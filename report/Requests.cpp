@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/KnownFluids.h"
+#include "model/CellStatus.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "report/DesignSettings.h"
@@ -227,12 +228,9 @@ CellPropertiesResult CellProperties(std::string_view fluid, std::string_view tem
   out.TemperatureCelsius =
       OnlyValue(RequestInput::Temperature, ParseInputValues(RequestInput::Temperature, temperature));
   const int32_t row = TempRowOf(out.TemperatureCelsius);
-  if (!IsTableCell(out.FluidIndex, row)) {
-    out.Status = StatusTemperatureRange;
-    return out;
-  }
-  out.InTables = true;
-  out.Status = LookupStatus(out.FluidIndex, row);
+  out.Status = CellStatus(out.FluidIndex, row);
+  out.InTables = IsTableCell(out.FluidIndex, row);
+  if (!out.InTables) return out;
   const SaturatedProperties p = SelectProperties(out.FluidIndex, row);
   for (const PropertyColumn& column : PropertyColumns()) {
     if (IsPropertyKnown(out.FluidIndex, row, column.Member))
