@@ -622,7 +622,11 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "_evaluate_combination",
       [](int32_t fluid, int32_t temperature, int32_t diameter, int32_t pressureDrop, int32_t distance) {
-        if (!IsKnownFluid(fluid)) throw py::value_error("fluid index outside 1.." + std::to_string(KnownFluidCount()));
+        try {
+          CheckKnownFluid(fluid);
+        } catch (const std::out_of_range& error) {
+          throw py::value_error(error.what());
+        }
         return EvaluateCombinationOf({fluid, temperature, diameter, pressureDrop, distance});
       },
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
