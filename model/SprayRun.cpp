@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/CellStatus.h"
+#include "model/SaturatedCell.h"
 #include "model/Correlations.h"
 #include "model/ReportTime.h"
 #include "model/ReportUnits.h"
@@ -112,14 +112,15 @@ void EvaluateSpray(SprayState& state, WindowOperations& window) {
   window.ClearChartSeries();
   window.ClearReportBox();
 
-  // The fluid list always names a known fluid; a typed temperature may not.
-  const ConditionStatus status = CellStatus(state.FluidIndex, state.TempIndex);
-  if (status != StatusOkay) {
-    window.ShowConditionStatus(status);
+  // The fluid list always names a known fluid; a typed temperature may lie
+  // outside the tables.
+  const SaturatedCell cell = SaturatedCellAt(state.FluidIndex, state.SaturationTemp);
+  if (cell.Status != StatusOkay) {
+    window.ShowConditionStatus(cell.Status);
     return;
   }
   window.ShowConditionStatus(StatusOkay);
-  CopyProperties(state, SelectProperties(state.FluidIndex, state.TempIndex));
+  CopyProperties(state, cell.Properties);
 
   ComputeHydrodynamics(state);
   ComputeCriticalHeatFlux(state);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "data/KnownFluids.h"
-#include "model/CellStatus.h"
+#include "model/SaturatedCell.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "report/DesignSettings.h"
@@ -227,13 +227,13 @@ CellPropertiesResult CellProperties(std::string_view fluid, std::string_view tem
   out.FluidIndex = OnlyValue(RequestInput::Fluid, ParseInputValues(RequestInput::Fluid, fluid));
   out.TemperatureCelsius =
       OnlyValue(RequestInput::Temperature, ParseInputValues(RequestInput::Temperature, temperature));
-  const int32_t row = TempRowOf(out.TemperatureCelsius);
-  out.Status = CellStatus(out.FluidIndex, row);
-  out.InTables = IsTableCell(out.FluidIndex, row);
+  const SaturatedCell cell = SaturatedCellAt(out.FluidIndex, out.TemperatureCelsius);
+  out.Status = cell.Status;
+  out.InTables = cell.Status != StatusTemperatureRange;
   if (!out.InTables) return out;
-  const SaturatedProperties p = SelectProperties(out.FluidIndex, row);
+  const SaturatedProperties& p = cell.Properties;
   for (const PropertyColumn& column : PropertyColumns()) {
-    if (IsPropertyKnown(out.FluidIndex, row, column.Member))
+    if (cell.IsKnown(column.Member))
       out.Values.emplace_back(static_cast<double>(p.*column.Member * column.Factor));
     else
       out.Values.emplace_back();

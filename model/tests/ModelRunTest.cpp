@@ -102,18 +102,24 @@ TEST_F(ModelRun, RefusedRunBeforeAnyAcceptedRunLeavesZeros) {
   EXPECT_EQ(state.ReportTime, 0);
 }
 
-TEST_F(ModelRun, TemperatureRowsTruncateTowardZero) {
+TEST_F(ModelRun, TemperaturesBetweenRowsRunTheBlendOfTheirRows) {
   const struct {
     int32_t temperature, row;
-  } cases[] = {{35, 8}, {-45, 1}, {-35, 1}, {-40, 1}, {130, 18}, {139, 18}, {-49, 1}, {29, 7}};
+  } cases[] = {{35, 8}, {-35, 1}, {-40, 1}, {130, 18}, {129, 17}, {29, 7}};
   for (const auto& c : cases) {
     Apply(Fields(2, c.temperature));  // FC-72 accepts every row
-    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;
+    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;  // the row at or below
     EXPECT_EQ(state.SaturationTemp, c.temperature);
     EXPECT_EQ(window.calls[2], "ShowConditionStatus Okay") << c.temperature;
   }
+  // Past either end of the tables, which the edge rows used to stand for.
+  for (const int32_t temperature : {-45, -41, 131, 139}) {
+    Apply(Fields(2, temperature));
+    EXPECT_EQ(window.calls[2], "ShowConditionStatus Range") << temperature;
+  }
+  // Halfway between Water's 30 and 40 C rows (995.72 and 992.26 kg/m^3).
   Apply(Fields(7, 35));
-  EXPECT_EQ(state.LiquidDensity, 995.72L);  // the 30 C row
+  EXPECT_NEAR(static_cast<double>(state.LiquidDensity), 993.99, 1e-9);
 }
 
 TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
