@@ -16,12 +16,8 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
-#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
-#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
-#include "model/FieldUnits.h"
-#include "model/InputRanges.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
@@ -29,12 +25,56 @@
 #include "model/WholeNumber.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
-#include "report/DesignSettings.h"
+#include "report/Requests.h"
 #include "report/ResultsFile.h"
 #include "report/RowColumns.h"
 #include "report/SweepRows.h"
 
 namespace {
+
+// Each input the core may refuse, by its option.
+struct OptionName {
+  RequestInput input;
+  const char* name;
+  const char* valueName;  // the value's name in the help
+};
+const OptionName OptionNames[] = {
+    {RequestInput::Fluid, "--fluid", "F"},
+    {RequestInput::Temperature, "--temperature", "C"},
+    {RequestInput::Diameter, "--diameter", "UM"},
+    {RequestInput::PressureDrop, "--pressure-drop", "BAR"},
+    {RequestInput::Distance, "--distance", "MM"},
+    {RequestInput::HeatFlux, "--heat-flux", "Q"},
+    {RequestInput::MaxSuperheat, "--max-superheat", "C"},
+    {RequestInput::MaxWallTemperature, "--max-wall-temperature", "C"},
+    {RequestInput::SafetyFactor, "--safety-factor", "S"},
+    {RequestInput::RankBy, "--rank-by", "KEY"},
+    {RequestInput::Top, "--top", "N"},
+    {RequestInput::Form, "--form", "file|memo"},
+    {RequestInput::Format, "--format", "FORMAT"},
+    {RequestInput::Inputs, "the options", ""},
+};
+
+std::string OptionOf(RequestInput input) {
+  for (const OptionName& option : OptionNames)
+    if (option.input == input) return option.name;
+  throw std::logic_error("an input without an option");
+}
+
+std::string_view OptionValueName(RequestInput input) {
+  for (const OptionName& option : OptionNames)
+    if (option.input == input) return option.valueName;
+  throw std::logic_error("an input without an option");
+}
+
+// The input an option gives; none for the options that give no input.
+std::optional<RequestInput> OptionInput(std::string_view name) {
+  for (const OptionName& option : OptionNames)
+    if (option.name == name) return option.input;
+  return std::nullopt;
+}
+
+RequestInput InputOfOption(std::string_view name) { return OptionInput(name).value(); }
 
 enum ExitCode { Accepted = 0, Refused = 1, UsageError = 2, Fault = 3 };
 
@@ -98,6 +138,16 @@ std::string FluidOptionHelp() {
   return help;
 }
 
+// The lines of the four numeric options: what each is, its range and start value.
+std::string NumericOptionsHelp() {
+  std::string help;
+  for (const NumericRequestInput& numeric : NumericRequestInputs)
+    help += OptionHelp(OptionOf(numeric.Input) + " " + std::string(OptionValueName(numeric.Input)),
+                       std::string(numeric.Description) + ", " + NumericRangeText(numeric.Range) + " " +
+                           std::string(numeric.Unit) + " (default " + std::to_string(numeric.Range.Start) + ")");
+  return help;
+}
+
 // The help text. Where it names the requirement's ranges, the fluids and the
 // columns of csv and jsonl, it takes them from where the program does.
 std::string UsageText() {
@@ -125,11 +175,8 @@ table.
 
 )" +
          FluidOptionHelp() +
-         R"(  --temperature C      saturation temperature, -40..130 C (default 30)
-  --diameter UM        nozzle diameter, 200..2000 micrometres (default 400)
-  --pressure-drop BAR  nozzle pressure drop, 1..15 bar (default 3)
-  --distance MM        nozzle-to-target distance, 20..50 mm (default 30)
-  --format FORMAT      report (the default for one combination), csv (the
+         NumericOptionsHelp() +
+         R"(  --format FORMAT      report (the default for one combination), csv (the
                        default for several), jsonl or table
   --form file|memo     report form: file (default) is byte for byte what the
                        append writes (CR LF line ends, closing form feed);
@@ -139,12 +186,10 @@ table.
   --help               show this text
 
 Design search, from a heat flux to the spray designs that remove it:
-  --design             search the combinations of the five inputs above; an
-                       input not given spans its whole field (every known
-                       fluid, -40..130 by 10, 200..2000 by 50, 1..15 by 1,
-                       20..50 by 5), one given narrows the search to its
-                       values
 )" +
+         OptionHelp("--design", "search the combinations of the five inputs above; an input not given spans its "
+                                "whole field (every known fluid, " +
+                                    WholeFieldText() + "), one given narrows the search to its values") +
          OptionHelp("--heat-flux Q", "heat flux to remove, W/cm^2, " + RangeText(HeatFluxRange) +
                                          " (needed with --design)") +
          OptionHelp("--max-superheat C", "largest operating wall superheat, C, " + RangeText(MaxSuperheatRange) +
@@ -157,9 +202,10 @@ Design search, from a heat flux to the spray designs that remove it:
          R"(  --rank-by KEY        power (pump power, least first; the default), flow
                        (volume flow, least first), superheat (operating
                        superheat, least first) or margin (largest first)
-  --top N              rows to write, the best ranked first (default 20; 0
-                       for all)
-  --pareto-only        only designs on the Pareto front of pump power,
+)" +
+         OptionHelp("--top N", "rows to write, the best ranked first (default " +
+                                   std::to_string(DesignSearchOptions{}.Top) + "; 0 for all)") +
+         R"(  --pareto-only        only designs on the Pareto front of pump power,
                        operating superheat and CHF margin
 
 )" +
@@ -199,16 +245,17 @@ enum class OutputFormat { Report, Csv, JsonLines, Table };
 
 struct DesignOptions {
   bool on = false;
-  std::optional<double> heatFlux, maxSuperheat, maxWallTemperature, safetyFactor;
-  DesignRank rankBy = DesignRank::PumpPower;
-  uint64_t top = 20;
+  // The last text of each design option given.
+  std::map<RequestInput, std::optional<std::string>> texts = {
+      {RequestInput::HeatFlux, {}},     {RequestInput::MaxSuperheat, {}}, {RequestInput::MaxWallTemperature, {}},
+      {RequestInput::SafetyFactor, {}}, {RequestInput::RankBy, {}},       {RequestInput::Top, {}}};
   bool paretoOnly = false;
   std::vector<std::string> given;  // the design options given, for a usage error without --design
 };
 
 struct Options {
   SweepInputs inputs;
-  std::vector<bool> inputGiven = std::vector<bool>(5, false);  // fluid, then the numeric options
+  InputTexts inputTexts;  // the last text of each input given
   DesignOptions design;
   OutputFormat format = OutputFormat::Report;
   ReportForm form = ReportForm::File;
@@ -220,40 +267,29 @@ struct UsageProblem {
   std::string text;
 };
 
-// The numeric options, each standing for one of the window's fields.
-struct NumericOption {
-  const char* name;
-  NumericFieldRange range;
-  std::string_view unit;
-  SweepAxis SweepInputs::*values;
-};
-const NumericOption NumericOptions[] = {
-    {"--temperature", TemperatureField, TemperatureUnit, &SweepInputs::Temperatures},
-    {"--diameter", DiameterField, DiameterUnit, &SweepInputs::Diameters},
-    {"--pressure-drop", PressureDropField, PressureDropUnit, &SweepInputs::PressureDrops},
-    {"--distance", DistanceField, DistanceUnit, &SweepInputs::Distances},
-};
 const char* const Flags[] = {"--append", "--help", "--design", "--pareto-only"};
 const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",
                                           "--safety-factor", "--rank-by",       "--top"};
 
-// Sets what a design option's value says.
+// A refusal of the core, worded with the options' names.
+UsageProblem UsageOf(const RequestError& error) {
+  return UsageProblem{error.Message([](RequestInput input) { return OptionOf(input); })};
+}
+
+// Sets what a design option's value says; every value given is checked, in
+// the order given, and the last one counts.
 void ApplyDesignOption(const std::string& name, const std::string& text, DesignOptions& d) {
   try {
-    if (name == "--heat-flux")
-      d.heatFlux = ParseHeatFluxSetting(text);
-    else if (name == "--max-superheat")
-      d.maxSuperheat = ParseMaxSuperheatSetting(text);
-    else if (name == "--max-wall-temperature")
-      d.maxWallTemperature = ParseMaxWallTemperatureSetting(text);
-    else if (name == "--safety-factor")
-      d.safetyFactor = ParseSafetyFactorSetting(text);
-    else if (name == "--rank-by")
-      d.rankBy = ParseRankSetting(text);
-    else if (name == "--top")
-      d.top = ParseTopSetting(text);
-  } catch (const SweepValueError& error) {
-    throw UsageProblem{name + " " + error.what()};
+    const RequestInput input = InputOfOption(name);
+    if (input == RequestInput::RankBy)
+      ParseRank(text);
+    else if (input == RequestInput::Top)
+      ParseTop(text);
+    else
+      ParseRequirementNumber(input, text);
+    d.texts.at(input) = text;
+  } catch (const RequestError& error) {
+    throw UsageOf(error);
   }
 }
 
@@ -296,40 +332,29 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
       return;
     }
   try {
-    if (name == "--fluid") {
-      o.inputs.FluidIndices = ParseFluids(text);
-      o.inputGiven[0] = true;
+    const std::optional<RequestInput> input = OptionInput(name);
+    if (input && input <= RequestInput::Distance) {
+      ParseInputValues(*input, text);
+      o.inputTexts.Of(*input) = text;
       return;
     }
-    for (size_t i = 0; i < std::size(NumericOptions); ++i)
-      if (name == NumericOptions[i].name) {
-        o.inputs.*NumericOptions[i].values = ParseInputValues(text, NumericOptions[i].range, NumericOptions[i].unit);
-        o.inputGiven[i + 1] = true;
-        return;
-      }
-  } catch (const SweepValueError& error) {
-    throw UsageProblem{name + " " + error.what()};
+    if (name == "--format") {
+      const std::optional<SweepFormat> sweepFormat = ParseOutputFormat(text);
+      format = !sweepFormat                              ? OutputFormat::Report
+               : *sweepFormat == SweepFormat::Csv       ? OutputFormat::Csv
+               : *sweepFormat == SweepFormat::JsonLines ? OutputFormat::JsonLines
+                                                        : OutputFormat::Table;
+      return;
+    }
+    if (name == "--form") {
+      o.form = ParseReportForm(text);
+      formGiven = true;
+      return;
+    }
+  } catch (const RequestError& error) {
+    throw UsageOf(error);
   }
-  if (name == "--format") {
-    if (text == "report")
-      format = OutputFormat::Report;
-    else if (text == "csv")
-      format = OutputFormat::Csv;
-    else if (text == "jsonl")
-      format = OutputFormat::JsonLines;
-    else if (text == "table")
-      format = OutputFormat::Table;
-    else
-      throw UsageProblem{"--format " + QuotedText(text) + " is none of report, csv, jsonl, table"};
-  } else if (name == "--form") {
-    if (text == "file")
-      o.form = ReportForm::File;
-    else if (text == "memo")
-      o.form = ReportForm::Memo;
-    else
-      throw UsageProblem{"--form " + QuotedText(text) + " is neither file nor memo"};
-    formGiven = true;
-  } else if (name == "--append") {
+  if (name == "--append") {
     o.append = true;
   } else if (name == "--help") {
     o.help = true;
@@ -365,7 +390,7 @@ Options Parse(const std::vector<std::string_view>& args) {
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--fluid");
   const CLI::Option* fluidFiles = app.add_option("--fluid-file");
-  for (const NumericOption& option : NumericOptions) app.add_option(option.name);
+  for (const NumericRequestInput& numeric : NumericRequestInputs) app.add_option(OptionOf(numeric.Input));
   app.add_option("--format");
   app.add_option("--form");
   for (const char* option : DesignValueOptions) app.add_option(option);
@@ -393,23 +418,29 @@ Options Parse(const std::vector<std::string_view>& args) {
 
   if (!o.design.on && !o.design.given.empty())
     throw UsageProblem{o.design.given.front() + " applies to --design only"};
+  try {
+    // For a design search, inputs not given span their whole field.
+    o.inputs = ParseInputTexts(o.inputTexts, o.design.on ? WholeSearchSpace() : SweepInputs{});
+    if (o.design.on) {
+      if (!o.design.texts.at(RequestInput::HeatFlux)) throw UsageProblem{"--design needs --heat-flux Q (W/cm^2)"};
+      CheckOneWallLimit(o.design.texts.at(RequestInput::MaxSuperheat).has_value(),
+                        o.design.texts.at(RequestInput::MaxWallTemperature).has_value());
+    }
+  } catch (const RequestError& error) {
+    throw UsageOf(error);
+  }
   if (o.design.on) {
-    // Inputs not given span their whole field.
-    const SweepInputs field = WholeSearchSpace();
-    if (!o.inputGiven[0]) o.inputs.FluidIndices = field.FluidIndices;
-    for (size_t i = 0; i < std::size(NumericOptions); ++i)
-      if (!o.inputGiven[i + 1]) o.inputs.*NumericOptions[i].values = field.*NumericOptions[i].values;
-    if (!o.design.heatFlux) throw UsageProblem{"--design needs --heat-flux Q (W/cm^2)"};
-    if (o.design.maxSuperheat && o.design.maxWallTemperature)
-      throw UsageProblem{"--max-superheat and --max-wall-temperature exclude each other; give one"};
     if (format == OutputFormat::Report)
       throw UsageProblem{"--format report writes one combination; --design writes table, csv or jsonl"};
     if (formGiven) throw UsageProblem{"--form applies to --format report only"};
     if (o.append) throw UsageProblem{"--append applies to --format report only"};
     o.format = format.value_or(OutputFormat::Table);
   }
-  if (!CombinationCount(o.inputs))
-    throw UsageProblem{"the options give more than 18446744073709551615 combinations"};
+  try {
+    CheckCombinationCount(o.inputs);
+  } catch (const RequestError& error) {
+    throw UsageOf(error);
+  }
   if (o.design.on) return o;
   const bool sweep = IsSweep(o.inputs);
   o.format = format.value_or(sweep ? OutputFormat::Csv : OutputFormat::Report);
@@ -422,6 +453,11 @@ Options Parse(const std::vector<std::string_view>& args) {
   if (o.format != OutputFormat::Report && o.append)
     throw UsageProblem{"--append applies to --format report only"};
   return o;
+}
+
+int UsageErrorExit(const std::string& text) {
+  std::fprintf(stderr, "spray-eval: %s\nTry 'spray-eval --help'.\n", text.c_str());
+  return UsageError;
 }
 
 // Writes to standard output; false, with the reason on standard error, when
@@ -439,17 +475,13 @@ bool FlushOut() {
   return false;
 }
 
-SprayState State;  // the program's one record
-
 // One combination's report: the append first, so that a failed append leaves
 // standard output empty.
 int RunReport(const Options& options) {
-  const SweepCombination combination = CombinationAt(options.inputs, 0);
-
-  ModelStartUp(State);
   const RegionalSettings settings = SystemRegionalSettings();
-  SweepRow row;
-  EvaluateCombination(State, combination, row);
+  Evaluation evaluation = Evaluate(CombinationAt(options.inputs, 0));
+  const SweepRow& row = evaluation.Row;
+  SprayState& state = evaluation.State;
   int code = Accepted;
   if (row.Status == StatusFault) {
     std::fprintf(stderr, "%s\n", row.FaultText.c_str());
@@ -459,15 +491,15 @@ int RunReport(const Options& options) {
     code = Refused;
   } else {
     try {
-      if (options.append) AppendResultsToFile(State, settings);
-      if (!WriteOut(ReportText(State, settings, options.form)) || !FlushOut())
+      if (options.append) AppendResultsToFile(state, settings);
+      if (!WriteOut(ReportText(state, settings, options.form)) || !FlushOut())
         code = Fault;
     } catch (const ResultsFileError& error) {
       std::fprintf(stderr, "%s\n", error.what());
       code = Fault;
     }
   }
-  ModelShutDown(State);
+  ModelShutDown(state);
   return code;
 }
 
@@ -517,20 +549,22 @@ int RunSweep(Options options) {
 // meets the requirement.
 int RunDesign(const Options& options) {
   const DesignOptions& d = options.design;
-  DesignRequirement requirement;
-  requirement.HeatFlux = *d.heatFlux;
-  if (d.maxWallTemperature) {
-    requirement.Limit = WallLimit::MaxTemperature;
-    requirement.LimitValue = *d.maxWallTemperature;
-  } else if (d.maxSuperheat) {
-    requirement.LimitValue = *d.maxSuperheat;
+  DesignTexts texts;
+  texts.HeatFlux = d.texts.at(RequestInput::HeatFlux).value();
+  texts.MaxSuperheat = d.texts.at(RequestInput::MaxSuperheat);
+  texts.MaxWallTemperature = d.texts.at(RequestInput::MaxWallTemperature);
+  texts.SafetyFactor = d.texts.at(RequestInput::SafetyFactor);
+  texts.RankBy = d.texts.at(RequestInput::RankBy);
+  texts.Top = d.texts.at(RequestInput::Top);
+  texts.ParetoOnly = d.paretoOnly;
+  texts.Space = options.inputTexts;
+  DesignRequest request;
+  try {
+    request = ParseDesignRequest(texts);
+  } catch (const RequestError& error) {
+    return UsageErrorExit(UsageOf(error).text);
   }
-  requirement.SafetyFactor = d.safetyFactor.value_or(1);
-  DesignSearchOptions searchOptions;
-  searchOptions.RankBy = d.rankBy;
-  searchOptions.Top = d.top;
-  searchOptions.ParetoOnly = d.paretoOnly;
-  const DesignSearchResult result = SearchDesigns(options.inputs, requirement, searchOptions);
+  const DesignSearchResult result = SearchDesigns(request.Space, request.Requirement, request.Options);
   if (result.Counts.Meeting == 0) {
     std::fprintf(stderr, "spray-eval: %s", NothingMeetsText(result).c_str());
     return Refused;
@@ -559,11 +593,6 @@ int Run(int argc, char** argv) {
   return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(std::move(options));
 }
 
-int UsageErrorExit(const std::string& text) {
-  std::fprintf(stderr, "spray-eval: %s\nTry 'spray-eval --help'.\n", text.c_str());
-  return UsageError;
-}
-
 }  // namespace
 
 // Every exception that leaves a run ends it with its text on standard error:
@@ -580,6 +609,8 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const UsageProblem& problem) {
     return UsageErrorExit(problem.text);
+  } catch (const RequestError& error) {
+    return UsageErrorExit(UsageOf(error).text);
   } catch (const std::invalid_argument& error) {  // SweepValueError among them
     return UsageErrorExit(error.what());
   } catch (const std::overflow_error& error) {

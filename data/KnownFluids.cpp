@@ -146,6 +146,12 @@ int32_t KnownFluidCount() { return Fluids().Count(); }
 
 bool IsKnownFluid(int32_t fluidIndex) { return fluidIndex >= 1 && fluidIndex <= KnownFluidCount(); }
 
+void CheckKnownFluid(int32_t fluidIndex) {
+  if (!IsKnownFluid(fluidIndex))
+    throw std::out_of_range("fluid index " + std::to_string(fluidIndex) + " outside 1.." +
+                            std::to_string(KnownFluidCount()));
+}
+
 bool IsTableCell(int32_t fluidIndex, int32_t tempIndex) {
   return IsKnownFluid(fluidIndex) && tempIndex >= 1 && tempIndex <= TempRowCount;
 }

@@ -43,6 +43,9 @@ inline constexpr int32_t MaxKnownFluids = 255;
 // The number of fluids known now; FluidIndex runs 1..KnownFluidCount().
 int32_t KnownFluidCount();
 bool IsKnownFluid(int32_t fluidIndex);
+// Throws std::out_of_range, "fluid index 15 outside 1..14", for a fluid index
+// that IsKnownFluid refuses: for callers handed an index no fluid list chose.
+void CheckKnownFluid(int32_t fluidIndex);
 
 // True when both indices address a cell: a known fluid and a row 1..18.
 bool IsTableCell(int32_t fluidIndex, int32_t tempIndex);

@@ -57,6 +57,7 @@ void ComputeBoilingCurve(SprayState& s) {
   s.CurveSuperheat.fill(0);
   s.CurveNucleateFlux.fill(0);
   s.CurveChf.fill(0);
+  // BoilingCurve's first superheat, also when a fault comes before the curve.
   s.WallSuperheat = 1;
 
   const R cpl = s.LiquidSpecificHeat, hfg = s.LatentHeat, chf = s.CriticalHeatFlux;
@@ -64,21 +65,17 @@ void ComputeBoilingCurve(SprayState& s) {
   const R boilingScale = BoilingScale(R(s.LiquidViscosity), hfg, R(s.TargetDistance));
   s.BoilingScale = boilingScale.Value();
 
-  // Double the superheat until the flux passes the CHF; the last stored point
-  // is the first above it. Nothing is written past the last slot.
-  int slot = 0;
-  R flux = 0;
-  do {
-    flux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(s.WallSuperheat), hfg));
+  // Each point stored as it is computed; nothing is written past the last slot.
+  BoilingCurve(s.WallSuperheat, chf, [&](int slot, long double superheat) {
+    const R flux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(superheat), hfg));
     s.NucleateFlux = flux.Value();
-    s.CurveSuperheat[slot] = s.WallSuperheat;
+    s.CurveSuperheat[slot] = superheat;
     s.CurveNucleateFlux[slot] = (flux / SquareCentimetresPerSquareMetre).Value();
     s.CurveChf[slot] = (chf / SquareCentimetresPerSquareMetre).Value();
-    s.WallSuperheat = (R(s.WallSuperheat) * 2).Value();
-    ++slot;
-  } while (flux <= chf && slot < CurveSlots);
+    return flux;
+  });
 
-  s.ReferenceFlux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(10), hfg)).Value();
+  s.ReferenceFlux = NucleateFlux(boilingScale, weberFactor, JakobFactor(cpl, R(ReferenceSuperheat), hfg)).Value();
   s.GoalX[0] = 20;
   s.GoalY[0] = 200;
 }

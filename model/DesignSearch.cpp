@@ -248,10 +248,6 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
 
   SearchSpace space;
   space.values = inputs;
-  for (const int32_t fluid : space.values.FluidIndices)
-    if (!IsKnownFluid(fluid))
-      throw std::out_of_range("fluid index " + std::to_string(fluid) + " outside 1.." +
-                              std::to_string(KnownFluidCount()));
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
   space.cells = space.values.FluidIndices.Size() * space.values.Temperatures.Size();

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "model/CheckedReal.h"
+#include "model/SprayState.h"
 
 // The model's functions in double precision, unchecked.
 inline double Sqrt(double x) { return std::sqrt(x); }
@@ -146,6 +148,40 @@ Real OperatingSuperheat(Real heatFlux, Real fluxAt1C) {
 template <class Real>
 Real ChfMargin(Real criticalHeatFlux, Real heatFlux) {
   return criticalHeatFlux / heatFlux;
+}
+
+// The wall superheat of the reference flux, C.
+inline constexpr long double ReferenceSuperheat = 10;
+
+// The boiling curve: points at wall superheats 1, 2, 4, ... C, each twice the
+// last, until the nucleate-boiling flux passes the CHF; the first point above
+// it is the last, and there are at most CurveSlots points. `point(slot,
+// superheat)` computes the flux of a point, keeps what its caller needs of it
+// and returns it; `superheat` then doubles, so it holds the superheat of the
+// point in progress throughout, as a fault leaves it, and the next one's
+// after the last point. Returns the number of points.
+template <class Real, class Superheat, class Point>
+int BoilingCurve(Superheat& superheat, const Real& chf, Point&& point) {
+  superheat = 1;
+  int slot = 0;
+  Real flux = 0;
+  do {
+    flux = point(slot, superheat);
+    superheat = superheat * 2;
+    ++slot;
+  } while (flux <= chf && slot < CurveSlots);
+  return slot;
+}
+
+// Every slot's superheat, in BoilingCurve's steps (no flux passes an
+// infinite CHF): for what a caller computes per point before any CHF is known.
+template <class Real, class Each>
+void ForEachCurveSuperheat(Each&& each) {
+  Real superheat;
+  BoilingCurve(superheat, std::numeric_limits<Real>::infinity(), [&](int slot, Real t) {
+    each(slot, t);
+    return Real(0);
+  });
 }
 
 // Hydraulic power of the pump in W: pressure drop (Pa) times volume flow (m^3/s).

@@ -13,10 +13,10 @@ double log(double) noexcept;
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
+#include "model/SaturatedCell.h"
 #include "model/ReportUnits.h"
+#include "model/ResultScales.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayRun.h"
 
@@ -136,16 +136,14 @@ void Pad(std::vector<T>& v, size_t n, size_t padded) {
 }  // namespace
 
 KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
-  if (!IsKnownFluid(fluidIndex))
-    throw std::out_of_range("fluid index " + std::to_string(fluidIndex) + " outside 1.." +
-                            std::to_string(KnownFluidCount()));
+  CheckKnownFluid(fluidIndex);
   KernelCell c;
   c.FluidIndex = fluidIndex;
   c.TemperatureCelsius = temperatureCelsius;
-  const int32_t row = TempRowOf(temperatureCelsius);
-  c.Status = IsTableCell(fluidIndex, row) ? LookupStatus(fluidIndex, row) : StatusTemperatureRange;
+  const SaturatedCell cell = SaturatedCellAt(fluidIndex, temperatureCelsius);
+  c.Status = cell.Status;
   if (c.Status != StatusOkay) return c;
-  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  const SaturatedProperties& p = cell.Properties;
   c.LiquidDensity = static_cast<double>(p.LiquidDensity);
   c.VaporDensity = static_cast<double>(p.VaporDensity);
   c.LiquidSpecificHeat = static_cast<double>(p.LiquidSpecificHeat);
@@ -153,12 +151,10 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   c.SurfaceTension = static_cast<double>(p.SurfaceTension);
   c.LatentHeat = static_cast<double>(p.LatentHeat);
   c.DensityRatioFactor = DensityRatioFactor(c.LiquidDensity, c.VaporDensity);
-  double superheat = 1;
-  for (double& jakob : c.CurveJakob) {
-    jakob = JakobFactor(c.LiquidSpecificHeat, superheat, c.LatentHeat);
-    superheat *= 2;
-  }
-  c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, 10.0, c.LatentHeat);
+  ForEachCurveSuperheat<double>([&c](int slot, double superheat) {
+    c.CurveJakob[static_cast<size_t>(slot)] = JakobFactor(c.LiquidSpecificHeat, superheat, c.LatentHeat);
+  });
+  c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, static_cast<double>(ReferenceSuperheat), c.LatentHeat);
   return c;
 }
 
@@ -263,26 +259,17 @@ constexpr PairArray RowArrays[] = {&SprayKernel::ExitVelocity,   &SprayKernel::V
                                    &SprayKernel::MassFlux,       &SprayKernel::CriticalHeatFlux,
                                    &SprayKernel::BoilingScale,   &SprayKernel::FluxAt1C};
 
-// The results that are a pair's own value in the report's unit, in the order
-// of SweepRowResults (the reference flux, computed, comes after them): the
-// value times or divided by the report's scale factor (model/ReportUnits.h),
-// as the 80-bit rows scale it.
-struct PairResult {
-  PairArray values;
-  double factor;
-  bool divided;
-  double Of(double value) const { return divided ? value / factor : value * factor; }
-};
-constexpr PairResult PairResults[] = {{&SprayKernel::ExitVelocity, 1, false},
-                                      {&SprayKernel::ExitWeber, 1, false},
-                                      {&SprayKernel::ExitReynolds, 1, false},
-                                      {&SprayKernel::MassFlow, GramsPerKilogram, false},
-                                      {&SprayKernel::VolumeFlow, MillilitresPerCubicMetre, false},
-                                      {&SprayKernel::SauterDiameter, MicrometresPerMetre, false},
-                                      {&SprayKernel::MassFlux, 1, false},
-                                      {&SprayKernel::VolumeFlux, MillimetresPerMetre, false},
-                                      {&SprayKernel::CriticalHeatFlux, SquareCentimetresPerSquareMetre, true}};
-static_assert(std::size(PairResults) + 1 == std::size(SweepRowResults));
+// The results that are a pair's own value, in the order of SweepRowResults
+// (the reference flux, computed, comes after them); each goes into the
+// report's unit by its ResultScales entry, as the 80-bit rows scale it.
+constexpr PairArray PairResults[] = {&SprayKernel::ExitVelocity, &SprayKernel::ExitWeber,
+                                     &SprayKernel::ExitReynolds, &SprayKernel::MassFlow,
+                                     &SprayKernel::VolumeFlow,   &SprayKernel::SauterDiameter,
+                                     &SprayKernel::MassFlux,     &SprayKernel::VolumeFlux,
+                                     &SprayKernel::CriticalHeatFlux};
+static_assert(std::size(PairResults) + 1 == std::size(ResultScales));
+constexpr const ResultScale& ReferenceScale = ResultScales[std::size(PairResults)];
+static_assert(ReferenceScale.Row == &SweepRow::ReferenceFlux);
 
 }  // namespace
 
@@ -294,20 +281,16 @@ bool SprayKernel::RowFinite(size_t i) const {
 
 int SprayKernel::Results(size_t i, double* values, CurveArray* superheats, CurveArray* fluxes) const {
   const double chf = CriticalHeatFlux[i], bs = BoilingScale[i], wf = WeberFactor[i];
-  for (size_t k = 0; k < std::size(PairResults); ++k) values[k] = PairResults[k].Of((this->*PairResults[k].values)[i]);
-  values[std::size(PairResults)] = NucleateFlux(bs, wf, cell_->ReferenceJakob) / SquareCentimetresPerSquareMetre;
-  // The curve as the model run builds it: doubling superheats until the flux
-  // passes the CHF, at most CurveSlots points.
-  int slot = 0;
-  double flux = 0, superheat = 1;
-  do {
-    flux = NucleateFlux(bs, wf, cell_->CurveJakob[slot]);
-    if (superheats) (*superheats)[slot] = superheat;
-    if (fluxes) (*fluxes)[slot] = flux / SquareCentimetresPerSquareMetre;
-    superheat *= 2;
-    ++slot;
-  } while (flux <= chf && slot < CurveSlots);
-  return slot;
+  for (size_t k = 0; k < std::size(PairResults); ++k) values[k] = ResultScales[k].Of((this->*PairResults[k])[i]);
+  values[std::size(PairResults)] = ReferenceScale.Of(NucleateFlux(bs, wf, cell_->ReferenceJakob));
+  // The curve as the model run builds it.
+  double superheat = 0;
+  return BoilingCurve(superheat, chf, [&](int slot, double t) {
+    const double flux = NucleateFlux(bs, wf, cell_->CurveJakob[static_cast<size_t>(slot)]);
+    if (superheats) (*superheats)[static_cast<size_t>(slot)] = t;
+    if (fluxes) (*fluxes)[static_cast<size_t>(slot)] = flux / SquareCentimetresPerSquareMetre;
+    return flux;
+  });
 }
 
 void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, int32_t* curvePoints,
@@ -321,30 +304,25 @@ void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, i
   }
   // Each column as Results computes its value, one column at a time.
   for (size_t k = 0; k < std::size(PairResults); ++k) {
-    const PairResult& r = PairResults[k];
-    const double* in = (this->*r.values).data() + from;
+    const double factor = ResultScales[k].Factor;
+    const double* in = (this->*PairResults[k]).data() + from;
     double* out = results[k];
-    if (r.divided)
-      for (size_t i = 0; i < n; ++i) out[i] = in[i] / r.factor;
+    if (ResultScales[k].Divided)
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] / factor;
     else
-      for (size_t i = 0; i < n; ++i) out[i] = in[i] * r.factor;
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] * factor;
   }
   const double *chf = CriticalHeatFlux.data() + from, *bs = BoilingScale.data() + from, *wf = WeberFactor.data() + from;
   double* reference = results[std::size(PairResults)];
   const double referenceJakob = cell_->ReferenceJakob;
-  for (size_t i = 0; i < n; ++i)
-    reference[i] = NucleateFlux(bs[i], wf[i], referenceJakob) / SquareCentimetresPerSquareMetre;
-  // The curve's length as Results finds it: one point, then one more for each
-  // point while every flux so far stays at or below the CHF, at most
-  // CurveSlots in all.
+  for (size_t i = 0; i < n; ++i) reference[i] = ReferenceScale.Of(NucleateFlux(bs[i], wf[i], referenceJakob));
+  // The curve's length as Results finds it.
   const std::array<double, CurveSlots>& jakob = cell_->CurveJakob;
   for (size_t i = 0; i < n; ++i) {
-    int32_t points = 1, below = 1;
-    for (int slot = 0; slot + 1 < CurveSlots; ++slot) {
-      below &= static_cast<int32_t>(NucleateFlux(bs[i], wf[i], jakob[static_cast<size_t>(slot)]) <= chf[i]);
-      points += below;
-    }
-    curvePoints[i] = points;
+    double superheat = 0;
+    curvePoints[i] = BoilingCurve(superheat, chf[i], [&](int slot, double) {
+      return NucleateFlux(bs[i], wf[i], jakob[static_cast<size_t>(slot)]);
+    });
   }
 }
 

@@ -1,8 +1,11 @@
 #include "model/SprayRun.h"
 
+#include <algorithm>
+
 #include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/ChartFootText.h"
+#include "model/SaturatedCell.h"
 #include "model/Correlations.h"
 #include "model/InputRanges.h"
 #include "model/ReportTime.h"
@@ -76,18 +79,15 @@ void EvaluateSpray(SprayState& state, WindowOperations& window) {
   window.ClearChartSeries();
   window.ClearReportBox();
 
-  // The fluid list always names a known fluid; a typed temperature may not.
-  if (!IsTableCell(state.FluidIndex, state.TempIndex)) {
-    window.ShowConditionStatus(StatusTemperatureRange);
-    return;
-  }
-  const ConditionStatus status = LookupStatus(state.FluidIndex, state.TempIndex);
-  if (status != StatusOkay) {
-    window.ShowConditionStatus(status);
+  // The fluid list always names a known fluid; a typed temperature may lie
+  // outside the tables.
+  const SaturatedCell cell = SaturatedCellAt(state.FluidIndex, state.SaturationTemp);
+  if (cell.Status != StatusOkay) {
+    window.ShowConditionStatus(cell.Status);
     return;
   }
   window.ShowConditionStatus(StatusOkay);
-  CopyProperties(state, SelectProperties(state.FluidIndex, state.TempIndex));
+  CopyProperties(state, cell.Properties);
 
   ComputeHydrodynamics(state);
   ComputeCriticalHeatFlux(state);

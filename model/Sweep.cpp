@@ -7,7 +7,7 @@
 
 #include "model/CheckedReal.h"
 #include "model/QuotedText.h"
-#include "model/ReportUnits.h"
+#include "model/ResultScales.h"
 #include "model/SprayKernel.h"
 #include "model/WholeNumber.h"
 #include "model/WindowOperations.h"
@@ -170,8 +170,7 @@ std::optional<uint64_t> CombinationCount(const SweepInputs& in) {
 }
 
 InputFields FieldsOf(const SweepCombination& c) {
-  if (!IsKnownFluid(c.FluidIndex))
-    throw std::out_of_range("fluid index " + std::to_string(c.FluidIndex) + " outside " + FluidNumbers());
+  CheckKnownFluid(c.FluidIndex);
   InputFields f;
   f.FluidPosition = c.FluidIndex - 1;
   f.FluidEntryText = std::string(FluidDisplayName(c.FluidIndex));
@@ -190,17 +189,7 @@ void RowFromState(const SprayState& s, ConditionStatus status, SweepRow& row) {
   row.Status = status;
   row.FaultText.clear();
   const bool okay = status == StatusOkay;
-  // The report's scale factors (model/ReportUnits.h).
-  row.ExitVelocity = okay ? s.ExitVelocity : 0;
-  row.ExitWeber = okay ? s.ExitWeber : 0;
-  row.ExitReynolds = okay ? s.ExitReynolds : 0;
-  row.MassFlow = okay ? s.MassFlow * GramsPerKilogram : 0;
-  row.VolumeFlow = okay ? s.VolumeFlow * MillilitresPerCubicMetre : 0;
-  row.SauterDiameter = okay ? s.SauterDiameter * MicrometresPerMetre : 0;
-  row.MassFlux = okay ? s.MassFlux : 0;
-  row.VolumeFlux = okay ? s.VolumeFlux * MillimetresPerMetre : 0;
-  row.CriticalHeatFlux = okay ? s.CriticalHeatFlux / SquareCentimetresPerSquareMetre : 0;
-  row.ReferenceFlux = okay ? s.ReferenceFlux / SquareCentimetresPerSquareMetre : 0;
+  for (const ResultScale& scale : ResultScales) row.*scale.Row = okay ? scale.Of(s.*scale.State) : 0;
   row.CurvePoints = 0;
   row.CurveSuperheat.fill(0);
   row.CurveFlux.fill(0);

@@ -27,16 +27,11 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
-#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
-#include "model/FieldUnits.h"
-#include "model/InputRanges.h"
-#include "model/ParetoFront.h"
 #include "model/QuotedText.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
@@ -45,6 +40,7 @@
 #include "model/SweepRunner.h"
 #include "report/DesignRows.h"
 #include "report/DesignSettings.h"
+#include "report/Requests.h"
 #include "report/ReportLines.h"
 #include "report/RowColumns.h"
 #include "report/SweepRows.h"
@@ -53,17 +49,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// The numeric inputs as keywords, with spray-eval's units in the messages.
-struct NumericInput {
-  const char* keyword;
-  NumericFieldRange range;
-  std::string_view unit;
-};
-const NumericInput TemperatureInput{"temperature_C", TemperatureField, TemperatureUnit};
-const NumericInput DiameterInput{"diameter_um", DiameterField, DiameterUnit};
-const NumericInput PressureDropInput{"pressure_drop_bar", PressureDropField, PressureDropUnit};
-const NumericInput DistanceInput{"distance_mm", DistanceField, DistanceUnit};
 
 // The Python exception for a model fault; set up at import.
 py::handle ModelFaultError;
@@ -81,47 +66,16 @@ py::str PathText(std::string_view text) {
   return py::reinterpret_steal<py::str>(decoded);
 }
 
-SweepAxis ParseNumeric(const NumericInput& input, std::string_view text) {
-  try {
-    return ParseInputValues(text, input.range, input.unit);
-  } catch (const SweepValueError& error) {
-    throw py::value_error(std::string(input.keyword) + " " + error.what());
-  }
+// The five inputs' texts as the package hands them over; None keeps the
+// call's default.
+InputTexts TextsOf(std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
+                   std::optional<std::string_view> diameter, std::optional<std::string_view> pressureDrop,
+                   std::optional<std::string_view> distance) {
+  const auto text = [](std::optional<std::string_view> v) {
+    return v ? std::optional<std::string>(std::string(*v)) : std::nullopt;
+  };
+  return {text(fluid), text(temperature), text(diameter), text(pressureDrop), text(distance)};
 }
-
-SweepAxis ParseFluidText(std::string_view text) {
-  try {
-    return ParseFluids(text);
-  } catch (const SweepValueError& error) {
-    throw py::value_error(std::string("fluid ") + error.what());
-  }
-}
-
-SweepInputs ParseInputs(std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                        std::string_view pressureDrop, std::string_view distance) {
-  SweepInputs in;
-  in.FluidIndices = ParseFluidText(fluid);
-  in.Temperatures = ParseNumeric(TemperatureInput, temperature);
-  in.Diameters = ParseNumeric(DiameterInput, diameter);
-  in.PressureDrops = ParseNumeric(PressureDropInput, pressureDrop);
-  in.Distances = ParseNumeric(DistanceInput, distance);
-  return in;
-}
-
-int32_t OnlyValue(const char* keyword, const SweepAxis& values) {
-  if (values.Size() != 1)
-    throw py::value_error(std::string(keyword) + " takes one value here, not " + std::to_string(values.Size()) +
-                          "; sweep() takes several");
-  return values.Front();
-}
-
-// One evaluated combination: the model's state after the run, for the
-// report, and the row of results drawn from it.
-struct Evaluation {
-  SprayState State;
-  SweepRow Row;
-  bool Okay() const { return Row.Status == StatusOkay; }
-};
 
 // Runs one combination without the GIL. A fault raises ModelFaultError with
 // the fault's text; a refused condition is the result's status.
@@ -129,26 +83,18 @@ Evaluation EvaluateCombinationOf(const SweepCombination& combination) {
   Evaluation e;
   {
     py::gil_scoped_release release;
-    ModelStartUp(e.State);
-    EvaluateCombination(e.State, combination, e.Row);
+    e = Evaluate(combination);
   }
-  if (e.Row.Status == StatusFault) {
+  if (e.Faulted()) {
     PyErr_SetString(ModelFaultError.ptr(), e.Row.FaultText.c_str());
     throw py::error_already_set();
   }
   return e;
 }
 
-Evaluation Evaluate(std::string_view fluid, std::string_view temperature, std::string_view diameter,
-                    std::string_view pressureDrop, std::string_view distance) {
-  const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
-  SweepCombination c;
-  c.FluidIndex = OnlyValue("fluid", in.FluidIndices);
-  c.TemperatureCelsius = OnlyValue(TemperatureInput.keyword, in.Temperatures);
-  c.DiameterMicrons = OnlyValue(DiameterInput.keyword, in.Diameters);
-  c.PressureDropBar = OnlyValue(PressureDropInput.keyword, in.PressureDrops);
-  c.DistanceMillimetres = OnlyValue(DistanceInput.keyword, in.Distances);
-  return EvaluateCombinationOf(c);
+Evaluation EvaluateTexts(std::string_view fluid, std::string_view temperature, std::string_view diameter,
+                         std::string_view pressureDrop, std::string_view distance) {
+  return EvaluateCombinationOf(ParseCombination(TextsOf(fluid, temperature, diameter, pressureDrop, distance)));
 }
 
 // The report as spray-eval writes it: the file form with CR LF line ends (its
@@ -156,15 +102,7 @@ Evaluation Evaluate(std::string_view fluid, std::string_view temperature, std::s
 std::string EvaluationReportText(const Evaluation& e, const py::str& formText) {
   // A str only: bytes would pass as text otherwise.
   const std::string form = formText;
-  ReportForm reportForm;
-  if (form == "file")
-    reportForm = ReportForm::File;
-  else if (form == "memo")
-    reportForm = ReportForm::Memo;
-  else
-    throw py::value_error("form " + QuotedText(form) + " is neither file nor memo");
-  if (!e.Okay()) throw py::value_error(std::string(ConditionStatusText(e.Row.Status)));
-  return ReportText(e.State, SystemRegionalSettings(), reportForm);
+  return EvaluationReport(e, SystemRegionalSettings(), ParseReportForm(form));
 }
 
 py::array_t<double> CurvePointsArray(const Evaluation& e, const ::CurveArray SweepRow::*curve) {
@@ -179,24 +117,16 @@ py::array_t<double> CurvePointsArray(const Evaluation& e, const ::CurveArray Swe
 // fluid's data do not give (a report-only property a fluid file marks
 // unknown, every property of a row a file refuses).
 py::dict Properties(std::string_view fluid, std::string_view temperature) {
-  const int32_t fluidIndex = OnlyValue("fluid", ParseFluidText(fluid));
-  const int32_t celsius = OnlyValue(TemperatureInput.keyword, ParseNumeric(TemperatureInput, temperature));
-  const int32_t row = TempRowOf(celsius);
+  const CellPropertiesResult cell = CellProperties(fluid, temperature);
   py::dict out;
-  out["fluid"] = std::string(TrimmedFluidShortName(fluidIndex));
-  out["temperature_C"] = celsius;
-  if (!IsTableCell(fluidIndex, row)) {
-    out["status"] = std::string(ConditionStatusWord(StatusTemperatureRange));
-    return out;
-  }
-  out["status"] = std::string(ConditionStatusWord(LookupStatus(fluidIndex, row)));
-  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  out["fluid"] = std::string(TrimmedFluidShortName(cell.FluidIndex));
+  out["temperature_C"] = cell.TemperatureCelsius;
+  out["status"] = std::string(ConditionStatusWord(cell.Status));
+  if (!cell.InTables) return out;
+  size_t i = 0;
   for (const PropertyColumn& column : PropertyColumns()) {
-    const py::str name(std::string(column.Name));
-    if (IsPropertyKnown(fluidIndex, row, column.Member))
-      out[name] = static_cast<double>(p.*column.Member * column.Factor);
-    else
-      out[name] = py::none();
+    const std::optional<double>& value = cell.Values.at(i++);
+    out[py::str(std::string(column.Name))] = value ? py::object(py::float_(*value)) : py::object(py::none());
   }
   return out;
 }
@@ -343,7 +273,7 @@ void RunInterruptibly(std::atomic<bool>& cancel, const std::function<void()>& wo
 py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::string_view diameter,
                      std::string_view pressureDrop, std::string_view distance, unsigned threads, bool hugePages,
                      bool codes, const py::object& progress) {
-  const SweepInputs in = ParseInputs(fluid, temperature, diameter, pressureDrop, distance);
+  const SweepInputs in = ParseInputTexts(TextsOf(fluid, temperature, diameter, pressureDrop, distance));
   const std::optional<uint64_t> count = CombinationCount(in);
   if (!count || *count > static_cast<uint64_t>(std::numeric_limits<py::ssize_t>::max()) / 8)
     throw py::value_error("the inputs give too many combinations for arrays in memory");
@@ -472,33 +402,6 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
   return out;
 }
 
-// design()'s keywords for the requirement's numbers.
-struct RequirementKeyword {
-  const char* keyword;
-  DesignInput input;
-};
-const RequirementKeyword RequirementKeywords[] = {{"heat_flux_W_per_cm2", DesignInput::HeatFlux},
-                                                  {"max_superheat_C", DesignInput::MaxSuperheat},
-                                                  {"max_wall_temperature_C", DesignInput::MaxWallTemperature},
-                                                  {"safety_factor", DesignInput::SafetyFactor}};
-
-const char* KeywordOf(DesignInput input) {
-  for (const RequirementKeyword& k : RequirementKeywords)
-    if (k.input == input) return k.keyword;
-  throw std::logic_error("no keyword for the input");
-}
-
-// A design setting's text through the core's parser; its message after the
-// keyword.
-template <typename Parse>
-auto DesignSetting(const char* keyword, std::string_view text, Parse parse) {
-  try {
-    return parse(text);
-  } catch (const SweepValueError& error) {
-    throw py::value_error(std::string(keyword) + " " + error.what());
-  }
-}
-
 // A numeric column of design rows: `value` of each row.
 template <class Number, class Value>
 py::array_t<Number> NumberColumn(const std::vector<DesignRow>& rows, Value value) {
@@ -568,33 +471,20 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
                 std::optional<std::string_view> fluid, std::optional<std::string_view> temperature,
                 std::optional<std::string_view> diameter, std::optional<std::string_view> pressureDrop,
                 std::optional<std::string_view> distance, unsigned threads, const py::object& progress) {
-  SweepInputs space = WholeSearchSpace();
-  if (fluid) space.FluidIndices = ParseFluidText(*fluid);
-  if (temperature) space.Temperatures = ParseNumeric(TemperatureInput, *temperature);
-  if (diameter) space.Diameters = ParseNumeric(DiameterInput, *diameter);
-  if (pressureDrop) space.PressureDrops = ParseNumeric(PressureDropInput, *pressureDrop);
-  if (distance) space.Distances = ParseNumeric(DistanceInput, *distance);
-
-  DesignRequirement requirement;
-  const char* const superheatKeyword = KeywordOf(DesignInput::MaxSuperheat);
-  const char* const wallKeyword = KeywordOf(DesignInput::MaxWallTemperature);
-  requirement.HeatFlux = DesignSetting(KeywordOf(DesignInput::HeatFlux), heatFlux, ParseHeatFluxSetting);
-  if (maxSuperheat && maxWallTemperature)
-    throw py::value_error(std::string(superheatKeyword) + " and " + wallKeyword + " exclude each other; give one");
-  if (maxWallTemperature) {
-    requirement.Limit = WallLimit::MaxTemperature;
-    requirement.LimitValue = DesignSetting(wallKeyword, *maxWallTemperature, ParseMaxWallTemperatureSetting);
-  } else if (maxSuperheat) {
-    requirement.LimitValue = DesignSetting(superheatKeyword, *maxSuperheat, ParseMaxSuperheatSetting);
-  }
-  requirement.SafetyFactor =
-      DesignSetting(KeywordOf(DesignInput::SafetyFactor), safetyFactor, ParseSafetyFactorSetting);
-  DesignSearchOptions options;
-  options.RankBy = DesignSetting("rank_by", rankBy, ParseRankSetting);
-  options.Top = DesignSetting("top", top, ParseTopSetting);
-  options.ParetoOnly = paretoOnly;
+  DesignTexts texts;
+  texts.HeatFlux = heatFlux;
+  if (maxSuperheat) texts.MaxSuperheat = std::string(*maxSuperheat);
+  if (maxWallTemperature) texts.MaxWallTemperature = std::string(*maxWallTemperature);
+  texts.SafetyFactor = std::string(safetyFactor);
+  texts.RankBy = std::string(rankBy);
+  texts.Top = std::string(top);
+  texts.ParetoOnly = paretoOnly;
+  texts.Space = TextsOf(fluid, temperature, diameter, pressureDrop, distance);
+  DesignRequest request = ParseDesignRequest(texts);
+  const SweepInputs& space = request.Space;
+  const DesignRequirement& requirement = request.Requirement;
+  DesignSearchOptions& options = request.Options;
   options.Threads = threads;
-  if (!CombinationCount(space)) throw py::value_error("the inputs give more than 18446744073709551615 combinations");
 
   DesignSearchResult result;
   std::vector<DesignRow> rows;
@@ -676,7 +566,9 @@ py::tuple AddFluidTextOf(const py::bytes& text, const std::filesystem::path& pat
 }
 
 // The distinct fluids a fluid input chooses, by FluidIndex, in FluidIndex order.
-std::vector<int32_t> ChosenFluids(std::string_view text) { return DistinctFluids(ParseFluidText(text)); }
+std::vector<int32_t> ChosenFluids(std::string_view text) {
+  return DistinctFluids(ParseInputValues(RequestInput::Fluid, text));
+}
 
 }  // namespace
 
@@ -723,14 +615,18 @@ PYBIND11_MODULE(_core, m) {
   m.def("chosen_fluids", &ChosenFluids, py::arg("fluid"));
   m.attr("BUILT_IN_FLUID_COUNT") = BuiltInFluidCount;
   m.def("properties", &Properties, py::arg("fluid"), py::arg("temperature"));
-  m.def("evaluate", &Evaluate, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
+  m.def("evaluate", &EvaluateTexts, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
         py::arg("pressure_drop"), py::arg("distance"));
   // The run of one combination as it reaches the model, without the input
   // checks: lets the tests reach the model's own fault handling.
   m.def(
       "_evaluate_combination",
       [](int32_t fluid, int32_t temperature, int32_t diameter, int32_t pressureDrop, int32_t distance) {
-        if (!IsKnownFluid(fluid)) throw py::value_error("fluid index outside 1.." + std::to_string(KnownFluidCount()));
+        try {
+          CheckKnownFluid(fluid);
+        } catch (const std::out_of_range& error) {
+          throw py::value_error(error.what());
+        }
         return EvaluateCombinationOf({fluid, temperature, diameter, pressureDrop, distance});
       },
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
@@ -747,13 +643,8 @@ PYBIND11_MODULE(_core, m) {
                                 std::optional<std::string_view> diameter,
                                 std::optional<std::string_view> pressureDrop,
                                 std::optional<std::string_view> distance) {
-    SweepInputs in = WholeSearchSpace();
-    if (fluid) in.FluidIndices = ParseFluidText(*fluid);
-    if (temperature) in.Temperatures = ParseNumeric(TemperatureInput, *temperature);
-    if (diameter) in.Diameters = ParseNumeric(DiameterInput, *diameter);
-    if (pressureDrop) in.PressureDrops = ParseNumeric(PressureDropInput, *pressureDrop);
-    if (distance) in.Distances = ParseNumeric(DistanceInput, *distance);
-    return CombinationCount(in);
+    return CombinationCount(
+        ParseInputTexts(TextsOf(fluid, temperature, diameter, pressureDrop, distance), WholeSearchSpace()));
   });
 
   const auto names = [](const std::vector<std::string_view>& views) {
@@ -776,9 +667,34 @@ PYBIND11_MODULE(_core, m) {
   m.attr("FAULT_COLUMN") = nameOf(ColumnKind::Fault);
   m.attr("CURVE_POINTS_COLUMN") = nameOf(ColumnKind::CurvePoints);
   py::dict ranges;
-  for (const RequirementKeyword& k : RequirementKeywords)
-    ranges[k.keyword] = py::make_tuple(RangeOf(k.input).Minimum, RangeOf(k.input).Maximum);
+  const std::pair<RequestInput, DesignInput> requirementInputs[] = {
+      {RequestInput::HeatFlux, DesignInput::HeatFlux},
+      {RequestInput::MaxSuperheat, DesignInput::MaxSuperheat},
+      {RequestInput::MaxWallTemperature, DesignInput::MaxWallTemperature},
+      {RequestInput::SafetyFactor, DesignInput::SafetyFactor}};
+  for (const auto& [input, setting] : requirementInputs)
+    ranges[py::str(std::string(RequestInputKeyword(input)))] =
+        py::make_tuple(RangeOf(setting).Minimum, RangeOf(setting).Maximum);
   m.attr("REQUIREMENT_RANGES") = ranges;
+  // The inputs' start values (the window's), their ranges and the whole
+  // field a design search spans: the package's signatures and help read them.
+  py::dict start, inputRanges;
+  start[py::str(std::string(RequestInputKeyword(RequestInput::Fluid)))] =
+      std::string(TrimmedFluidShortName(StartFluidPosition + 1));
+  for (const NumericRequestInput& numeric : NumericRequestInputs) {
+    const py::str keyword(std::string(RequestInputKeyword(numeric.Input)));
+    start[keyword] = numeric.Range.Start;
+    inputRanges[keyword] = py::make_tuple(numeric.Range.Minimum, numeric.Range.Maximum);
+  }
+  const DesignRequirement requirementStart;
+  const DesignSearchOptions optionsStart;
+  start[py::str(std::string(RequestInputKeyword(RequestInput::MaxSuperheat)))] = requirementStart.LimitValue;
+  start[py::str(std::string(RequestInputKeyword(RequestInput::SafetyFactor)))] = requirementStart.SafetyFactor;
+  start[py::str(std::string(RequestInputKeyword(RequestInput::RankBy)))] = std::string(RankWord(optionsStart.RankBy));
+  start[py::str(std::string(RequestInputKeyword(RequestInput::Top)))] = optionsStart.Top;
+  m.attr("START") = start;
+  m.attr("INPUT_RANGES") = inputRanges;
+  m.attr("WHOLE_FIELD") = WholeFieldText();
   std::vector<std::string> statuses;
   for (const ConditionStatusEntry& status : ConditionStatuses) statuses.emplace_back(status.Word);
   m.attr("STATUSES") = statuses;

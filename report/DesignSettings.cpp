@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "model/DesignRequirement.h"
 #include "model/NumberChars.h"
@@ -53,12 +55,28 @@ double ParseMaxWallTemperatureSetting(std::string_view text) {
 
 double ParseSafetyFactorSetting(std::string_view text) { return NumberOrRefuse(text, DesignInput::SafetyFactor, ""); }
 
+namespace {
+
+const std::pair<DesignRank, std::string_view> RankWords[] = {{DesignRank::PumpPower, "power"},
+                                                             {DesignRank::VolumeFlow, "flow"},
+                                                             {DesignRank::Superheat, "superheat"},
+                                                             {DesignRank::Margin, "margin"}};
+
+}  // namespace
+
+std::string_view RankWord(DesignRank rank) {
+  for (const auto& [r, word] : RankWords)
+    if (r == rank) return word;
+  throw std::logic_error("a rank without a word");
+}
+
 DesignRank ParseRankSetting(std::string_view text) {
-  if (text == "power") return DesignRank::PumpPower;
-  if (text == "flow") return DesignRank::VolumeFlow;
-  if (text == "superheat") return DesignRank::Superheat;
-  if (text == "margin") return DesignRank::Margin;
-  Refuse(text, "is none of power, flow, superheat, margin");
+  std::string words;
+  for (const auto& [rank, word] : RankWords) {
+    if (text == word) return rank;
+    words.append(words.empty() ? "" : ", ").append(word);
+  }
+  Refuse(text, ("is none of " + words).c_str());
 }
 
 uint64_t ParseTopSetting(std::string_view text) {

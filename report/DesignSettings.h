@@ -23,5 +23,7 @@ double ParseHeatFluxSetting(std::string_view text);            // W/cm^2, HeatFl
 double ParseMaxSuperheatSetting(std::string_view text);        // C, MaxSuperheatRange
 double ParseMaxWallTemperatureSetting(std::string_view text);  // C, MaxWallTemperatureRange
 double ParseSafetyFactorSetting(std::string_view text);        // SafetyFactorRange
-DesignRank ParseRankSetting(std::string_view text);            // power, flow, superheat, margin
+DesignRank ParseRankSetting(std::string_view text);
+// The word ParseRankSetting takes for a rank.
+std::string_view RankWord(DesignRank rank);            // power, flow, superheat, margin
 uint64_t ParseTopSetting(std::string_view text);               // whole number, 0 to 2^64 - 1

@@ -4,6 +4,7 @@
 
 #include "data/KnownFluids.h"
 #include "model/ReportUnits.h"
+#include "model/ResultScales.h"
 #include "report/DateTimeText.h"
 #include "report/FormatFixed.h"
 #include "report/ResultsFile.h"
@@ -47,20 +48,20 @@ std::vector<std::string> ReportLines(const SprayState& s, const RegionalSettings
   lines.push_back(" Nozzle Parameters --------------------------------------");
   value("   Exit diameter               (mm)        ", s.NozzleDiameter * MillimetresPerMetre, 2);
   value("   Pressure loss               (bar)       ", s.PressureDrop / PascalsPerBar, 2);
-  value("   Exit Velocity               (m/s)       ", s.ExitVelocity, 2);
-  value("   Exit Weber Number           (---)       ", s.ExitWeber, 2);
-  value("   Exit Reynolds Number        (---)       ", s.ExitReynolds, 0);
+  value("   Exit Velocity               (m/s)       ", ReportValue(s, &SprayState::ExitVelocity), 2);
+  value("   Exit Weber Number           (---)       ", ReportValue(s, &SprayState::ExitWeber), 2);
+  value("   Exit Reynolds Number        (---)       ", ReportValue(s, &SprayState::ExitReynolds), 0);
   value(memo ? "   Discharge Coefficent        (---)       "
              : "   Discharge Coefficient       (---)       ",
         s.DischargeCoefficient, 2);
-  value("   Mass flow                   (g/s)       ", s.MassFlow * GramsPerKilogram, 2);
-  value("   Volume flow                 (mL/s)      ", s.VolumeFlow * MillilitresPerCubicMetre, 2);
-  value("   Sauder mean diameter        (micro-m)   ", s.SauterDiameter * MicrometresPerMetre, 2);
+  value("   Mass flow                   (g/s)       ", ReportValue(s, &SprayState::MassFlow), 2);
+  value("   Volume flow                 (mL/s)      ", ReportValue(s, &SprayState::VolumeFlow), 2);
+  value("   Sauder mean diameter        (micro-m)   ", ReportValue(s, &SprayState::SauterDiameter), 2);
   lines.push_back(" Target Properties --------------------------------------");
   value("   Assumed semi-vertex angle   (degrees)   ", SemiVertexAngle, 2);
   value("   Target diameter             (mm)        ", s.TargetDiameter * MillimetresPerMetre, 2);
-  value("   Target mass flux            (kg/m^2.s)  ", s.MassFlux, 4);
-  value("   Target volume flux          (mm/s)      ", s.VolumeFlux * MillimetresPerMetre, 4);
+  value("   Target mass flux            (kg/m^2.s)  ", ReportValue(s, &SprayState::MassFlux), 4);
+  value("   Target volume flux          (mm/s)      ", ReportValue(s, &SprayState::VolumeFlux), 4);
   lines.push_back(" Fluid Properties ---------------------------------------");
   lines.push_back(" Selected Fluid is --------------------------------------   " +
                   std::string(FluidShortName(s.FluidIndex)));
@@ -81,9 +82,9 @@ std::vector<std::string> ReportLines(const SprayState& s, const RegionalSettings
   value("   Surface tension             (N/m)       ", s.SurfaceTension, 4);
   lines.push_back(blank);
   lines.push_back(" Calculated Values --(for saturated conditions)----------");
-  value("   Critical heat flux          (W/cm^2)    ", s.CriticalHeatFlux / SquareCentimetresPerSquareMetre, 2,
+  value("   Critical heat flux          (W/cm^2)    ", ReportValue(s, &SprayState::CriticalHeatFlux), 2,
         " Source: Estes & Mudawar(1995)");
-  value("   Reference flux at 10-C DT   (W/cm^2)    ", s.ReferenceFlux / SquareCentimetresPerSquareMetre, 2,
+  value("   Reference flux at 10-C DT   (W/cm^2)    ", ReportValue(s, &SprayState::ReferenceFlux), 2,
         " Source: Cho & Ponzel(1997)");
   lines.push_back(blank);
   lines.push_back(Asterisks);

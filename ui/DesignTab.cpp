@@ -33,6 +33,7 @@
 #include "model/DesignGridCache.h"
 #include "report/DesignRows.h"
 #include "report/DesignTabTexts.h"
+#include "report/Requests.h"
 #include "ui/CellGridLayout.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
@@ -48,14 +49,6 @@ namespace {
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
-
-// The core's explanations are written to follow a program's name ("spray-eval:
-// no design meets ..."); on their own they start with a capital.
-QString Sentence(const std::string& text) {
-  QString s = FromUtf8(text).trimmed();
-  if (!s.isEmpty()) s[0] = s[0].toUpper();
-  return s;
-}
 
 // The field's temperatures and nozzle axes, which never change. Its fluids
 // are those known at its first call: the tab reads the fluids from its boxes.
@@ -108,14 +101,7 @@ QPushButton* CreateButton(const QString& text) {
 }  // namespace
 
 // What a search hands back to the interface thread.
-struct DesignTab::Outcome {
-  DesignSearchResult Result;
-  std::vector<DesignRow> Rows;           // the ranked rows in full
-  std::optional<DesignProblem> Problem;  // the input that stops the search
-  int Lowest = 0, Highest = 0;           // the temperature span asked for
-  std::string Error;                     // the text of an input the search refused
-  std::string Fault;                     // what ended the search (a helper thread's exception, say)
-};
+struct DesignTab::Outcome : DesignTabOutcome {};
 
 DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
   pool_.setMaxThreadCount(2);  // a cancelled search may still be ending when the next starts
@@ -372,17 +358,16 @@ DesignRequirement DesignTab::Requirement() const {
   return r;
 }
 
-SweepInputs DesignTab::SearchSpace() const {
-  SweepInputs space = WholeSpace();
-  space.FluidIndices = SweepAxis();
+// The ticked fluids, by FluidIndex.
+std::vector<int32_t> DesignTab::TickedFluids() const {
+  std::vector<int32_t> fluids;
   for (size_t i = 0; i < fluidBoxes.size(); ++i)
-    if (fluidBoxes[i]->isChecked()) space.FluidIndices.Append(static_cast<int32_t>(i + 1));
-  const int from = fromTemperatureField->value(), to = toTemperatureField->value();
-  SweepAxis temperatures;
-  for (const int32_t t : WholeSpace().Temperatures)
-    if (t >= from && t <= to) temperatures.Append(t);
-  space.Temperatures = std::move(temperatures);
-  return space;
+    if (fluidBoxes[i]->isChecked()) fluids.push_back(static_cast<int32_t>(i + 1));
+  return fluids;
+}
+
+SweepInputs DesignTab::SearchSpace() const {
+  return DesignTabSpace(TickedFluids(), fromTemperatureField->value(), toTemperatureField->value());
 }
 
 void DesignTab::StartSearch() {
@@ -392,36 +377,26 @@ void DesignTab::StartSearch() {
   searching_ = true;
   busyTimer_->start();
 
-  auto task = [this, generation, cancel = cancel_, search = search_, space = SearchSpace(),
+  auto task = [this, generation, cancel = cancel_, search = search_, fluids = TickedFluids(),
                requirement = Requirement(), lowest = fromTemperatureField->value(),
-               highest = toTemperatureField->value()] {
+               highest = toTemperatureField->value(), separator = DecimalSeparator()] {
     auto outcome = std::make_shared<Outcome>();
-    outcome->Lowest = lowest;
-    outcome->Highest = highest;
+    DesignSearchOptions options;
+    options.Top = TableRows;
+    options.Cancel = cancel.get();
+    // What every search of the whole field computes before the requirement,
+    // kept (15.3 MB for the fourteen fluids): a keystroke costs only the
+    // requirement's own part of the search.
+    std::shared_ptr<const DesignGridCache> field;
     try {
-      outcome->Problem = FindDesignProblem(requirement, space);
-      if (!outcome->Problem) {
-        DesignSearchOptions options;
-        options.Top = TableRows;
-        options.Cancel = cancel.get();
-        // What every search of the whole field computes before the
-        // requirement, kept (15.3 MB for the fourteen fluids): a keystroke
-        // costs only the requirement's own part of the search.
-        const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache();
-        options.GridCache = field.get();
-        outcome->Result = search(space, requirement, options);
-        outcome->Rows.reserve(outcome->Result.Ranked.size());
-        for (size_t place = 0; place < outcome->Result.Ranked.size() && !cancel->load(); ++place)
-          outcome->Rows.push_back(RankedRow(outcome->Result, place));
-      }
-    } catch (const std::invalid_argument& e) {  // the inputs' problem (SweepValueError among them)
-      outcome->Error = e.what();
+      field = KeptWholeDesignGridCache();
+      options.GridCache = field.get();
+      static_cast<DesignTabOutcome&>(*outcome) =
+          RunDesignTabSearch(requirement, fluids, lowest, highest, options, separator, search);
     } catch (const std::bad_alloc&) {
-      outcome->Fault = std::string(DesignTabNoMemoryText);
+      static_cast<DesignTabOutcome&>(*outcome) = DesignTabFailure(DesignTabNoMemoryText);
     } catch (const std::exception& e) {
-      outcome->Fault = e.what();
-    } catch (...) {
-      outcome->Fault = "The design search failed";
+      static_cast<DesignTabOutcome&>(*outcome) = DesignTabFailure(e.what());
     }
     if (cancel->load()) return;
     QMetaObject::invokeMethod(
@@ -436,34 +411,18 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   busyTimer_->stop();
   busyIndicator->hide();
   shown_ = outcome.Result;
-  const bool searched = !outcome.Problem && outcome.Error.empty() && outcome.Fault.empty();
   std::vector<DesignRow> rows;
-  if (searched && outcome.Result.Counts.Meeting > 0) rows = outcome.Rows;
+  if (outcome.State == DesignTabState::Rows) rows = outcome.Rows;
   tableModel->SetRows(std::move(rows));
   selectionOrder_.clear();
   const bool meets = tableModel->rowCount() > 0;
   copyTableButton->setEnabled(meets);
   saveTableButton->setEnabled(meets);
-  if (!outcome.Fault.empty()) {
-    summaryLine->SetText(FromUtf8(DesignTabFailedText));
-    nothingShown_ = FromUtf8(DesignTabFailedText);
-    ShowExplanation(Sentence(outcome.Fault));
-  } else if (outcome.Problem) {
-    summaryLine->SetText(FromUtf8(DesignTabCannotSearchText));
-    nothingShown_ =
-        FromUtf8(DesignTabProblemText(*outcome.Problem, outcome.Lowest, outcome.Highest, DecimalSeparator()));
-    ShowExplanation(nothingShown_);
-  } else if (!outcome.Error.empty()) {
-    summaryLine->SetText(FromUtf8(DesignTabCannotSearchText));
-    nothingShown_ = Sentence(outcome.Error);
-    ShowExplanation(nothingShown_);
-  } else if (!meets) {
-    summaryLine->SetText(FromUtf8(DesignTabNothingMeetsLine));
-    nothingShown_ = FromUtf8(DesignTabNothingMeetsLine);
-    ShowExplanation(FromUtf8(DesignTabNothingMeetsText(outcome.Result, DecimalSeparator())));
+  summaryLine->SetText(FromUtf8(outcome.Summary));
+  nothingShown_ = FromUtf8(outcome.NothingShown);
+  if (!meets) {
+    ShowExplanation(FromUtf8(outcome.Explanation));
   } else {
-    summaryLine->SetText(FromUtf8(DesignTabSummaryText(outcome.Result, DecimalSeparator())));
-    nothingShown_ = FromUtf8(DesignTabSelectDesignText);
     resultStack->setCurrentWidget(designTable);
     if (!columnsFitted_) {
       designTable->resizeColumnsToContents();
@@ -481,7 +440,7 @@ void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
   emit SearchShown();
   // A fault is the window's error box as a handler's is; the tab goes on
   // searching at the next change.
-  if (!outcome.Fault.empty()) ErrorBox(FromUtf8(outcome.Fault), window()).exec();
+  if (outcome.State == DesignTabState::Failed) ErrorBox(FromUtf8(outcome.Fault), window()).exec();
 }
 
 void DesignTab::ShowExplanation(const QString& text) {

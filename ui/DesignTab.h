@@ -70,6 +70,8 @@ class DesignTab : public QWidget {
   // The requirement and the space to search, as the controls hold them.
   DesignRequirement Requirement() const;
   SweepInputs SearchSpace() const;
+  // The ticked fluids, by FluidIndex.
+  std::vector<int32_t> TickedFluids() const;
 
   // True from a change of the requirement until its search's result is shown.
   bool Searching() const { return searching_; }

@@ -113,7 +113,15 @@ TEST(KnownFluids, LookupsRefuseANumberOfNoFluidAndARowOutsideTheTables) {
     EXPECT_THROW(SelectProperties(fluid, 8), std::out_of_range) << fluid;
     EXPECT_THROW(FluidShortName(fluid), std::out_of_range) << fluid;
     EXPECT_THROW(FluidDisplayName(fluid), std::out_of_range) << fluid;
+    try {
+      CheckKnownFluid(fluid);
+      ADD_FAILURE() << fluid << " passed the check";
+    } catch (const std::out_of_range& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "fluid index " + std::to_string(fluid) + " outside 1.." + std::to_string(count));
+    }
   }
+  for (const int32_t fluid : {1, count}) EXPECT_NO_THROW(CheckKnownFluid(fluid)) << fluid;
   for (const int32_t row : {0, 19}) {
     EXPECT_FALSE(IsTableCell(7, row)) << row;
     EXPECT_THROW(LookupStatus(7, row), std::out_of_range) << row;

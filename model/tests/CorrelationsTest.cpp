@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "data/KnownFluids.h"
 #include "model/Correlations.h"
+#include "model/SprayFormulas.h"
 #include "model/SprayRun.h"
 #include "model/WindowOperations.h"
 #include "model/testing/ModelTestSupport.h"
@@ -104,6 +107,38 @@ TEST(Correlations, CurveStopsAtOnePointOrAtTheLastSlot) {
   EXPECT_EQ(CurvePoints(s), CurveSlots);
   EXPECT_EQ(s.CurveSuperheat[CurveSlots - 1], 16384);
   EXPECT_EQ(s.WallSuperheat, 32768);
+}
+
+// The curve rule on its own, with a flux equal to the superheat: points at
+// 1, 2, 4, ... C up to and including the first flux above the CHF, at most
+// 15 of them.
+TEST(Correlations, CurveRuleDoublesUntilTheFluxPassesTheChf) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double chf;
+    std::vector<double> superheats;
+  } cases[] = {
+      {0.5, {1}},
+      {1, {1, 2}},  // a flux equal to the CHF does not pass it
+      {10, {1, 2, 4, 8, 16}},
+      {16, {1, 2, 4, 8, 16, 32}},
+      {inf, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384}},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> seen;
+    double superheat = 0;
+    const int points = SprayFormulas::BoilingCurve(superheat, c.chf, [&](int slot, double t) {
+      EXPECT_EQ(slot, static_cast<int>(seen.size()));
+      seen.push_back(t);
+      return t;
+    });
+    EXPECT_EQ(points, static_cast<int>(c.superheats.size())) << c.chf;
+    EXPECT_EQ(seen, c.superheats) << c.chf;
+    EXPECT_EQ(superheat, 2 * c.superheats.back()) << c.chf;  // the next point's
+  }
+  std::vector<double> every;
+  SprayFormulas::ForEachCurveSuperheat<double>([&](int, double t) { every.push_back(t); });
+  EXPECT_EQ(every, cases[4].superheats);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "data/ConditionStatus.h"
 #include "model/ChartFootText.h"
+#include "data/KnownFluids.h"
+#include "model/CellStatus.h"
 #include "model/CheckedReal.h"
 #include "model/FieldTexts.h"
 #include "model/InputRanges.h"
@@ -104,18 +106,24 @@ TEST_F(ModelRun, RefusedRunBeforeAnyAcceptedRunLeavesZeros) {
   EXPECT_EQ(state.ReportTime, 0);
 }
 
-TEST_F(ModelRun, TemperatureRowsTruncateTowardZero) {
+TEST_F(ModelRun, TemperaturesBetweenRowsRunTheBlendOfTheirRows) {
   const struct {
     int32_t temperature, row;
-  } cases[] = {{35, 8}, {-45, 1}, {-35, 1}, {-40, 1}, {130, 18}, {139, 18}, {-49, 1}, {29, 7}};
+  } cases[] = {{35, 8}, {-35, 1}, {-40, 1}, {130, 18}, {129, 17}, {29, 7}};
   for (const auto& c : cases) {
     Apply(Fields(2, c.temperature));  // FC-72 accepts every row
-    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;
+    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;  // the row at or below
     EXPECT_EQ(state.SaturationTemp, c.temperature);
     EXPECT_EQ(window.calls[2], "ShowConditionStatus Okay") << c.temperature;
   }
+  // Past either end of the tables, which the edge rows used to stand for.
+  for (const int32_t temperature : {-45, -41, 131, 139}) {
+    Apply(Fields(2, temperature));
+    EXPECT_EQ(window.calls[2], "ShowConditionStatus Range") << temperature;
+  }
+  // Halfway between Water's 30 and 40 C rows (995.72 and 992.26 kg/m^3).
   Apply(Fields(7, 35));
-  EXPECT_EQ(state.LiquidDensity, 995.72L);  // the 30 C row
+  EXPECT_NEAR(static_cast<double>(state.LiquidDensity), 993.99, 1e-9);
 }
 
 TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
@@ -128,6 +136,21 @@ TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
     EXPECT_EQ(state.LiquidDensity, density);
   }
   EXPECT_EQ(ConditionStatusText(StatusTemperatureRange), "Temperature out of range (-40 to 130 C)");
+}
+
+// Range for a row outside 1..18 or a fluid no list has, else the published
+// tables' own status.
+TEST(CellStatus, RangeOutsideTheTablesElseTheCellsStatus) {
+  const struct {
+    int32_t fluid, row;
+    ConditionStatus status;
+  } cases[] = {
+      {7, 0, StatusTemperatureRange},  {7, 19, StatusTemperatureRange},
+      {0, 8, StatusTemperatureRange},  {KnownFluidCount() + 1, 8, StatusTemperatureRange},
+      {7, 5, StatusFreeze},            {7, 6, StatusOkay},
+      {9, 10, StatusOkay},             {1, 17, StatusPressureLimit},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CellStatus(c.fluid, c.row), c.status) << c.fluid << " " << c.row;
 }
 
 TEST_F(ModelRun, TypedValuesOutsideTheFieldsFaultWithTheirTexts) {

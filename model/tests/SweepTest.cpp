@@ -11,6 +11,7 @@
 #include "model/CheckedReal.h"
 #include "model/InputRanges.h"
 #include "model/SprayRun.h"
+#include "model/ResultScales.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
 
@@ -343,6 +344,32 @@ void ExpectSameRow(const SweepRow& a, const SweepRow& b) {
 
 // One state runs every combination in turn: nothing of an earlier run (a
 // longer curve, an accepted result before a refusal) may show in a later row.
+// One working unit of each result in the report's unit, by the units'
+// definitions: 1 kg = 1000 g, 1 m^3 = 10^6 mL, 1 m = 10^6 micrometres =
+// 1000 mm, 1 m^2 = 10^4 cm^2.
+TEST(SweepRun, ResultsTakeTheReportsUnits) {
+  const struct {
+    long double SprayState::*result;
+    long double inReportUnit;
+  } cases[] = {
+      {&SprayState::ExitVelocity, 1},      {&SprayState::ExitWeber, 1},
+      {&SprayState::ExitReynolds, 1},      {&SprayState::MassFlow, 1000},
+      {&SprayState::VolumeFlow, 1e6L},     {&SprayState::SauterDiameter, 1e6L},
+      {&SprayState::MassFlux, 1},          {&SprayState::VolumeFlux, 1000},
+      {&SprayState::CriticalHeatFlux, 1e-4L}, {&SprayState::ReferenceFlux, 1e-4L},
+  };
+  ASSERT_EQ(std::size(cases), std::size(ResultScales));
+  SprayState state;
+  for (const auto& c : cases) state.*c.result = 1;
+  SweepRow row;
+  RowFromState(state, StatusOkay, row);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(ReportValue(state, cases[k].result), cases[k].inReportUnit) << k;
+    EXPECT_EQ(row.*SweepRowResults[k], cases[k].inReportUnit) << k;
+  }
+  EXPECT_THROW(ScaleOf(&SprayState::NozzleDiameter), std::logic_error);
+}
+
 TEST(SweepRun, RowsDoNotDependOnTheRunsBefore) {
   Sweep sweep(SmallSweep());
   Sweep copy = sweep;

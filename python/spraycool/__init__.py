@@ -16,10 +16,10 @@ those columns (``chf_W_per_cm2`` is the critical heat flux in W/cm^2):
   shipped R1234yf, R1234ze, R245fa, R1233zd, Methanol; then the loaded
   ones) or its short name, any case; a built-in fluid also by the first word
   of its name; or the Fluid itself, as fluids() and load_fluid() give it
-- ``temperature_C``: saturation temperature, whole degrees C in -40..130
-- ``diameter_um``: nozzle diameter, whole micrometres in 200..2000
-- ``pressure_drop_bar``: nozzle pressure drop, whole bar in 1..15
-- ``distance_mm``: nozzle-to-target distance, whole mm in 20..50
+- ``temperature_C``: saturation temperature, whole degrees C in {temperature_C_range}
+- ``diameter_um``: nozzle diameter, whole micrometres in {diameter_um_range}
+- ``pressure_drop_bar``: nozzle pressure drop, whole bar in {pressure_drop_bar_range}
+- ``distance_mm``: nozzle-to-target distance, whole mm in {distance_mm_range}
 
 Functions: fluids(), load_fluid(), properties(), evaluate(), evaluate_many(),
 sweep() and design(). A value outside its range raises ValueError with
@@ -84,6 +84,20 @@ DESIGN_COLUMNS: tuple[str, ...] = tuple(_core.DESIGN_COLUMNS)
 #: The numbers design()'s requirement takes, by keyword: (lowest, highest),
 #: both included, as spray-eval --design and the window's Design tab take them.
 REQUIREMENT_RANGES: dict[str, tuple[float, float]] = dict(_core.REQUIREMENT_RANGES)
+# The start values of the inputs and of design()'s settings, the program's
+# own: the signatures' defaults.
+_START: dict[str, Any] = {
+    keyword: int(value) if isinstance(value, float) and value.is_integer() else value
+    for keyword, value in _core.START.items()
+}
+# The texts the help reads from the core: each input's range and the whole
+# field a design search spans.
+_HELP: dict[str, str] = {
+    **{f"{keyword}_range": f"{lowest}..{highest}" for keyword, (lowest, highest) in _core.INPUT_RANGES.items()},
+    **{keyword: f"{lowest:g}..{highest:g}" for keyword, (lowest, highest) in REQUIREMENT_RANGES.items()},
+    "whole_field": _core.WHOLE_FIELD,
+    "max_superheat_start": f"{_START['max_superheat_C']:g}",
+}
 
 
 def _scalar(value: Any) -> Any:
@@ -145,13 +159,14 @@ def _flag(keyword: str, value: Any) -> bool:
     return bool(value)
 
 
-def properties(fluid: FluidValue = "Water", temperature_C: Number = 30) -> dict[str, Any]:
+def properties(fluid: FluidValue = _START["fluid"], temperature_C: Number = _START["temperature_C"]) -> dict[str, Any]:
     """The saturated properties that the model selects for a fluid and temperature.
 
     ``fluid`` is any known fluid, by short name (any case) or number, as in
     evaluate(). The tables hold the properties every 10 C from -40 C to
-    130 C; a temperature between two rows takes the row at or below it
-    towards -40 C (35 C reads the 30 C row), as the model does.
+    130 C; a temperature between two rows takes the blend of both, as the
+    model does (docs/property-data.md, "Between the table rows"): 35 C lies
+    halfway between the 30 C and 40 C rows.
 
     Returns a dict: ``fluid`` (short name), ``temperature_C``, ``status``
     ('Okay', 'Plimit', 'Freeze', or 'NoData' for a row a fluid file does not
@@ -173,17 +188,17 @@ def properties(fluid: FluidValue = "Water", temperature_C: Number = 30) -> dict[
     - ``latent_heat_kJ_per_kg``: kJ/kg
     - ``surface_tension_N_per_m``: N/m
 
-    Raises ValueError for an unknown fluid or a temperature outside -40..130 C.
+    Raises ValueError for an unknown fluid or a temperature outside {temperature_C_range} C.
     """
     return _core.properties(_values_text("fluid", fluid), _values_text("temperature_C", temperature_C))
 
 
 def evaluate(
-    fluid: FluidValue = "Water",
-    temperature_C: Number = 30,
-    diameter_um: Number = 400,
-    pressure_drop_bar: Number = 3,
-    distance_mm: Number = 30,
+    fluid: FluidValue = _START["fluid"],
+    temperature_C: Number = _START["temperature_C"],
+    diameter_um: Number = _START["diameter_um"],
+    pressure_drop_bar: Number = _START["pressure_drop_bar"],
+    distance_mm: Number = _START["distance_mm"],
 ) -> Result:
     """Runs the model for one combination, as spray-eval does without options.
 
@@ -192,10 +207,10 @@ def evaluate(
     - fluid: a known fluid's number or short name, any case, a built-in
       fluid also by the first word of its name, or a Fluid (default Water);
       fluids() lists them: 1..9 built-in, 10..14 shipped, then those loaded
-    - temperature_C: saturation temperature, C, whole number in -40..130
-    - diameter_um: nozzle diameter, micrometres, whole number in 200..2000
-    - pressure_drop_bar: nozzle pressure drop, bar, whole number in 1..15
-    - distance_mm: nozzle-to-target distance, mm, whole number in 20..50
+    - temperature_C: saturation temperature, C, whole number in {temperature_C_range}
+    - diameter_um: nozzle diameter, micrometres, whole number in {diameter_um_range}
+    - pressure_drop_bar: nozzle pressure drop, bar, whole number in {pressure_drop_bar_range}
+    - distance_mm: nozzle-to-target distance, mm, whole number in {distance_mm_range}
 
     The Result has ``status`` ('Okay', or 'Plimit', 'Freeze' for a refused
     condition, 'NoData' for a row a fluid file does not give, with
@@ -260,11 +275,11 @@ def sweep(
     progress: bool | None = ...,
 ) -> Columns | DataFrame: ...
 def sweep(
-    fluid: Fluids = "Water",
-    temperature_C: Values = 30,
-    diameter_um: Values = 400,
-    pressure_drop_bar: Values = 3,
-    distance_mm: Values = 30,
+    fluid: Fluids = _START["fluid"],
+    temperature_C: Values = _START["temperature_C"],
+    diameter_um: Values = _START["diameter_um"],
+    pressure_drop_bar: Values = _START["pressure_drop_bar"],
+    distance_mm: Values = _START["distance_mm"],
     *,
     as_frame: bool = False,
     progress: bool | None = None,
@@ -331,11 +346,11 @@ def sweep(
 
 
 def evaluate_many(
-    fluid: PairedFluids = "Water",
-    temperature_C: Paired = 30,
-    diameter_um: Paired = 400,
-    pressure_drop_bar: Paired = 3,
-    distance_mm: Paired = 30,
+    fluid: PairedFluids = _START["fluid"],
+    temperature_C: Paired = _START["temperature_C"],
+    diameter_um: Paired = _START["diameter_um"],
+    pressure_drop_bar: Paired = _START["pressure_drop_bar"],
+    distance_mm: Paired = _START["distance_mm"],
     *,
     as_frame: bool = False,
 ) -> Evaluations:
@@ -406,9 +421,9 @@ def design(
     *,
     max_superheat_C: float | None = None,
     max_wall_temperature_C: float | None = None,
-    safety_factor: float = 1,
-    rank_by: str = "power",
-    top: int = 20,
+    safety_factor: float = _START["safety_factor"],
+    rank_by: str = _START["rank_by"],
+    top: int = _START["top"],
     pareto_only: bool = False,
     as_frame: bool = False,
     progress: bool | None = None,
@@ -424,7 +439,7 @@ def design(
 
     - heat_flux_W_per_cm2: heat flux to remove, W/cm^2, {heat_flux_W_per_cm2}
     - max_superheat_C: largest operating wall superheat, C, {max_superheat_C}
-      (default 20), or instead max_wall_temperature_C: largest wall
+      (default {max_superheat_start}), or instead max_wall_temperature_C: largest wall
       temperature, C, {max_wall_temperature_C} (the saturation temperature
       plus the operating superheat); not both
     - safety_factor: the CHF over the heat flux must be at least this,
@@ -443,8 +458,8 @@ def design(
     Search space: fluid, temperature_C (C), diameter_um (micrometres),
     pressure_drop_bar (bar), distance_mm (mm), each in every form sweep()
     takes; an input not given spans its whole field, as on the command line:
-    every fluid known when it is called (fluids()), -40..130 by 10,
-    200..2000 by 50, 1..15 by 1, 20..50 by 5.
+    every fluid known when it is called (fluids()),
+    {whole_field}.
 
     Returns a ``Designs``: ``rows`` with spray-eval's design CSV columns
     (``DESIGN_COLUMNS``): ``rank``, the sweep's columns, ``chf_margin`` (CHF
@@ -511,8 +526,10 @@ def design(
     return Designs(rows, out["requirement"], dict(out["counts"]), out["summary"], miss)
 
 
-# The ranges in design()'s help, from the core's one rule (no help under -OO).
-if design.__doc__:
-    design.__doc__ = design.__doc__.format(
-        **{keyword: f"{lowest:g}..{highest:g}" for keyword, (lowest, highest) in REQUIREMENT_RANGES.items()}
-    )
+# The ranges, start values and whole field in the help, from the core (no
+# help under -OO).
+for _documented in (properties, evaluate, design):
+    if _documented.__doc__:
+        _documented.__doc__ = _documented.__doc__.format(**_HELP)
+if __doc__:
+    __doc__ = __doc__.format(**_HELP)

@@ -48,6 +48,35 @@ def spray_eval_csv(**inputs):
 # --- evaluate(): one combination -------------------------------------------
 
 
+def test_defaults_are_spray_evals_start_values():
+    """Every keyword's default is the value spray-eval's help names as its default."""
+    import inspect
+
+    help_text = spray_eval("--help").stdout.decode()
+    default_in_help = {}
+    for keyword, option in {**OPTIONS, "max_superheat_C": "--max-superheat",
+                            "safety_factor": "--safety-factor", "top": "--top"}.items():
+        if keyword == "fluid":
+            continue
+        found = re.search(re.escape(option) + r" \S+ .*?\(default ([-\w.]+)", help_text, re.S)
+        assert found, option
+        default_in_help[keyword] = float(found.group(1))
+    assert re.search(r"--fluid F .*?\(default Water\)", help_text, re.S)
+    assert "power (pump power, least first; the default)" in help_text
+    for function in (spraycool.evaluate, spraycool.sweep, spraycool.evaluate_many, spraycool.properties,
+                     spraycool.design):
+        for name, parameter in inspect.signature(function).parameters.items():
+            if name == "fluid" and function is not spraycool.design:
+                assert parameter.default == "Water", function.__name__
+            elif name in default_in_help and parameter.default is not None:
+                assert parameter.default == default_in_help[name], (function.__name__, name)
+    design = inspect.signature(spraycool.design).parameters
+    assert design["rank_by"].default == "power"
+    # The window's start values: Water at 30 C, 400 micrometres, 3 bar, 30 mm.
+    assert [default_in_help[k] for k in ("temperature_C", "diameter_um", "pressure_drop_bar", "distance_mm")] == [
+        30, 400, 3, 30]
+
+
 def test_start_values_give_the_reports_printed_numbers():
     # The report of the start values (Water, 30 C, 400 um, 3 bar, 30 mm)
     # prints these, and the chart's first two curve points are at 1 and 2 C.
@@ -131,9 +160,16 @@ def test_properties_are_the_reports_in_its_units():
     for name, (label, decimals) in printed.items():
         line = next(l for l in report.splitlines() if re.match(rf"   {label}(\(\*1E6\))? +\(", l))
         assert f"{p[name]:.{decimals}f}" == line.split()[-1], name
-    # 35 C reads the 30 C row, as the model does; 0 C water is refused.
-    assert {**spraycool.properties("water", 35), "temperature_C": 30} == spraycool.properties("water", 30)
-    assert spraycool.properties("water", 0)["status"] == "Freeze"
+    # 35 C lies halfway between the 30 C and 40 C rows: the mean of their
+    # liquid densities, the geometric mean of their pressures, as the model
+    # takes them; IAPWS-95 gives 993.99 kg/m^3 there. 0 C water is refused,
+    # and so is every temperature up to the next accepted row.
+    at30, at35, at40 = (spraycool.properties("water", t) for t in (30, 35, 40))
+    assert at35["liquid_density_kg_per_m3"] == pytest.approx((995.72 + 992.26) / 2, rel=1e-12)
+    assert at35["liquid_density_kg_per_m3"] == pytest.approx(993.99, abs=0.01)
+    assert at35["saturation_pressure_bar"] == pytest.approx(math.sqrt(0.04241 * 0.07375), rel=1e-12)
+    assert (at30["liquid_density_kg_per_m3"], at40["liquid_density_kg_per_m3"]) == (995.72, 992.26)
+    assert [spraycool.properties("water", t)["status"] for t in (0, 5, 9, 10)] == ["Freeze"] * 3 + ["Okay"]
 
 
 # The fluids spray-eval lists in its help with an empty user folder: the nine

@@ -108,11 +108,12 @@ def test_wrong_calls_fail_mypy(tmp_path):
         assert errors and words in errors[0], (call, out)
 
 
-def test_the_notebooks_code_and_the_readmes_examples_pass_mypy(tmp_path):
+def test_the_notebooks_code_and_the_manuals_examples_pass_mypy(tmp_path):
     notebook = json.loads((SOURCE / "examples" / "design-study.ipynb").read_text())
     cells = ["".join(c["source"]) for c in notebook["cells"] if c["cell_type"] == "code"]
     (tmp_path / "notebook.py").write_text("\n\n".join(cells) + "\n")
-    readme = (SOURCE / "README.md").read_text()
+    # The README's example and the module's own page in docs/.
+    readme = (SOURCE / "README.md").read_text() + (SOURCE / "docs" / "python.md").read_text()
     # The scripts fed to python3 on a here-document, and the sessions shown
     # with the interpreter's prompt (its lines with a prompt are the code).
     code = re.findall(r"/usr/bin/python3 - <<'EOF'\n(.*?)\nEOF\n", readme, re.S)

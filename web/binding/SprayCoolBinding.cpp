@@ -21,25 +21,23 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
 #include "model/DesignGridCache.h"
-#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/FieldTexts.h"
-#include "model/FieldUnits.h"
 #include "model/InputRanges.h"
+#include "model/WindowOperations.h"
+#include "data/ConditionStatus.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
-#include "model/WindowOperations.h"
 #include "report/DesignRows.h"
-#include "report/DesignSettings.h"
+#include "report/Requests.h"
 #include "report/DesignTabColumns.h"
 #include "report/DesignTabTexts.h"
 #include "report/FormatFixed.h"
@@ -147,28 +145,23 @@ RegionalSettings SettingsFrom(const val& v) {
 // The inputs: the fluid list and the four numeric fields.
 
 struct NumericInput {
-  const char* name;  // as spray-eval's CSV column and Python's keyword
+  std::string name;  // as spray-eval's CSV column and Python's keyword
   NumericFieldRange range;
-  std::string_view unit;  // as spray-eval's messages name it
 };
 
-// The numeric inputs in the sweep's order, named by the core's columns.
-std::vector<NumericInput> NumericInputs() {
-  const NumericFieldRange ranges[] = {TemperatureField, DiameterField, PressureDropField, DistanceField};
-  const std::string_view units[] = {TemperatureUnit, DiameterUnit, PressureDropUnit, DistanceUnit};
-  std::vector<NumericInput> inputs;
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> keys;
-    for (size_t c = 0; c < InputColumns().size(); ++c) keys.push_back(Key(c));
-    return keys;
+// The numeric inputs in the sweep's order, named by their keywords.
+const std::vector<NumericInput>& NumericInputs() {
+  static const std::vector<NumericInput> inputs = [] {
+    std::vector<NumericInput> out;
+    for (const NumericRequestInput& numeric : NumericRequestInputs)
+      out.push_back({std::string(RequestInputKeyword(numeric.Input)), numeric.Range});
+    return out;
   }();
-  for (size_t c = 0; c < names.size(); ++c) inputs.push_back({names[c].c_str(), ranges[c], units[c]});
   return inputs;
 }
 
 const NumericInput& InputNamed(const std::string& name) {
-  static const std::vector<NumericInput> inputs = NumericInputs();
-  for (const NumericInput& input : inputs)
+  for (const NumericInput& input : NumericInputs())
     if (name == input.name) return input;
   ThrowError("no numeric input is named " + name);
 }
@@ -219,7 +212,7 @@ val Inputs() {
   int i = 0;
   for (const NumericInput& input : NumericInputs()) {
     val field = val::object();
-    field.set("name", std::string(input.name));
+    field.set("name", input.name);
     field.set("minimum", input.range.Minimum);
     field.set("maximum", input.range.Maximum);
     field.set("increment", input.range.Increment);
@@ -266,7 +259,9 @@ class RecordedWindow : public WindowOperations {
   void EnablePrintGraph() override {}
 };
 
-std::string StatusName(ConditionStatus status) { return std::string(ConditionStatusWord(status)); }
+std::string StatusName(ConditionStatus status) {
+  return std::string(ConditionStatusWord(status));
+}
 
 // The window's state across input changes: the report after a refused run
 // still carries the last accepted run's results, as the desktop's does.
@@ -318,7 +313,7 @@ class Session {
   // The report of the state as it is now, in either form: the file form is
   // what an append adds to the results file.
   std::string Report(const std::string& form, const val& settings) const {
-    return ReportText(state_, SettingsFrom(settings), form == "file" ? ReportForm::File : ReportForm::Memo);
+    return ReportText(state_, SettingsFrom(settings), ParseReportForm(form));
   }
 
  private:
@@ -328,39 +323,23 @@ class Session {
 // ---------------------------------------------------------------------------
 // The command line's and Python's functions, on its texts.
 
-SweepAxis ParseNumeric(const NumericInput& input, const std::string& text) {
-  try {
-    return ParseInputValues(text, input.range, input.unit);
-  } catch (const SweepValueError& error) {
-    ThrowError(std::string(input.name) + " " + error.what());
+// The five inputs from an object of texts named by their keywords
+// ("fluid", "temperature_C", ...); one not given keeps the call's default.
+InputTexts TextsOf(const val& v) {
+  InputTexts texts;
+  for (const RequestInput input : {RequestInput::Fluid, RequestInput::Temperature, RequestInput::Diameter,
+                                   RequestInput::PressureDrop, RequestInput::Distance}) {
+    const std::string keyword(RequestInputKeyword(input));
+    if (Has(v, keyword.c_str())) texts.Of(input) = Text(v, keyword.c_str());
   }
+  return texts;
 }
 
-SweepAxis ParseFluidText(const std::string& text) {
-  try {
-    return ParseFluids(text);
-  } catch (const SweepValueError& error) {
-    ThrowError(std::string("fluid ") + error.what());
-  }
-}
-
-// The five inputs from an object of texts named as the CSV columns ("fluid",
-// "temperature_C", ...); one not given keeps `start`'s.
-SweepInputs ParseInputs(const val& v, SweepInputs in) {
-  if (Has(v, "fluid")) in.FluidIndices = ParseFluidText(Text(v, "fluid"));
-  SweepAxis* axes[] = {&in.Temperatures, &in.Diameters, &in.PressureDrops, &in.Distances};
-  size_t c = 0;
-  for (const NumericInput& input : NumericInputs()) {
-    if (Has(v, input.name)) *axes[c] = ParseNumeric(input, Text(v, input.name));
-    ++c;
-  }
-  return in;
-}
-
-int32_t OnlyValue(const char* name, const SweepAxis& values) {
-  if (values.Size() != 1)
-    ThrowError(std::string(name) + " takes one value here, not " + std::to_string(values.Size()) + "; sweep() takes several");
-  return values.Front();
+// A text of `v` at `input`'s keyword, where given.
+std::optional<std::string> OptionalText(const val& v, RequestInput input) {
+  const std::string keyword(RequestInputKeyword(input));
+  if (!Has(v, keyword.c_str())) return std::nullopt;
+  return Text(v, keyword.c_str());
 }
 
 val RowObject(const SweepRow& row) {
@@ -402,24 +381,14 @@ val RowObject(const SweepRow& row) {
 // One combination, as spray-eval runs it: the results of a CSV row, the
 // curve, the status and its text, and the report in both forms.
 val Evaluate(const val& texts, const val& settings) {
-  const SweepInputs in = ParseInputs(texts, SweepInputs{});
-  SweepCombination c;
-  c.FluidIndex = OnlyValue("fluid", in.FluidIndices);
-  c.TemperatureCelsius = OnlyValue(NumericInputs()[0].name, in.Temperatures);
-  c.DiameterMicrons = OnlyValue(NumericInputs()[1].name, in.Diameters);
-  c.PressureDropBar = OnlyValue(NumericInputs()[2].name, in.PressureDrops);
-  c.DistanceMillimetres = OnlyValue(NumericInputs()[3].name, in.Distances);
-  SprayState state;
-  ModelStartUp(state);
-  SweepRow row;
-  EvaluateCombination(state, c, row);
-  if (row.Status == StatusFault) ThrowError(row.FaultText);
-  val out = RowObject(row);
-  out.set("status_text", std::string(ConditionStatusText(row.Status)));
-  if (row.Status == StatusOkay) {
+  const Evaluation e = Evaluate(ParseCombination(TextsOf(texts)));
+  if (e.Faulted()) ThrowError(e.Row.FaultText);
+  val out = RowObject(e.Row);
+  out.set("status_text", std::string(ConditionStatusText(e.Row.Status)));
+  if (e.Okay()) {
     const RegionalSettings s = SettingsFrom(settings);
-    out.set("report_memo", ReportText(state, s, ReportForm::Memo));
-    out.set("report_file", ReportText(state, s, ReportForm::File));
+    out.set("report_memo", EvaluationReport(e, s, ReportForm::Memo));
+    out.set("report_file", EvaluationReport(e, s, ReportForm::File));
   }
   return out;
 }
@@ -427,39 +396,25 @@ val Evaluate(const val& texts, const val& settings) {
 // The status and the eleven saturated properties of the cell the model
 // selects for a temperature, in the report's units.
 val Properties(const std::string& fluid, const std::string& temperature) {
-  const int32_t fluidIndex = OnlyValue("fluid", ParseFluidText(fluid));
-  const int32_t celsius = OnlyValue(NumericInputs()[0].name, ParseNumeric(NumericInputs()[0], temperature));
-  const int32_t row = TempRowOf(celsius);
+  const CellPropertiesResult cell = CellProperties(fluid, temperature);
   val out = val::object();
-  out.set("fluid", std::string(TrimmedFluidShortName(fluidIndex)));
-  out.set("temperature_C", celsius);
-  if (!IsTableCell(fluidIndex, row)) {
-    out.set("status", std::string(ConditionStatusWord(StatusTemperatureRange)));
-    return out;
-  }
-  out.set("status", std::string(ConditionStatusWord(LookupStatus(fluidIndex, row))));
-  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  out.set("fluid", std::string(TrimmedFluidShortName(cell.FluidIndex)));
+  out.set("temperature_C", cell.TemperatureCelsius);
+  out.set("status", std::string(ConditionStatusWord(cell.Status)));
+  if (!cell.InTables) return out;
+  size_t i = 0;
   for (const PropertyColumn& column : PropertyColumns()) {
-    if (IsPropertyKnown(fluidIndex, row, column.Member))
-      out.set(std::string(column.Name), static_cast<double>(p.*column.Member * column.Factor));
-    else
-      out.set(std::string(column.Name), val::null());  // not in the fluid's file
+    const std::optional<double>& value = cell.Values.at(i++);
+    out.set(std::string(column.Name), value ? val(*value) : val::null());  // null: not in the fluid's file
   }
   return out;
-}
-
-SweepFormat FormatNamed(const std::string& name) {
-  if (name == "csv") return SweepFormat::Csv;
-  if (name == "jsonl") return SweepFormat::JsonLines;
-  if (name == "table") return SweepFormat::Table;
-  ThrowError("format " + name + " is none of csv, jsonl, table");
 }
 
 // Every combination, in spray-eval's order and double precision, as the text
 // of `spray-eval --format` (csv, jsonl or table).
 std::string SweepText(const val& texts, const std::string& format, const std::string& decimalSeparator) {
-  const SweepFormat f = FormatNamed(format);
-  const SweepInputs inputs = ParseInputs(texts, SweepInputs{});
+  const SweepFormat f = ParseSweepFormat(format);
+  const SweepInputs inputs = ParseInputTexts(TextsOf(texts));
   // The table's fluid column as wide as the longest short name shown, as spray-eval's.
   const int fluidWidth = f == SweepFormat::Table ? TableFluidWidth(inputs.FluidIndices) : 0;
   Sweep sweep(inputs, SweepPrecision::Double);
@@ -486,44 +441,26 @@ val Columns() {
   return out;
 }
 
-template <typename Parse>
-auto DesignSetting(const char* name, const std::string& text, Parse parse) {
-  try {
-    return parse(text);
-  } catch (const SweepValueError& error) {
-    ThrowError(std::string(name) + " " + error.what());
-  }
-}
-
 // The design search as spray-eval --design runs it, settings as its texts
 // (heat_flux_W_per_cm2, max_superheat_C or max_wall_temperature_C,
 // safety_factor, rank_by, top, pareto_only, and the inputs; one not given
 // spans its whole field). Returns the rows as the text of `format`, the
 // requirement, the counts and the summary or the reason nothing meets.
 val Design(const val& settings, const std::string& format) {
-  const SweepFormat f = FormatNamed(format);
-  const SweepInputs space = ParseInputs(settings, WholeSearchSpace());
-  DesignRequirement requirement;
-  requirement.HeatFlux = DesignSetting("heat_flux_W_per_cm2", Text(settings, "heat_flux_W_per_cm2"), ParseHeatFluxSetting);
-  const bool superheat = Has(settings, "max_superheat_C"), wall = Has(settings, "max_wall_temperature_C");
-  if (superheat && wall) ThrowError("max_superheat_C and max_wall_temperature_C exclude each other; give one");
-  if (wall) {
-    requirement.Limit = WallLimit::MaxTemperature;
-    requirement.LimitValue = DesignSetting("max_wall_temperature_C", Text(settings, "max_wall_temperature_C"),
-                                           ParseMaxWallTemperatureSetting);
-  } else if (superheat) {
-    requirement.LimitValue = DesignSetting("max_superheat_C", Text(settings, "max_superheat_C"), ParseMaxSuperheatSetting);
-  }
-  if (Has(settings, "safety_factor"))
-    requirement.SafetyFactor = DesignSetting("safety_factor", Text(settings, "safety_factor"), ParseSafetyFactorSetting);
-  if (const std::string problem = RequirementProblem(requirement); !problem.empty()) ThrowError(problem);
-  DesignSearchOptions options;
-  if (Has(settings, "rank_by")) options.RankBy = DesignSetting("rank_by", Text(settings, "rank_by"), ParseRankSetting);
-  if (Has(settings, "top")) options.Top = DesignSetting("top", Text(settings, "top"), ParseTopSetting);
-  options.ParetoOnly = Has(settings, "pareto_only") && settings["pareto_only"].as<bool>();
-  options.Threads = 1;
-  if (!CombinationCount(space)) ThrowError("the inputs give more than 18446744073709551615 combinations");
-  const DesignSearchResult result = SearchDesigns(space, requirement, options);
+  const SweepFormat f = ParseSweepFormat(format);
+  DesignTexts texts;
+  texts.Space = TextsOf(settings);
+  texts.HeatFlux = Text(settings, std::string(RequestInputKeyword(RequestInput::HeatFlux)).c_str());
+  texts.MaxSuperheat = OptionalText(settings, RequestInput::MaxSuperheat);
+  texts.MaxWallTemperature = OptionalText(settings, RequestInput::MaxWallTemperature);
+  texts.SafetyFactor = OptionalText(settings, RequestInput::SafetyFactor);
+  texts.RankBy = OptionalText(settings, RequestInput::RankBy);
+  texts.Top = OptionalText(settings, RequestInput::Top);
+  texts.ParetoOnly = Has(settings, "pareto_only") && settings["pareto_only"].as<bool>();
+  DesignRequest request = ParseDesignRequest(texts);
+  request.Options.Threads = 1;
+  const DesignRequirement& requirement = request.Requirement;
+  const DesignSearchResult result = SearchDesigns(request.Space, requirement, request.Options);
   const int fluidWidth = f == SweepFormat::Table ? DesignTableFluidWidth(result) : 0;
   std::string text = DesignHeader(f, fluidWidth);
   for (size_t place = 0; place < result.Ranked.size(); ++place)
@@ -594,15 +531,19 @@ val TableColumns() {
   return out;
 }
 
-// A search that failed: the tab's words and the failure's text.
-val DesignTabFailed(const std::string& explanation) {
+// The tab's outcome as the page shows it.
+val OutcomeObject(const DesignTabOutcome& outcome) {
+  static const char* const states[] = {"problem", "failed", "nothing", "rows"};
   val out = val::object();
-  out.set("state", std::string("failed"));
-  out.set("summary", std::string(DesignTabFailedText));
-  out.set("explanation", explanation);
-  out.set("nothingShown", std::string(DesignTabFailedText));
+  out.set("state", std::string(states[static_cast<int>(outcome.State)]));
+  out.set("summary", outcome.Summary);
+  if (outcome.State != DesignTabState::Rows) out.set("explanation", outcome.Explanation);
+  out.set("nothingShown", outcome.NothingShown);
   return out;
 }
+
+// A search that failed (the worker's, say): the tab's words for it.
+val DesignTabFailed(const std::string& fault) { return OutcomeObject(DesignTabFailure(fault)); }
 
 DesignRequirement RequirementFrom(const val& request) {
   DesignRequirement r;
@@ -611,21 +552,6 @@ DesignRequirement RequirementFrom(const val& request) {
   r.LimitValue = request["limitValue"].as<double>();
   r.SafetyFactor = request["safetyFactor"].as<double>();
   return r;
-}
-
-// The Design tab's search space: the ticked fluids and the table
-// temperatures from the lowest to the highest.
-SweepInputs TabSpace(const val& request) {
-  SweepInputs space = WholeSearchSpace();
-  space.FluidIndices = SweepAxis();
-  const val fluids = request["fluids"];
-  for (size_t i = 0; i < fluids["length"].as<size_t>(); ++i) space.FluidIndices.Append(fluids[i].as<int32_t>());
-  const int lowest = request["lowest"].as<int>(), highest = request["highest"].as<int>();
-  SweepAxis temperatures;
-  for (const int32_t t : WholeSearchSpace().Temperatures)
-    if (t >= lowest && t <= highest) temperatures.Append(t);
-  space.Temperatures = std::move(temperatures);
-  return space;
 }
 
 val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) {
@@ -673,18 +599,11 @@ std::string DesignTabCsv() {
 val DesignTabSearch(const val& request) {
   LastTabRows().clear();
   const std::string separator = Has(request, "decimalSeparator") ? Text(request, "decimalSeparator") : ".";
-  val out = val::object();
+  DesignTabOutcome outcome;
   try {
-    const DesignRequirement requirement = RequirementFrom(request);
-    const SweepInputs space = TabSpace(request);
-    if (const std::optional<DesignProblem> problem = FindDesignProblem(requirement, space)) {
-      out.set("state", std::string("problem"));
-      out.set("summary", std::string(DesignTabCannotSearchText));
-      out.set("explanation",
-              DesignTabProblemText(*problem, request["lowest"].as<int>(), request["highest"].as<int>(), separator));
-      out.set("nothingShown", out["explanation"]);
-      return out;
-    }
+    std::vector<int32_t> fluids;
+    const val ticked = request["fluids"];
+    for (size_t i = 0; i < ticked["length"].as<size_t>(); ++i) fluids.push_back(ticked[i].as<int32_t>());
     DesignSearchOptions options;
     options.Top = DesignTabTableRows;
     options.Threads = 1;
@@ -692,38 +611,22 @@ val DesignTabSearch(const val& request) {
     // as the window keeps it (one thread: a page has no others).
     const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache(1);
     options.GridCache = field.get();
-    const DesignSearchResult result = SearchDesigns(space, requirement, options);
-    if (result.Counts.Meeting == 0) {
-      out.set("state", std::string("nothing"));
-      out.set("summary", std::string(DesignTabNothingMeetsLine));
-      out.set("explanation", DesignTabNothingMeetsText(result, separator));
-      out.set("nothingShown", std::string(DesignTabNothingMeetsLine));
-      return out;
-    }
-    val rows = val::array();
-    std::vector<DesignRow>& kept = LastTabRows();
-    for (size_t place = 0; place < result.Ranked.size(); ++place) {
-      kept.push_back(RankedRow(result, place));
-      rows.set(place, DesignRowObject(kept.back(), requirement));
-    }
-    out.set("state", std::string("rows"));
-    out.set("summary", DesignTabSummaryText(result, separator));
-    out.set("nothingShown", std::string(DesignTabSelectDesignText));
-    out.set("rows", rows);
-    out.set("requirementText", DesignTabRequirementText(requirement, separator));
-    return out;
-  } catch (const std::invalid_argument& e) {
-    std::string s = e.what();
-    if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-    out.set("state", std::string("problem"));
-    out.set("summary", std::string(DesignTabCannotSearchText));
-    out.set("explanation", s);
-    out.set("nothingShown", s);
+    outcome = RunDesignTabSearch(RequirementFrom(request), fluids, request["lowest"].as<int>(),
+                                 request["highest"].as<int>(), options, separator);
   } catch (const std::bad_alloc&) {
-    return DesignTabFailed(std::string(DesignTabNoMemoryText));
+    outcome = DesignTabFailure(DesignTabNoMemoryText);
   } catch (const std::exception& e) {
-    return DesignTabFailed(e.what());
+    outcome = DesignTabFailure(e.what());
   }
+  val out = OutcomeObject(outcome);
+  if (outcome.State != DesignTabState::Rows) return out;
+  const DesignRequirement& requirement = outcome.Result.Requirement;
+  val rows = val::array();
+  std::vector<DesignRow>& kept = LastTabRows();
+  kept = std::move(outcome.Rows);
+  for (size_t place = 0; place < kept.size(); ++place) rows.set(place, DesignRowObject(kept[place], requirement));
+  out.set("rows", rows);
+  out.set("requirementText", outcome.RequirementText);
   return out;
 }
 

@@ -49,7 +49,8 @@ test('a table of inputs gives the native reports, statuses and messages', () => 
                   'r1234yf', 'r1234ze', 'r245fa', 'r1233zd', 'methanol'];
   let compared = 0;
   for (const fluid of fluids)
-    for (const temperature of ['-40', '30', '120'])
+    // Table temperatures and temperatures between rows, where the rows blend.
+    for (const temperature of ['-40', '30', '120', '-37', '59', '113'])
       for (const diameter of ['200', '2000'])
         for (const [drop, distance] of [['1', '20'], ['15', '50']]) {
           const args = ['--fluid', fluid, '--temperature', temperature, '--diameter', diameter, '--pressure-drop', drop, '--distance', distance];
@@ -131,11 +132,16 @@ test('refused inputs give the core\'s messages', () => {
     [() => core.evaluate({ temperature_C: '2.5' }, cLocale), ['--temperature', '2.5'], 'temperature_C', '--temperature'],
     [() => core.design({ heat_flux_W_per_cm2: '-5' }, 'csv'), ['--design', '--heat-flux', '-5'], 'heat_flux_W_per_cm2', '--heat-flux'],
     [() => core.design({ heat_flux_W_per_cm2: '200', safety_factor: '0.5' }, 'csv'), ['--design', '--heat-flux', '200', '--safety-factor', '0.5'], 'safety_factor', '--safety-factor'],
+    [() => core.design({ heat_flux_W_per_cm2: '200', max_superheat_C: '10', max_wall_temperature_C: '50' }, 'csv'),
+      ['--design', '--heat-flux', '200', '--max-superheat', '10', '--max-wall-temperature', '50'], 'max_superheat_C', '--max-superheat'],
+    // The report's form is refused as spray-eval refuses it, not read as the memo form.
+    [() => new core.Session().report('html', cLocale), ['--form', 'html'], 'form', '--form'],
   ];
   for (const [call, args, name, option] of cases) {
     const native = run(args);
     assert.equal(native.status, 2);
-    const nativeMessage = native.stderr.split('\n')[0].replace('spray-eval: ' + option + ' ', '');
+    const nativeMessage = native.stderr.split('\n')[0].replace('spray-eval: ' + option + ' ', '')
+      .replace(/^and --max-wall-temperature /, 'and max_wall_temperature_C ');
     assert.throws(call, (error) => error instanceof Error && error.message === name + ' ' + nativeMessage, args.join(' '));
   }
 });

@@ -1,0 +1,547 @@
+// "Design": the requirement, the search in a worker, the table, the map and
+// the curves.
+import uPlot from 'uplot';
+import { $, errors, number, settings, showFault, significant } from './shared.js';
+import { aligned, boilingChartOptions } from './charts.js';
+import { evaluate } from './userInput.js';
+
+// The Design table's row height in pixels (style.css sets it).
+const RowHeight = 22;
+
+export const design = {
+  started: false,
+  requestId: 0,
+  shownId: 0,
+  rows: [],
+  sortColumn: 0,
+  sortAscending: true,
+  selected: [], // rows in the order they were selected
+  current: -1,
+
+  setUp(core, workerSource, fluidFiles) {
+    this.core = core;
+    this.workerSource = workerSource;
+    this.fluidFiles = fluidFiles;
+    this.columns = core.tableColumns();
+    this.bounds = core.requirementFields();
+    const b = this.bounds;
+    this.numberField($('heatFluxField'), b.heatFlux);
+    this.numberField($('wallLimitField'), b.maxSuperheat);
+    this.numberField($('safetyFactorField'), b.safetyFactor);
+    $('wallLimitList').addEventListener('change', () => {
+      $('wallLimitField').bounds = $('wallLimitList').value === 'superheat' ? b.maxSuperheat : b.maxWallTemperature;
+      this.search();
+    });
+    for (const id of ['fromTemperatureField', 'toTemperatureField']) {
+      const list = $(id);
+      for (let t = b.temperatures.minimum; t <= b.temperatures.maximum; t += b.temperatures.step) list.append(new Option(`${t} \u00b0C`, String(t)));
+      list.value = String(id === 'fromTemperatureField' ? b.lowestStart : b.highestStart);
+      list.addEventListener('change', () => this.search());
+    }
+    for (const f of core.fluids()) this.addFluidBox(f);
+    const head = document.createElement('tr');
+    this.columns.forEach((c, i) => {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.innerHTML = c.heading + (c.unit ? `<br><span class="unit">(${c.unit})</span>` : '');
+      button.title = c.name + (c.unit ? ` (${c.unit})` : '');
+      button.addEventListener('click', () => this.sortBy(i));
+      th.append(button);
+      head.append(th);
+    });
+    $('designTable').tHead.append(head);
+    $('designTable').addEventListener('keydown', (e) => this.tableKey(e));
+    $('useDesignButton').addEventListener('click', () => this.useDesign());
+    $('copyTableButton').addEventListener('click', () => navigator.clipboard.writeText(this.tableText()).catch((e) => showFault(e.message)));
+    $('saveTableButton').addEventListener('click', () => this.saveTable());
+    this.curves = new uPlot(boilingChartOptions(360, 300, [], 'Wall superheat (\u00b0C)', 'Heat flux (W/cm\u00b2)'), [[]], $('curvesChart'));
+    this.showButtons();
+  },
+
+  // A ticked box for a fluid: the search's default space is every known fluid.
+  addFluidBox(fluid) {
+    const label = document.createElement('label');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.checked = true;
+    box.value = String(fluid.number);
+    box.setAttribute('aria-label', 'Search fluid ' + fluid.shortName);
+    label.append(box, ' ' + fluid.shortName);
+    $('fluidBoxes').append(label);
+    box.addEventListener('change', () => this.search());
+  },
+
+  // A fluid loaded from a file: its box, and its file for the worker (which
+  // reads messages in order, so it knows the fluid before the next search).
+  fluidAdded(fluid, file) {
+    this.addFluidBox(fluid);
+    if (!this.started) return;
+    this.worker.postMessage({ fluidFiles: [file] });
+    this.search();
+  },
+
+  // A number field of the requirement: the locale's decimal separator, a
+  // value outside the bounds becomes the nearest allowed one when left.
+  numberField(box, bounds) {
+    box.bounds = bounds;
+    box.value = this.numberText(bounds.start);
+    box.setAttribute('aria-valuemin', bounds.minimum);
+    box.setAttribute('aria-valuemax', bounds.maximum);
+    box.addEventListener('input', () => this.search());
+    box.addEventListener('keydown', (e) => {
+      if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
+      e.preventDefault();
+      const value = this.readNumber(box) ?? box.bounds.start;
+      const next = Math.min(box.bounds.maximum, Math.max(box.bounds.minimum, value + (e.key === 'ArrowUp' ? 1 : -1) * box.bounds.step));
+      box.value = this.numberText(Number(next.toFixed(box.bounds.decimals)));
+      this.search();
+    });
+    box.addEventListener('change', () => {
+      const value = this.readNumber(box);
+      if (value === null) return;
+      const clamped = Math.min(box.bounds.maximum, Math.max(box.bounds.minimum, value));
+      if (clamped !== value) {
+        box.value = this.numberText(clamped);
+        this.search();
+      }
+    });
+  },
+
+  numberText(value) {
+    return String(value).replace('.', settings.decimalSeparator);
+  },
+
+  readNumber(box) {
+    const text = box.value.trim().split(settings.decimalSeparator).join('.');
+    if (!/^[+-]?(\d+\.?\d*|\.\d+)$/.test(text)) return null;
+    return Number(text);
+  },
+
+  shown() {
+    if (this.started) return;
+    this.started = true;
+    const url = URL.createObjectURL(new Blob([this.workerSource], { type: 'text/javascript' }));
+    this.worker = new Worker(url);
+    this.worker.onmessage = (e) => this.received(e.data);
+    this.worker.onerror = (e) => errors.push(e.message);
+    // The worker's core knows the built-in and shipped fluids; the files
+    // loaded here follow, in the page's order, before its first search.
+    if (this.fluidFiles.loaded.length) this.worker.postMessage({ fluidFiles: this.fluidFiles.loaded });
+    this.search();
+  },
+
+  request() {
+    const fluids = [...$('fluidBoxes').querySelectorAll('input:checked')].map((b) => Number(b.value));
+    const limit = this.readNumber($('wallLimitField'));
+    return {
+      heatFlux: this.readNumber($('heatFluxField')) ?? NaN,
+      wallLimit: $('wallLimitList').value,
+      limitValue: limit ?? NaN,
+      safetyFactor: this.readNumber($('safetyFactorField')) ?? NaN,
+      fluids,
+      lowest: Number($('fromTemperatureField').value),
+      highest: Number($('toTemperatureField').value),
+      decimalSeparator: settings.decimalSeparator,
+    };
+  },
+
+  // A new request supersedes any older one still on its way.
+  search() {
+    if (!this.started) return;
+    const id = ++this.requestId;
+    this.lastRequest = this.request();
+    this.requestedAt = performance.now();
+    this.worker.postMessage({ id, request: this.lastRequest });
+    clearTimeout(this.busyTimer);
+    this.busyTimer = setTimeout(() => {
+      if (this.shownId < this.requestId) $('busyIndicator').hidden = false;
+    }, 100);
+  },
+
+  received(message) {
+    if (message.ready) return;
+    if (message.fluidProblem !== undefined) {
+      showFault(message.fluidProblem);
+      return;
+    }
+    if (message.csv !== undefined) {
+      this.download(message.csv);
+      return;
+    }
+    if (message.id !== this.requestId) return; // a newer request is on its way
+    this.shownId = message.id;
+    clearTimeout(this.busyTimer);
+    $('busyIndicator').hidden = true;
+    const r = message.result;
+    this.requirement = { ...this.lastRequest };
+    $('summaryLabel').textContent = r.summary;
+    this.nothingShown = r.nothingShown;
+    this.rows = r.state === 'rows' ? r.rows : [];
+    this.selected = [];
+    if (r.state === 'rows') {
+      $('designTable').parentElement.hidden = false;
+      $('explanationBox').hidden = true;
+      this.sortRows();
+      this.renderTable();
+      this.select(0, false, false);
+    } else {
+      $('designTable').parentElement.hidden = true;
+      $('explanationBox').hidden = false;
+      $('explanationBox').textContent = r.explanation;
+      this.renderTable();
+      this.selectionChanged();
+    }
+    this.showButtons();
+    if (r.state === 'failed') showFault(r.explanation);
+    window.spraycoolDesignTimings?.push({ total: performance.now() - this.requestedAt, search: message.milliseconds });
+    document.dispatchEvent(new CustomEvent('spraycool-design-shown'));
+  },
+
+  showButtons() {
+    const meets = this.rows.length > 0;
+    $('copyTableButton').disabled = !meets;
+    $('saveTableButton').disabled = !meets;
+    $('useDesignButton').disabled = this.selected.length === 0;
+  },
+
+  cellText(row, column) {
+    if (column.key === 'fluid') return row.cells.fluid;
+    if (column.key === 'pareto') return row.cells.pareto ? 'yes' : '';
+    return number(row.cells[column.key], column.decimals);
+  },
+
+  sortBy(i) {
+    this.sortAscending = this.sortColumn === i ? !this.sortAscending : true;
+    this.sortColumn = i;
+    this.sortRows();
+    this.renderTable();
+  },
+
+  sortRows() {
+    const key = this.columns[this.sortColumn].key;
+    const value = (r) => (key === 'fluid' ? r.cells.fluid : key === 'pareto' ? (r.cells.pareto ? 1 : 0) : r.cells[key]);
+    const sign = this.sortAscending ? 1 : -1;
+    this.view = [...this.rows].sort((a, b) => {
+      const x = value(a), y = value(b);
+      return x < y ? -sign : x > y ? sign : a.rank - b.rank;
+    });
+  },
+
+  // The table shows the rows in view and a few around them, between two
+  // spacers that keep the scroll bar's extent: a search's new rows then cost
+  // the laying out and painting of some thirty rows, not of all 200.
+  renderTable() {
+    const table = $('designTable');
+    const body = table.tBodies[0];
+    const wrap = table.parentElement;
+    const headers = table.tHead.rows[0]?.cells || [];
+    [...headers].forEach((th, i) => th.setAttribute('aria-sort', i === this.sortColumn ? (this.sortAscending ? 'ascending' : 'descending') : 'none'));
+    if (!this.tableEventsSet) {
+      this.tableEventsSet = true;
+      body.addEventListener('click', (e) => {
+        const tr = e.target.closest('tr[data-index]');
+        if (tr) this.select(Number(tr.dataset.index), e.ctrlKey || e.metaKey, e.shiftKey);
+      });
+      body.addEventListener('dblclick', () => this.useDesign());
+      wrap.addEventListener('scroll', () => this.renderRows(), { passive: true });
+      this.topSpacer = document.createElement('tr');
+      this.bottomSpacer = document.createElement('tr');
+      for (const spacer of [this.topSpacer, this.bottomSpacer]) {
+        spacer.className = 'spacer';
+        spacer.setAttribute('aria-hidden', 'true');
+        const td = document.createElement('td');
+        td.colSpan = this.columns.length;
+        spacer.append(td);
+      }
+      body.append(this.topSpacer, this.bottomSpacer);
+    }
+    table.setAttribute('aria-rowcount', String((this.view || []).length + 1));
+    this.shownRange = null;
+    this.renderRows();
+  },
+
+  renderRows() {
+    const view = this.view || [];
+    const wrap = $('designTable').parentElement;
+    const body = $('designTable').tBodies[0];
+    const header = $('designTable').tHead.offsetHeight || 40;
+    const visible = Math.ceil((wrap.clientHeight || 600) / RowHeight);
+    const first = Math.max(0, Math.min(view.length, Math.floor(Math.max(0, wrap.scrollTop - header) / RowHeight) - 8));
+    const end = Math.min(view.length, first + visible + 16);
+    if (this.shownRange && this.shownRange[0] === first && this.shownRange[1] === end) return;
+    this.shownRange = [first, end];
+    const rows = [...body.querySelectorAll('tr[data-index]')];
+    while (rows.length > end - first) rows.pop().remove();
+    while (rows.length < end - first) {
+      const tr = document.createElement('tr');
+      for (const column of this.columns) {
+        const td = document.createElement('td');
+        if (column.decimals >= 0) td.className = 'num';
+        tr.append(td);
+      }
+      this.bottomSpacer.before(tr);
+      rows.push(tr);
+    }
+    this.topSpacer.firstChild.style.height = `${first * RowHeight}px`;
+    this.bottomSpacer.firstChild.style.height = `${(view.length - end) * RowHeight}px`;
+    this.topSpacer.hidden = first === 0;
+    this.bottomSpacer.hidden = end === view.length;
+    rows.forEach((tr, k) => {
+      const i = first + k;
+      const row = view[i];
+      tr.dataset.index = String(i);
+      tr.dataset.rank = row.rank;
+      tr.setAttribute('aria-rowindex', String(i + 2));
+      tr.setAttribute('aria-selected', String(this.selected.includes(row)));
+      tr.classList.toggle('current', i === this.current);
+      this.columns.forEach((column, c) => {
+        const text = this.cellText(row, column);
+        if (tr.cells[c].textContent !== text) tr.cells[c].textContent = text;
+      });
+    });
+  },
+
+  select(i, toggle, range) {
+    const view = this.view || [];
+    if (i < 0 || i >= view.length) {
+      this.selectionChanged();
+      return;
+    }
+    const row = view[i];
+    if (range && this.current >= 0) {
+      const [a, b] = [Math.min(this.current, i), Math.max(this.current, i)];
+      for (const r of view.slice(a, b + 1)) if (!this.selected.includes(r)) this.selected.push(r);
+    } else if (toggle) {
+      this.selected = this.selected.includes(row) ? this.selected.filter((r) => r !== row) : [...this.selected, row];
+    } else {
+      this.selected = [row];
+    }
+    this.current = i;
+    // The current row scrolled into view when the table has the focus.
+    const wrap = $('designTable').parentElement;
+    if (document.activeElement === $('designTable')) {
+      const header = $('designTable').tHead.offsetHeight || 40;
+      const top = header + i * RowHeight;
+      if (top - header < wrap.scrollTop) wrap.scrollTop = top - header;
+      else if (top + RowHeight > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = top + RowHeight - wrap.clientHeight;
+    }
+    this.shownRange = null;
+    this.renderRows();
+    this.selectionChanged();
+  },
+
+  tableKey(e) {
+    const view = this.view || [];
+    const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: 10, PageUp: -10 };
+    if (e.key in moves) {
+      e.preventDefault();
+      this.select(Math.min(view.length - 1, Math.max(0, this.current + moves[e.key])), false, e.shiftKey);
+    } else if (e.key === 'Enter') {
+      e.preventDefault();
+      this.useDesign();
+    } else if (e.key === 'a' && (e.ctrlKey || e.metaKey)) {
+      e.preventDefault();
+      this.selected = [...view];
+      this.renderTable();
+      this.selectionChanged();
+    }
+  },
+
+  selectionChanged() {
+    this.showButtons();
+    const started = performance.now();
+    const first = this.current >= 0 && this.view ? this.view[this.current] : null;
+    const mapDesign = first && this.selected.includes(first) ? first : this.selected[0];
+    if (mapDesign) this.drawMap(mapDesign);
+    else this.mapNothing(this.nothingShown || '');
+    if (this.selected.length) this.drawCurves(this.selected);
+    else this.curvesNothing(this.nothingShown || '');
+    this.lastPaint = performance.now() - started;
+  },
+
+  mapNothing(why) {
+    const canvas = $('marginMap');
+    this.mapContext ??= canvas.getContext('2d');
+    this.mapContext.clearRect(0, 0, canvas.width, canvas.height);
+    canvas.hidden = true;
+    $('mapNothing').textContent = why;
+    $('mapTitle').textContent = 'CHF margin';
+  },
+
+  drawMap(row) {
+    const r = this.requirement;
+    const map = this.core.designMap({ ...r, fluidIndex: row.inputs.fluidIndex, temperature: row.inputs.temperature_C, distance: row.inputs.distance_mm });
+    const canvas = $('marginMap');
+    canvas.hidden = false;
+    $('mapNothing').textContent = '';
+    $('mapTitle').textContent = `CHF margin, ${row.cells.fluid} ${row.inputs.temperature_C} \u00b0C, ${row.inputs.distance_mm} mm (grey: misses)`;
+    this.mapContext ??= canvas.getContext('2d');
+    const ctx = this.mapContext;
+    const W = canvas.width, H = canvas.height;
+    const left = 50, bottom = 40, top = 10, right = 60;
+    const nd = map.diameters.length, np = map.pressureDrops.length;
+    const cw = (W - left - right) / nd, ch = (H - top - bottom) / np;
+    const dark = matchMedia('(prefers-color-scheme: dark)').matches;
+    ctx.fillStyle = dark ? '#1e1e1e' : '#ffffff';
+    ctx.fillRect(0, 0, W, H);
+    let low = Infinity, high = 0;
+    map.margins.forEach((m, i) => {
+      if (map.meets[i] && m > 0) {
+        low = Math.min(low, m);
+        high = Math.max(high, m);
+      }
+    });
+    if (high > 0 && high / low < 10) {
+      const middle = Math.sqrt(high * low);
+      low = middle / Math.sqrt(10);
+      high = middle * Math.sqrt(10);
+    }
+    const colour = (m) => {
+      const t = Math.min(1, Math.max(0, Math.log(m / low) / Math.log(high / low)));
+      return `hsl(${240 - 240 * t}, 85%, ${dark ? 55 : 50}%)`;
+    };
+    for (let d = 0; d < nd; ++d) {
+      for (let p = 0; p < np; ++p) {
+        const m = map.margins[d * np + p];
+        if (!(m > 0)) continue;
+        ctx.fillStyle = map.meets[d * np + p] ? colour(m) : '#9a9a9a';
+        ctx.fillRect(left + d * cw, H - bottom - (p + 1) * ch, Math.ceil(cw), Math.ceil(ch));
+      }
+    }
+    ctx.fillStyle = dark ? '#e8e8e8' : '#000';
+    ctx.font = '11px sans-serif';
+    ctx.textAlign = 'center';
+    for (let d = 0; d < nd; d += 6) ctx.fillText(String(map.diameters[d]), left + (d + 0.5) * cw, H - bottom + 14);
+    ctx.fillText('Nozzle diameter (\u00b5m)', left + (W - left - right) / 2, H - 6);
+    ctx.textAlign = 'right';
+    for (let p = 0; p < np; p += 2) ctx.fillText(String(map.pressureDrops[p]), left - 4, H - bottom - (p + 0.5) * ch + 4);
+    ctx.save();
+    ctx.translate(12, top + (H - top - bottom) / 2);
+    ctx.rotate(-Math.PI / 2);
+    ctx.textAlign = 'center';
+    ctx.fillText('Pressure drop (bar)', 0, 0);
+    ctx.restore();
+    // The colour scale: CHF / q.
+    if (high > 0) {
+      for (let k = 0; k < 100; ++k) {
+        ctx.fillStyle = colour(low * Math.pow(high / low, k / 99));
+        ctx.fillRect(W - right + 12, H - bottom - ((k + 1) * (H - top - bottom)) / 100, 12, (H - top - bottom) / 100 + 1);
+      }
+      ctx.fillStyle = dark ? '#e8e8e8' : '#000';
+      ctx.textAlign = 'left';
+      ctx.fillText(number(high, 2), W - right + 26, top + 8);
+      ctx.fillText(number(low, 2), W - right + 26, H - bottom);
+      ctx.fillText('CHF / q', W - right + 8, H - 6);
+    }
+    // The design: a black ring on a white halo.
+    const di = map.diameters.indexOf(row.inputs.diameter_um), pi = map.pressureDrops.indexOf(row.inputs.pressure_drop_bar);
+    const x = left + (di + 0.5) * cw, y = H - bottom - (pi + 0.5) * ch;
+    ctx.lineWidth = 4;
+    ctx.strokeStyle = '#fff';
+    ctx.beginPath();
+    ctx.arc(x, y, 7, 0, 2 * Math.PI);
+    ctx.stroke();
+    ctx.lineWidth = 2;
+    ctx.strokeStyle = '#000';
+    ctx.beginPath();
+    ctx.arc(x, y, 7, 0, 2 * Math.PI);
+    ctx.stroke();
+  },
+
+  curvesNothing(why) {
+    this.curves.setData([[]]);
+    $('curvesNothing').textContent = why;
+    $('curvesLegend').replaceChildren();
+    $('notDrawn').textContent = '';
+  },
+
+  drawCurves(rows) {
+    const palette = matchMedia('(prefers-color-scheme: dark)').matches
+      ? ['#ff7b7b', '#7fb2ff', '#6fdc6f', '#ffb347', '#e38fff']
+      : ['#c00000', '#0050c8', '#007a00', '#b05a00', '#8e00b3'];
+    const shown = rows.slice(0, 5);
+    const r = this.requirement;
+    const degrees = (v) => significant(4).format(v) + ' \u00b0C';
+    const onChart = (v) => v >= 1 && v <= 100;
+    const seriesPoints = [];
+    const series = [];
+    const legend = [];
+    shown.forEach((row, i) => {
+      seriesPoints.push(row.curveSuperheat.map((x, k) => [x, row.curveFlux[k]]));
+      series.push({ label: `Rank ${row.rank}`, stroke: palette[i], width: 2, spanGaps: true, points: { show: true, size: 5, fill: palette[i] } });
+      seriesPoints.push([[1, row.chf], [100, row.chf]]);
+      series.push({ label: `CHF ${row.rank}`, stroke: palette[i], width: 1.5, dash: [6, 4], spanGaps: true, points: { show: false } });
+      let name = `Rank ${row.rank}: ${row.cells.fluid}, ${row.inputs.temperature_C} \u00b0C, ${row.inputs.diameter_um} \u00b5m, ${row.inputs.pressure_drop_bar} bar, ${row.inputs.distance_mm} mm`;
+      if (r.wallLimit === 'temperature') {
+        name += ` \u2014 allowed superheat ${degrees(row.allowedSuperheat)}`;
+        if (onChart(row.allowedSuperheat)) {
+          seriesPoints.push([[row.allowedSuperheat, r.heatFlux]]);
+          series.push({ label: `Requirement ${row.rank}`, stroke: palette[i], width: 0, paths: () => null, points: { show: true, size: 10, fill: palette[i], stroke: '#000' } });
+        } else name += ', off the chart';
+      }
+      legend.push([palette[i], name]);
+    });
+    const flux = significant(6).format(r.heatFlux) + ' W/cm\u00b2';
+    if (r.wallLimit === 'temperature') {
+      legend.push(['#ffff00', `Requirement: ${flux}, wall at most ${degrees(r.limitValue)} (diamonds)`]);
+    } else {
+      const allowed = shown.length ? shown[0].allowedSuperheat : r.limitValue;
+      if (onChart(allowed)) {
+        seriesPoints.push([[allowed, r.heatFlux]]);
+        series.push({ label: 'Requirement', stroke: '#000', width: 0, paths: () => null, points: { show: true, size: 10, fill: '#ffff00', stroke: '#000' } });
+      }
+      legend.push(['#ffff00', `Requirement: ${flux} at a superheat of at most ${degrees(allowed)}${onChart(allowed) ? '' : ', off the chart'}`]);
+    }
+    this.curves.destroy();
+    // The figure's width, read once its tab is laid out (reading it after
+    // the table has changed would lay the page out again).
+    if (!this.curvesWidth) this.curvesWidth = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
+    const width = this.curvesWidth;
+    this.curves = new uPlot({ ...boilingChartOptions(width, Math.round(width * 0.8), series, 'Wall superheat (\u00b0C)', 'Heat flux (W/cm\u00b2)'), legend: { show: false } }, aligned(seriesPoints), $('curvesChart'));
+    $('curvesNothing').textContent = '';
+    $('curvesLegend').replaceChildren(
+      ...legend.map(([colour, text]) => {
+        const li = document.createElement('li');
+        const swatch = document.createElement('span');
+        swatch.className = 'swatch';
+        swatch.style.background = colour;
+        li.append(swatch, text);
+        return li;
+      }),
+    );
+    const notDrawn = rows.slice(5).map((row) => row.rank);
+    $('notDrawn').textContent = notDrawn.length ? `Not drawn, five at most: rank${notDrawn.length > 1 ? 's' : ''} ${notDrawn.join(', ')}` : '';
+  },
+
+  useDesign() {
+    const first = this.current >= 0 && this.view ? this.view[this.current] : this.selected[0];
+    const row = first && this.selected.includes(first) ? first : this.selected[0];
+    if (!row) return;
+    evaluate.useDesign(this.core.fieldsOf(row.inputs));
+  },
+
+  tableText() {
+    const lines = [this.columns.map((c) => c.name + (c.unit ? ` (${c.unit})` : '')).join('\t')];
+    for (const row of this.view || []) lines.push(this.columns.map((c) => this.cellText(row, c)).join('\t'));
+    return lines.join('\n') + '\n';
+  },
+
+  // The worker keeps the rows of the search shown (a newer one may still be
+  // on its way: the table and the file then both change with it).
+  saveTable() {
+    this.worker.postMessage({ csv: true, id: this.shownId });
+  },
+
+  download(csv) {
+    const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = 'Designs.csv';
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  },
+};

@@ -1,0 +1,41 @@
+// "Details": the report, Copy, "Append Results to file" and the download.
+import { $, settings, showFault } from './shared.js';
+import { ResultsFile, canPickFile, storedBlocks } from './results.js';
+import { evaluate } from './userInput.js';
+
+export const details = {
+  setUp(core) {
+    this.core = core;
+    this.file = new ResultsFile(core.constants().resultsFileName);
+    $('appendResultsButton').addEventListener('click', () => this.append());
+    $('copyReportButton').addEventListener('click', () => navigator.clipboard.writeText($('reportBox').value).catch((e) => showFault(e.message)));
+    $('downloadResultsButton').addEventListener('click', () => this.file.download());
+    this.showStore();
+  },
+
+  showStore() {
+    const kept = storedBlocks();
+    const blocks = (kept.match(/\f\r\n/g) || []).length;
+    $('downloadResultsButton').hidden = canPickFile() && blocks === 0;
+    $('resultsNote').textContent = canPickFile()
+      ? 'Appends go to the file you choose at the first append.'
+      : `This browser keeps the appended results (${blocks} so far); "Download SprayResults.txt" gives the file.`;
+  },
+
+  async append() {
+    const block = evaluate.session.report('file', settings);
+    $('appendResultsButton').disabled = true;
+    try {
+      await this.file.append(block);
+      evaluate.setAppendEnabled(false);
+      // Completed appends, counted for whoever waits on one (the tests).
+      const button = $('appendResultsButton');
+      button.dataset.appended = String(Number(button.dataset.appended || 0) + 1);
+    } catch (error) {
+      evaluate.setAppendEnabled(evaluate.appendEnabled);
+      if (error && error.name === 'AbortError') return; // the user closed the file picker
+      showFault(error.message || String(error));
+    }
+    this.showStore();
+  },
+};

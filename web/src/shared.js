@@ -1,0 +1,42 @@
+// What every tab of the page shares: element lookup, the locale and its
+// regional settings, the error box and the locale's numbers.
+import { regionalSettings } from './regional.js';
+
+export const $ = (id) => document.getElementById(id);
+export const locale = navigator.language || 'en-US';
+export const settings = regionalSettings(locale);
+export const errors = [];
+
+// The error box. A message that comes while another is shown is added
+// below it, so that neither is lost.
+export function showMessage(text) {
+  const box = $('messageBox');
+  $('messageText').textContent = box.open ? $('messageText').textContent + '\n\n' + text : text;
+  if (!box.open) box.showModal();
+}
+
+// A fault ends the handler and shows in the error box, its text followed by a full stop.
+export function showFault(text) {
+  showMessage(text.endsWith('.') ? text : text + '.');
+}
+
+// The locale's numbers with a fixed count of decimals; one formatter per
+// count, made once (making one costs far more than using it).
+const numberFormats = new Map();
+export function number(value, decimals) {
+  let format = numberFormats.get(decimals);
+  if (!format) {
+    format = new Intl.NumberFormat(locale, { minimumFractionDigits: decimals, maximumFractionDigits: decimals });
+    numberFormats.set(decimals, format);
+  }
+  return format.format(value);
+}
+
+// The locale's numbers to a count of significant digits, as the window's
+// legend writes them.
+const significantFormats = new Map();
+export function significant(digits) {
+  if (!significantFormats.has(digits))
+    significantFormats.set(digits, new Intl.NumberFormat(locale, { maximumSignificantDigits: digits }));
+  return significantFormats.get(digits);
+}

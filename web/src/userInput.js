@@ -1,0 +1,239 @@
+// "User Input": the fluid list, the four numeric fields, the status panel,
+// the chart; every change runs the model at once.
+import uPlot from 'uplot';
+import { $, settings, showFault, showMessage } from './shared.js';
+import { selectTab } from './tabs.js';
+import { aligned, boilingChartOptions, chartColours } from './charts.js';
+
+// The desktop's panel colours (the classic Windows system colours).
+const StatusColours = { start: 'start', accepted: 'accepted', refused: 'refused' };
+
+export const evaluate = {
+  session: null,
+  fields: {},
+  plot: null,
+  lastChart: null,
+  printEnabled: true,
+  appendEnabled: true,
+
+  setUp(core) {
+    this.core = core;
+    this.session = new core.Session();
+    const list = $('fluidList');
+    for (const f of core.fluids()) this.addFluid(f);
+    const inputs = core.inputs();
+    list.selectedIndex = inputs.startFluidPosition;
+    const ids = { temperature_C: 'temperatureField', diameter_um: 'diameterField', pressure_drop_bar: 'pressureDropField', distance_mm: 'distanceField' };
+    for (const input of inputs.numeric) {
+      const holder = document.querySelector(`.spin[data-input="${input.name}"]`);
+      this.fields[input.name] = this.makeField(holder, ids[input.name], input);
+    }
+    list.addEventListener('change', () => this.run());
+    $('printGraphButton').addEventListener('click', () => this.print());
+    $('statusText').textContent = core.constants().startStatusText;
+    this.statusLook('start', false);
+    this.makeChart();
+    matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => this.makeChart());
+    window.addEventListener('resize', () => this.resizeChart());
+  },
+
+  // A fluid at the list's end, its value the list position the core takes.
+  addFluid(fluid) {
+    $('fluidList').append(new Option(fluid.displayName, String(fluid.number - 1)));
+  },
+
+  selectFluid(number) {
+    $('fluidList').value = String(number - 1);
+    this.run();
+  },
+
+  // A spin field: the text is what the user typed; its value, stepping and
+  // correction on leaving follow the core's rules.
+  makeField(holder, id, input) {
+    const label = holder.parentElement.querySelector('label');
+    const box = document.createElement('input');
+    box.id = id;
+    box.type = 'text';
+    box.inputMode = 'numeric';
+    box.autocomplete = 'off';
+    box.setAttribute('role', 'spinbutton');
+    box.setAttribute('aria-label', label.textContent.replace(/\u00a0/g, ' '));
+    box.setAttribute('aria-valuemin', input.minimum);
+    box.setAttribute('aria-valuemax', input.maximum);
+    box.setAttribute('aria-description', `From ${String(input.minimum).replace('-', '\u2212')} to ${input.maximum} in steps of ${input.increment}`);
+    box.value = String(input.start);
+    const up = document.createElement('button');
+    const down = document.createElement('button');
+    up.type = down.type = 'button';
+    up.tabIndex = down.tabIndex = -1;
+    up.textContent = '\u25b2';
+    down.textContent = '\u25bc';
+    up.setAttribute('aria-hidden', 'true');
+    down.setAttribute('aria-hidden', 'true');
+    up.className = down.className = 'step';
+    holder.append(box, up, down);
+    const field = { box, input };
+    const setText = (text) => {
+      if (text === box.value) return;
+      box.value = text;
+      this.fieldChanged(field);
+    };
+    const step = (direction) => setText(this.core.steppedText(input.name, box.value, direction));
+    box.addEventListener('input', () => this.fieldChanged(field));
+    box.addEventListener('keydown', (e) => {
+      if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+        e.preventDefault();
+        step(e.key === 'ArrowUp' ? 1 : -1);
+      }
+    });
+    box.addEventListener('change', () => setText(this.core.correctedText(input.name, box.value)));
+    box.addEventListener('blur', () => setText(this.core.correctedText(input.name, box.value)));
+    for (const [button, direction] of [[up, 1], [down, -1]]) {
+      button.addEventListener('mousedown', (e) => {
+        e.preventDefault();
+        box.focus();
+        step(direction);
+      });
+    }
+    this.updateValue(field);
+    return field;
+  },
+
+  updateValue(field) {
+    const value = this.core.numericFieldValue(field.input.name, field.box.value);
+    field.box.setAttribute('aria-valuenow', value);
+    field.box.setAttribute('aria-valuetext', field.box.value);
+  },
+
+  fieldChanged(field) {
+    this.updateValue(field);
+    this.run();
+  },
+
+  texts() {
+    const texts = { fluidPosition: $('fluidList').selectedIndex };
+    for (const [name, field] of Object.entries(this.fields)) texts[name] = field.box.value;
+    return texts;
+  },
+
+  statusLook(look, large) {
+    const panel = $('statusPanel');
+    panel.classList.remove(...Object.values(StatusColours));
+    panel.classList.add(look);
+    panel.classList.toggle('large', large);
+  },
+
+  // One input change, end to end, as the window's input handler runs it.
+  run() {
+    const started = performance.now();
+    let shown;
+    try {
+      shown = this.session.apply(this.texts(), settings);
+    } catch (error) {
+      showFault(error.message);
+      return;
+    }
+    this.clearChart();
+    $('reportBox').value = '';
+    if (shown.statusShown) {
+      $('statusText').textContent = shown.statusText;
+      if (shown.accepted || shown.status === 'Okay') this.statusLook('accepted', false);
+      else this.statusLook('refused', true);
+    }
+    if (shown.accepted) {
+      this.lastChart = shown.chart;
+      $('chartFoot').textContent = shown.footText;
+      $('chartFigure').hidden = false;
+      if ($('page-input').hidden) selectTab($('tab-input'));
+      this.drawChart();
+    }
+    if (shown.memo !== undefined) {
+      $('reportBox').value = shown.memo;
+      this.setAppendEnabled(true);
+    }
+    if (shown.accepted) this.setPrintEnabled(true);
+    if (shown.fault) showFault(shown.fault);
+    window.spraycoolTimings?.push(performance.now() - started);
+  },
+
+  setPrintEnabled(enabled) {
+    this.printEnabled = enabled;
+    $('printGraphButton').disabled = !enabled;
+  },
+
+  setAppendEnabled(enabled) {
+    this.appendEnabled = enabled;
+    $('appendResultsButton').disabled = !enabled;
+  },
+
+  series() {
+    const c = chartColours();
+    return [
+      { label: 'Nucleate Boiling', stroke: c.red, width: 2, spanGaps: true, points: { show: true, size: 7, fill: c.red, stroke: '#000' } },
+      { label: 'Critical Heat Flux', stroke: c.green, width: 2, spanGaps: true, points: { show: false } },
+      { label: 'Goal (20C, 200W/cm^2)', stroke: c.yellow, width: 0, paths: () => null, points: { show: true, size: 9, fill: c.yellow, stroke: '#000' } },
+    ];
+  },
+
+  chartSize() {
+    const figure = $('chartFigure');
+    const width = Math.max(260, Math.min(620, (figure.clientWidth || 500) - 8));
+    return { width, height: Math.round(width * 0.8) };
+  },
+
+  makeChart() {
+    if (this.plot) this.plot.destroy();
+    const { width, height } = this.chartSize();
+    this.plot = new uPlot(boilingChartOptions(width, height, this.series(), 'Wall Superheat (C)', 'Heat Flux (W/cm^2)'), [[], [], [], []], $('chart'));
+    if (this.lastChart && !$('chartFigure').hidden) this.drawChart();
+  },
+
+  resizeChart() {
+    if (!this.plot || $('chartFigure').hidden) return;
+    this.plot.setSize(this.chartSize());
+  },
+
+  clearChart() {
+    if (this.plot) this.plot.setData([[], [], [], []]);
+    $('chart').dataset.points = '0';
+  },
+
+  drawChart() {
+    const c = this.lastChart;
+    const pair = (xs, ys) => xs.map((x, i) => [x, ys[i]]);
+    const data = aligned([pair(c.superheat, c.nucleateFlux), pair(c.superheat, c.chf), pair(c.goalX, c.goalY)]);
+    this.resizeChart();
+    this.plot.setData(data);
+    $('chart').dataset.points = String(data[1].filter((v) => v !== null).length);
+  },
+
+  // "Print Graph": the chart on a landscape page through the browser's print.
+  // The chart is drawn large for the page until the browser says the print
+  // is over (afterprint), so that a PDF made from the print view has it too.
+  print() {
+    document.body.classList.add('printing-chart');
+    const was = this.plot ? { width: this.plot.width, height: this.plot.height } : null;
+    // About the printed size (105 mm high at 96 CSS pixels an inch), so that
+    // the axes' texts print at their size on screen.
+    if (this.plot) this.plot.setSize({ width: 720, height: 400 });
+    const restore = () => {
+      document.body.classList.remove('printing-chart');
+      if (was) this.plot.setSize(was);
+    };
+    window.addEventListener('afterprint', restore, { once: true });
+    window.print();
+    showMessage('Graph is printed');
+    this.setPrintEnabled(false);
+  },
+
+  useDesign(fields) {
+    $('fluidList').selectedIndex = fields.fluidPosition;
+    for (const [name, field] of Object.entries(this.fields)) {
+      field.box.value = fields[name];
+      this.updateValue(field);
+    }
+    this.run();
+    selectTab($('tab-input'));
+    $('fluidList').focus();
+  },
+};
