@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 #include "model/WholeNumber.h"
 
 int32_t FieldValueOf(const NumericFieldRange& range, std::string_view text) {
@@ -19,4 +21,11 @@ std::optional<int32_t> CorrectedFieldValue(const NumericFieldRange& range, std::
   const int32_t corrected = std::clamp(*value, range.Minimum, range.Maximum);
   if (corrected == *value) return std::nullopt;
   return corrected;
+}
+
+bool FieldTakesTyped(std::string_view typed, std::string_view decimalSeparator) {
+  if (typed == decimalSeparator) return true;
+  return std::all_of(typed.begin(), typed.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
 }

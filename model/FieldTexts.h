@@ -17,3 +17,7 @@ int32_t SteppedFieldValue(const NumericFieldRange& range, std::string_view text,
 // left, the nearer end; none when the text stays (a value in the range, or
 // no whole number at all).
 std::optional<int32_t> CorrectedFieldValue(const NumericFieldRange& range, std::string_view text);
+// Whether a field takes a typed text (a key's characters, UTF-8): digits,
+// signs and control characters, or the decimal separator alone. Pasted text
+// is not filtered.
+bool FieldTakesTyped(std::string_view typed, std::string_view decimalSeparator);

@@ -51,6 +51,33 @@ void ModelShutDown(SprayState& state) {
   state.ChartFootText.shrink_to_fit();
 }
 
+std::optional<std::string> FieldRefusal(const InputFields& fields) {
+  const struct {
+    int32_t value;
+    const NumericFieldRange& range;
+    const char* name;
+    const char* unit;
+  } numeric[] = {{fields.DiameterMicrons, DiameterField, "Diameter", "micro-m"},
+                 {fields.PressureDropBar, PressureDropField, "Pressure drop", "bar"},
+                 {fields.DistanceMillimetres, DistanceField, "Distance", "mm"}};
+  for (const auto& n : numeric)
+    if (n.value < n.range.Minimum || n.value > n.range.Maximum)
+      return std::string(n.name) + " out of range (" + std::to_string(n.range.Minimum) + " to " +
+             std::to_string(n.range.Maximum) + " " + n.unit + ")";
+  return std::nullopt;
+}
+
+void ApplyFieldInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
+  const std::optional<std::string> refusal = FieldRefusal(fields);
+  if (!refusal) return ApplyInputs(state, fields, window);
+  StoreInputs(state, fields);
+  state.ChartFootText.clear();
+  window.ClearChartSeries();
+  window.ClearReportBox();
+  window.ShowFieldRefusal(*refusal);
+  window.WithdrawResults();
+}
+
 void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
   StoreInputs(state, fields);
   state.ChartFootText = BuildChartFootText(fields);
@@ -84,6 +111,8 @@ void EvaluateSpray(SprayState& state, WindowOperations& window) {
   const SaturatedCell cell = SaturatedCellAt(state.FluidIndex, state.SaturationTemp);
   if (cell.Status != StatusOkay) {
     window.ShowConditionStatus(cell.Status);
+    state.ChartFootText.clear();
+    window.WithdrawResults();
     return;
   }
   window.ShowConditionStatus(StatusOkay);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/SprayState.h"
@@ -32,6 +33,18 @@ InputFields StartInputFields();
 void ModelStartUp(SprayState& state);
 // The model's shut-down step: releases the caption text.
 void ModelShutDown(SprayState& state);
+
+// The caption that refuses a typed value of the diameter, pressure drop or
+// distance outside its field's range, e.g. "Diameter out of range (200 to
+// 2000 micro-m)", for the first such field; none when each lies in its
+// range. The model cannot run zero or a negative value, and the range is
+// where its correlations hold. The temperature is the cell's to refuse.
+std::optional<std::string> FieldRefusal(const InputFields& fields);
+
+// The window's input change: ApplyInputs, but a typed value that
+// FieldRefusal refuses is stored, shown as refused and withdraws the
+// results, without a run.
+void ApplyFieldInputs(SprayState& state, const InputFields& fields, WindowOperations& window);
 
 // Converts the fields into the state, builds the caption, then runs EvaluateSpray.
 void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window);

@@ -6,6 +6,8 @@
 #include "data/ConditionStatus.h"
 #include "model/SprayState.h"
 
+#include <string_view>
+
 class WindowOperations {
  public:
   virtual ~WindowOperations() = default;
@@ -21,6 +23,12 @@ class WindowOperations {
   virtual void FillDetailsReport(const SprayState& state) = 0;
   // Enable "Print Graph".
   virtual void EnablePrintGraph() = 0;
+  // The panel's refusal look with this caption: a typed value that the
+  // model does not run (model/SprayRun.h, FieldRefusal).
+  virtual void ShowFieldRefusal(std::string_view caption) = 0;
+  // Disable "Append Results to file" and "Print Graph" and clear the chart's
+  // foot caption: a refused run leaves nothing to append or print.
+  virtual void WithdrawResults() = 0;
 };
 
 // A window that draws nothing and keeps the last status shown: for runs
@@ -34,4 +42,6 @@ class QuietWindow : public WindowOperations {
   void PlotBoilingCurve(const SprayState&) override {}
   void FillDetailsReport(const SprayState&) override {}
   void EnablePrintGraph() override {}
+  void ShowFieldRefusal(std::string_view) override {}
+  void WithdrawResults() override {}
 };

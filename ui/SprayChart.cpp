@@ -102,6 +102,11 @@ void SprayChart::AddRun(const SprayState& state) {
 
 QString SprayChart::FootText() const { return foot_->text(); }
 
+void SprayChart::ClearFoot() {
+  foot_->setText(QString());
+  replot(rpQueuedReplot);
+}
+
 QString SprayChart::TitleText() const { return title_->text(); }
 
 void SprayChart::Render(QCPPainter& painter, const QRectF& target) {

@@ -32,6 +32,8 @@ class SprayChart : public QCustomPlot {
 
   // The foot caption, its lines separated by "\n".
   QString FootText() const;
+  // Empties the foot caption: nothing shown names a run's inputs.
+  void ClearFoot();
 
   // The title above the plot area.
   QString TitleText() const;

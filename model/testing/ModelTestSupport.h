@@ -26,6 +26,10 @@ class RecordingWindow : public WindowOperations {
   }
   void FillDetailsReport(const SprayState&) override { calls.push_back("FillDetailsReport"); }
   void EnablePrintGraph() override { calls.push_back("EnablePrintGraph"); }
+  void ShowFieldRefusal(std::string_view caption) override {
+    calls.push_back("ShowFieldRefusal " + std::string(caption));
+  }
+  void WithdrawResults() override { calls.push_back("WithdrawResults"); }
 };
 
 // Field values as the window hands them over, the texts matching the values.

@@ -70,7 +70,8 @@ TEST_F(ModelRun, RefusedRunKeepsTheLastAcceptedResults) {
   const SprayState accepted = state;
 
   Apply(Fields(7, 0));  // Water at 0 C freezes
-  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze"}));
+  EXPECT_EQ(window.calls,
+            (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze", "WithdrawResults"}));
   EXPECT_EQ(state.SaturationTemp, 0);
   EXPECT_EQ(state.TempIndex, 5);
   EXPECT_EQ(state.LiquidDensity, accepted.LiquidDensity);
@@ -78,12 +79,12 @@ TEST_F(ModelRun, RefusedRunKeepsTheLastAcceptedResults) {
   EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);
   EXPECT_EQ(state.CurveNucleateFlux, accepted.CurveNucleateFlux);
   EXPECT_EQ(state.ReportTime, accepted.ReportTime);
-  // The caption is built on every input change, accepted or not.
-  EXPECT_EQ(state.ChartFootText,
-            "d(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 0; Ver. 1.0/4/18/05");
+  // A refused run leaves no caption that names its inputs.
+  EXPECT_EQ(state.ChartFootText, "");
 
   Apply(Fields(1, 120));
-  EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
+  EXPECT_EQ(window.calls.back(), "WithdrawResults");
+  EXPECT_EQ(window.calls[2], "ShowConditionStatus Plimit");
 }
 
 // R113 freezes at -36.2 C: its -40 C row is refused exactly as frozen Water's.
@@ -91,7 +92,8 @@ TEST_F(ModelRun, R113AtMinusFortyIsRefusedAsFrozen) {
   Apply(StartInputFields());
   const SprayState accepted = state;
   Apply(Fields(8, -40));
-  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze"}));
+  EXPECT_EQ(window.calls,
+            (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze", "WithdrawResults"}));
   EXPECT_EQ(state.TempIndex, 1);
   EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);
   EXPECT_EQ(state.LiquidDensity, accepted.LiquidDensity);
@@ -101,7 +103,7 @@ TEST_F(ModelRun, R113AtMinusFortyIsRefusedAsFrozen) {
 
 TEST_F(ModelRun, RefusedRunBeforeAnyAcceptedRunLeavesZeros) {
   Apply(Fields(9, 60));
-  EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
+  EXPECT_EQ(window.calls[2], "ShowConditionStatus Plimit");
   EXPECT_EQ(state.LiquidDensity, 0);
   EXPECT_EQ(state.ReportTime, 0);
 }
@@ -131,7 +133,8 @@ TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
   const long double density = state.LiquidDensity;
   for (int32_t temperature : {-50, 140, -2147483647, 2147483647}) {
     Apply(Fields(2, temperature));
-    EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Range"}))
+    EXPECT_EQ(window.calls,
+              (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Range", "WithdrawResults"}))
         << temperature;
     EXPECT_EQ(state.LiquidDensity, density);
   }
@@ -174,6 +177,51 @@ TEST_F(ModelRun, TypedValuesOutsideTheFieldsFaultWithTheirTexts) {
     // The steps before the fault stay done; nothing after it runs.
     EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Okay"}));
   }
+}
+
+// The window's input change refuses a typed value outside its field's range
+// on the status panel, without a run: zero and negative values would fault.
+TEST_F(ModelRun, TypedValuesOutsideTheFieldsAreRefusedWithoutARun) {
+  const struct {
+    InputFields fields;
+    const char* caption;
+  } cases[] = {
+      {Fields(7, 30, 0), "Diameter out of range (200 to 2000 micro-m)"},
+      {Fields(7, 30, -400), "Diameter out of range (200 to 2000 micro-m)"},
+      {Fields(7, 30, 2001), "Diameter out of range (200 to 2000 micro-m)"},
+      {Fields(7, 30, 400, -1), "Pressure drop out of range (1 to 15 bar)"},
+      {Fields(7, 30, 400, 30000), "Pressure drop out of range (1 to 15 bar)"},
+      {Fields(7, 30, 400, 3, 0), "Distance out of range (20 to 50 mm)"},
+      {Fields(7, 30, 0, 0, 0), "Diameter out of range (200 to 2000 micro-m)"},  // the first field's
+  };
+  ApplyFieldInputs(state, StartInputFields(), window);
+  const SprayState accepted = state;
+  for (const auto& c : cases) {
+    window.calls.clear();
+    ApplyFieldInputs(state, c.fields, window);
+    EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", std::string("ShowFieldRefusal ") + c.caption,
+                                   "WithdrawResults"}));
+    EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);  // no run
+    EXPECT_EQ(state.ChartFootText, "");
+  }
+  // The ends of the ranges run.
+  for (const InputFields& fields : {Fields(7, 30, 200, 1, 20), Fields(7, 30, 2000, 15, 50)}) {
+    window.calls.clear();
+    ApplyFieldInputs(state, fields, window);
+    EXPECT_EQ(window.calls.back(), "EnablePrintGraph");
+  }
+}
+
+TEST(NumericFieldRules, TypedKeysAreDigitsSignsAndTheDecimalSeparator) {
+  const struct {
+    const char* typed;
+    const char* separator;
+    bool taken;
+  } cases[] = {{"7", ".", true},  {"+", ".", true},     {"-", ",", true},    {".", ".", true},
+               {",", ",", true},  {",", ".", false},    {"a", ".", false},   {"N", ".", false},
+               {"\b", ".", true}, {"\xc3\xa9", ".", false}, {"12", ".", true},  {" ", ".", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldTakesTyped(c.typed, c.separator), c.taken) << c.typed << " with " << c.separator;
 }
 
 TEST_F(ModelRun, FaultLeavesEarlierResultsOfTheRunInPlace) {

@@ -247,7 +247,8 @@ std::string CorrectedText(const std::string& name, const std::string& text) {
 class RecordedWindow : public WindowOperations {
  public:
   ConditionStatus status = StatusOkay;
-  bool statusShown = false, plotted = false, filled = false;
+  bool statusShown = false, plotted = false, filled = false, withdrawn = false;
+  std::string fieldRefusal;  // the caption of a typed value the model does not run
   void ClearChartSeries() override {}
   void ClearReportBox() override {}
   void ShowConditionStatus(ConditionStatus shown) override {
@@ -257,6 +258,11 @@ class RecordedWindow : public WindowOperations {
   void PlotBoilingCurve(const SprayState&) override { plotted = true; }
   void FillDetailsReport(const SprayState&) override { filled = true; }
   void EnablePrintGraph() override {}
+  void ShowFieldRefusal(std::string_view caption) override {
+    fieldRefusal = caption;
+    statusShown = true;
+  }
+  void WithdrawResults() override { withdrawn = true; }
 };
 
 std::string StatusName(ConditionStatus status) {
@@ -288,13 +294,18 @@ class Session {
     RecordedWindow window;
     val out = val::object();
     try {
-      ApplyInputs(state_, f, window);
+      ApplyFieldInputs(state_, f, window);
     } catch (const FloatingPointFault& fault) {
       out.set("fault", std::string(fault.what()));
     }
     out.set("statusShown", window.statusShown);
-    out.set("status", StatusName(window.status));
-    out.set("statusText", std::string(ConditionStatusText(window.status)));
+    if (window.fieldRefusal.empty()) {
+      out.set("status", StatusName(window.status));
+      out.set("statusText", std::string(ConditionStatusText(window.status)));
+    } else {
+      out.set("statusText", window.fieldRefusal);  // no condition status: the model did not run
+    }
+    out.set("withdrawn", window.withdrawn);
     out.set("accepted", window.plotted);
     out.set("footText", state_.ChartFootText);
     if (window.plotted) {
@@ -722,6 +733,9 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   });
   function("steppedText", +[](const std::string& name, const std::string& text, int direction) {
     return Guarded([&] { return SteppedText(name, text, direction); });
+  });
+  function("fieldTakesTyped", +[](const std::string& typed, const std::string& decimalSeparator) {
+    return Guarded([&] { return FieldTakesTyped(typed, decimalSeparator); });
   });
   function("correctedText", +[](const std::string& name, const std::string& text) {
     return Guarded([&] { return CorrectedText(name, text); });

@@ -13,8 +13,8 @@ export const evaluate = {
   fields: {},
   plot: null,
   lastChart: null,
-  printEnabled: true,
-  appendEnabled: true,
+  printEnabled: false,  // until the first accepted run
+  appendEnabled: false,
 
   setUp(core) {
     this.core = core;
@@ -79,6 +79,12 @@ export const evaluate = {
       this.fieldChanged(field);
     };
     const step = (direction) => setText(this.core.steppedText(input.name, box.value, direction));
+    // Typed keys as the window's fields take them: digits, signs and the
+    // decimal separator; a paste is not filtered.
+    box.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'insertText' && e.data !== null && !this.core.fieldTakesTyped(e.data, settings.decimalSeparator))
+        e.preventDefault();
+    });
     box.addEventListener('input', () => this.fieldChanged(field));
     box.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
@@ -152,6 +158,12 @@ export const evaluate = {
       this.setAppendEnabled(true);
     }
     if (shown.accepted) this.setPrintEnabled(true);
+    if (shown.withdrawn) {
+      // A refused run: nothing to append or print, and no caption naming inputs.
+      this.setAppendEnabled(false);
+      this.setPrintEnabled(false);
+      $('chartFoot').textContent = '';
+    }
     if (shown.fault) showFault(shown.fault);
     window.spraycoolTimings?.push(performance.now() - started);
   },
