@@ -394,6 +394,9 @@ export const design = {
     ctx.fillStyle = darkScheme() ? map.frame.darkBackground : map.frame.lightBackground;
     ctx.fillRect(0, 0, W, H);
     const { low, high } = map;
+    // The colour scale's range, read by the test that compares the page's charts with the window's.
+    canvas.dataset.low = String(low);
+    canvas.dataset.high = String(high);
     const rgb = (hex) => [1, 3, 5].map((k) => parseInt(hex.slice(k, k + 2), 16));
     const stops = map.gradient.map((s) => ({ at: s.position, rgb: rgb(s.colour) }));
     const colour = (m) => {
