@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "data/FluidPropertyTables.h"
-#include "model/SprayRun.h"
+#include "data/ConditionStatus.h"
 
 struct SaturatedCell {
   // "Range" outside -40..130 C or for a fluid that is not known.

@@ -18,6 +18,7 @@ double log(double) noexcept;
 #include "model/ReportUnits.h"
 #include "model/ResultScales.h"
 #include "model/SprayFormulas.h"
+#include "model/SprayRun.h"
 
 using namespace SprayFormulas;
 

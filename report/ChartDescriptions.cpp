@@ -436,7 +436,7 @@ CurvesChart DescribeDesignCurves(std::span<const DesignRow* const> designs, cons
 namespace {
 
 MapChart MapFrame() {
-  static const SweepInputs field = WholeFieldInputs();
+  static const SweepInputs field = WholeSearchSpace();
   MapChart map;
   map.Title = "CHF margin";
   map.TitleColour = TextShade;
@@ -479,7 +479,7 @@ MapChart DescribeNoDesignMap(std::string_view why) {
 MapChart DescribeDesignMap(const DesignRow& design, const DesignRequirement& requirement) {
   MapChart map = MapFrame();
   const SweepCombination& c = design.Row.Inputs;
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = {c.FluidIndex};
   space.Temperatures = {c.TemperatureCelsius};
   space.Distances = {c.DistanceMillimetres};

@@ -122,7 +122,7 @@ SweepAxis ParseInputValues(RequestInput input, std::string_view text) {
   try {
     if (input == RequestInput::Fluid) return ParseFluids(text);
     if (const NumericRequestInput* numeric = NumericInputOf(input))
-      return ParseFieldValues(text, numeric->Range, numeric->Unit);
+      return ParseInputValues(text, numeric->Range, numeric->Unit);
   } catch (const SweepValueError& error) {
     throw RequestError(input, error.what());
   }
@@ -267,7 +267,7 @@ uint64_t ParseTop(std::string_view text) { return Setting(RequestInput::Top, tex
 
 DesignRequest ParseDesignRequest(const DesignTexts& texts) {
   DesignRequest r;
-  r.Space = ParseInputTexts(texts.Space, WholeFieldInputs());
+  r.Space = ParseInputTexts(texts.Space, WholeSearchSpace());
   r.Requirement.HeatFlux = ParseRequirementNumber(RequestInput::HeatFlux, texts.HeatFlux);
   CheckOneWallLimit(texts.MaxSuperheat.has_value(), texts.MaxWallTemperature.has_value());
   if (texts.MaxWallTemperature) {
@@ -286,7 +286,7 @@ DesignRequest ParseDesignRequest(const DesignTexts& texts) {
 }
 
 uint64_t DesignCombinationCount(const InputTexts& space) {
-  const SweepInputs in = ParseInputTexts(space, WholeFieldInputs());
+  const SweepInputs in = ParseInputTexts(space, WholeSearchSpace());
   CheckCombinationCount(in);
   return *CombinationCount(in);
 }
@@ -301,7 +301,7 @@ std::string SentenceText(std::string_view text) {
 }
 
 SweepInputs DesignTabSpace(const std::vector<int32_t>& fluids, int lowest, int highest) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = SweepAxis();
   for (const int32_t f : fluids) space.FluidIndices.Append(f);
   SweepAxis temperatures;

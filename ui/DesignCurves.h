@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "report/ChartDescriptions.h"
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <tuple>
 
+#include "data/ConditionStatus.h"
+#include "data/FluidPropertyTables.h"
 #include "ui/ChartStyle.h"
 
 using namespace ChartStyle;

@@ -9,6 +9,7 @@
 
 #include <qcustomplot.h>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "report/ChartDescriptions.h"
 

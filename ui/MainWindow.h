@@ -10,8 +10,11 @@
 
 #include <QWidget>
 
+#include "data/ConditionStatus.h"
+#include "model/InputRanges.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
+#include "model/WindowOperations.h"
 #include "report/RegionalSettings.h"
 #include "report/ReportLines.h"
 #include "ui/FluidList.h"

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "model/FieldTexts.h"
 #include "model/WholeNumber.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/testing/ReferenceStates.h"
 

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
+#include "model/ChartFootText.h"
 #include "data/KnownFluids.h"
 #include "model/CellStatus.h"
 #include "model/CheckedReal.h"
+#include "model/FieldTexts.h"
+#include "model/InputRanges.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/FluidPropertyTables.h"
+#include "data/KnownFluids.h"
 #include "model/SaturatedCell.h"
 
 namespace {

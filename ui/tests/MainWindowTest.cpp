@@ -20,7 +20,10 @@
 #include <cmath>
 #include <memory>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
+#include "model/InputRanges.h"
+#include "model/SprayRun.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
 #include "ui/DesignTab.h"
@@ -274,10 +277,10 @@ void MainWindowTest::textsFitTheirBoxes() {
     // The caption's lines (more than one only where one would not fit) lie
     // between the list and the temperature row, inside the panel's width.
     const QRect caption = w.statusPanel->CaptionRect();
-    QVERIFY2(caption.left() >= 2 && caption.right() < w.statusPanel->width() - 2, s.data());
-    QVERIFY2(w.fluidList->geometry().bottom() < caption.top(), s.data());
-    QVERIFY2(caption.bottom() < w.temperatureField->y(), s.data());
-    QVERIFY2(caption.height() < 2 * w.statusPanel->fontMetrics().lineSpacing(), s.data());  // one line
+    QVERIFY2(caption.left() >= 2 && caption.right() < w.statusPanel->width() - 2, ConditionStatusWord(s).data());
+    QVERIFY2(w.fluidList->geometry().bottom() < caption.top(), ConditionStatusWord(s).data());
+    QVERIFY2(caption.bottom() < w.temperatureField->y(), ConditionStatusWord(s).data());
+    QVERIFY2(caption.height() < 2 * w.statusPanel->fontMetrics().lineSpacing(), ConditionStatusWord(s).data());  // one line
     // Each fluid's name shows in the closed list whole, or cut with an
     // ellipsis where the refused look's larger font makes it too long.
     for (int i = 0; i < w.fluidList->FluidCount(); ++i) {

@@ -25,8 +25,12 @@
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignSearch.h"
+#include "model/FieldTexts.h"
+#include "model/InputRanges.h"
+#include "model/WindowOperations.h"
+#include "data/ConditionStatus.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
@@ -250,9 +254,7 @@ class RecordedWindow : public WindowOperations {
 };
 
 std::string StatusName(ConditionStatus status) {
-  for (const ConditionStatus s : SweepRowStatuses)
-    if (s == status) return std::string(s);
-  return std::string(status);
+  return std::string(ConditionStatusWord(status));
 }
 
 // The window's state across input changes: the report after a refused run
@@ -392,7 +394,7 @@ val Properties(const std::string& fluid, const std::string& temperature) {
   val out = val::object();
   out.set("fluid", std::string(TrimmedFluidShortName(cell.FluidIndex)));
   out.set("temperature_C", cell.TemperatureCelsius);
-  out.set("status", std::string(cell.Status));
+  out.set("status", std::string(ConditionStatusWord(cell.Status)));
   if (!cell.InTables) return out;
   size_t i = 0;
   for (const PropertyColumn& column : PropertyColumns()) {
@@ -479,7 +481,7 @@ val Design(const val& settings, const std::string& format) {
 // and start (the core's SettingFieldOf), the temperature span's fields over
 // the table temperatures, and the table's length.
 val RequirementFields() {
-  const SweepAxis& temperatures = WholeFieldInputs().Temperatures;
+  const SweepAxis& temperatures = WholeSearchSpace().Temperatures;
   const auto field = [](double minimum, double maximum, double step, int decimals, double value) {
     val f = val::object();
     f.set("minimum", minimum);
@@ -601,8 +603,8 @@ val DesignTabSearch(const val& request) {
     options.Threads = 1;
     // What the whole field's searches compute before the requirement, kept
     // as the window keeps it (one thread: a page has no others).
-    const std::shared_ptr<const DesignField> field = KeptWholeDesignField(1);
-    options.Field = field.get();
+    const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache(1);
+    options.GridCache = field.get();
     outcome = RunDesignTabSearch(RequirementFrom(request), fluids, request["lowest"].as<int>(),
                                  request["highest"].as<int>(), options, separator);
   } catch (const std::bad_alloc&) {
@@ -655,8 +657,7 @@ val Constants() {
   out.set("fileLineCount", FileLineCount);
   out.set("curveSlots", CurveSlots);
   val statuses = val::object();
-  for (const ConditionStatus s : SweepRowStatuses)
-    statuses.set(std::string(s), std::string(ConditionStatusText(s)));
+  for (const ConditionStatusEntry& s : ConditionStatuses) statuses.set(std::string(s.Word), std::string(s.Caption));
   out.set("statusTexts", statuses);
   out.set("startStatusText", std::string(ConditionStatusText(StatusOkay)));
   // A fluid file's largest size: the page reads one byte more of a file, so
