@@ -165,6 +165,7 @@ val Frame() {
   out.set("titlePixels", Charts::TitlePixels);
   out.set("textPixels", Charts::TextPixels);
   out.set("labelGapPixels", Charts::LabelGapPixels);
+  out.set("lightBackground", Charts::LightBackground.Hex());
   out.set("darkBackground", Charts::DarkBackground.Hex());
   out.set("text", ShadeObject(Charts::TextShade));
   return out;

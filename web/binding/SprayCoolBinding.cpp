@@ -98,12 +98,6 @@ std::string Text(const val& v, const char* key, const std::string& otherwise = {
 
 bool Has(const val& v, const char* key) { return !v.isUndefined() && !v.isNull() && !v[key].isUndefined() && !v[key].isNull(); }
 
-val Array(const std::vector<double>& values) {
-  val out = val::array();
-  for (size_t i = 0; i < values.size(); ++i) out.set(i, values[i]);
-  return out;
-}
-
 val Array(const CurveArray& values, size_t count = CurveSlots) {
   val out = val::array();
   for (size_t i = 0; i < count; ++i) out.set(i, static_cast<double>(values[i]));
@@ -641,38 +635,6 @@ val DesignTabSearch(const val& request) {
   return out;
 }
 
-// The CHF margin of a design's fluid, temperature and distance over every
-// nozzle diameter and pressure drop of the field, and whether each meets
-// the requirement: the Design tab's map.
-val DesignMap(const val& request) {
-  return Guarded([&] {
-    const DesignRequirement requirement = RequirementFrom(request);
-    SweepInputs space = WholeSearchSpace();
-    space.FluidIndices = {request["fluidIndex"].as<int32_t>()};
-    space.Temperatures = {request["temperature"].as<int32_t>()};
-    space.Distances = {request["distance"].as<int32_t>()};
-    std::vector<double> diameters, drops;
-    for (const int32_t d : space.Diameters) diameters.push_back(d);
-    for (const int32_t p : space.PressureDrops) drops.push_back(p);
-    std::vector<double> margins(diameters.size() * drops.size(), std::nan(""));
-    std::vector<double> meets(margins.size(), 0);
-    EvaluateDesigns(space, requirement, [&](uint64_t index, const DesignRow& row) {
-      // Sweep order: the diameter slower than the pressure drop.
-      const size_t i = static_cast<size_t>(index);
-      const double margin = row.Design.ChfMargin;
-      if (row.Row.Status != StatusOkay || !std::isfinite(margin) || margin <= 0) return;
-      margins[i] = margin;
-      meets[i] = row.Design.Meets() ? 1 : 0;
-    });
-    val out = val::object();
-    out.set("diameters", Array(diameters));
-    out.set("pressureDrops", Array(drops));
-    out.set("margins", Array(margins));
-    out.set("meets", Array(meets));
-    return out;
-  });
-}
-
 // The window's field texts for a combination: "Use this design".
 val FieldsOfCombination(const val& combination) {
   return Guarded([&] {
@@ -756,7 +718,6 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
   function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
   function("designTabFailed", &DesignTabFailed);
-  function("designMap", &DesignMap);
   function("fieldsOf", &FieldsOfCombination);
   function("formatFixed", +[](double value, int decimals, const std::string& separator) {
     return Guarded([&] { return FormatFixedText(value, decimals, separator); });
