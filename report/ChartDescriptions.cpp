@@ -243,7 +243,17 @@ std::string LabelText(int64_t value, const Numbers& numbers) {
 
 // ---------------------------------------------------------------------------
 
-BoilingChart DescribeBoilingChart(const SprayState* run, const Numbers& numbers) {
+std::string GoalLegendText(const DesignRequirement& requirement, std::optional<double> superheat, bool onChart,
+                           const Numbers& numbers) {
+  const std::string flux = SignificantText(requirement.HeatFlux, 4, numbers) + "W/cm^2";
+  if (!superheat && requirement.Limit == WallLimit::MaxTemperature)
+    return "Goal (" + flux + ", wall at most " + SignificantText(requirement.LimitValue, 4, numbers) + "C)";
+  const double x = superheat.value_or(requirement.LimitValue);
+  return "Goal (" + SignificantText(x, 4, numbers) + "C, " + flux + ")" + (onChart ? "" : " off the chart");
+}
+
+BoilingChart DescribeBoilingChart(const SprayState* run, const Numbers& numbers,
+                                  const DesignRequirement& requirement) {
   BoilingChart chart;
   chart.Title = "Heat Flux versus Wall Superheat for Saturated Sprays";
   chart.TitleColour = TitleBlue;
@@ -260,7 +270,7 @@ BoilingChart DescribeBoilingChart(const SprayState* run, const Numbers& numbers)
   chf.Name = "Critical Heat Flux";
   chf.Stroke = ChfGreen;
   Series goal;
-  goal.Name = "Goal (20C, 200W/cm^2)";
+  goal.Name = GoalLegendText(requirement, std::nullopt, true, numbers);
   goal.Stroke = GoalYellow;
   goal.Style = Line::None;
   goal.Mark = Marker::Square;
@@ -277,6 +287,13 @@ BoilingChart DescribeBoilingChart(const SprayState* run, const Numbers& numbers)
       chf.Points.push_back({x, static_cast<double>(run->CurveChf[slot])});
       goal.Points.push_back({static_cast<double>(run->GoalX[slot]), static_cast<double>(run->GoalY[slot])});
     }
+    // The requirement in the goal's first slot, where the run's own goal
+    // stands (the others stay empty); off the axes, nothing there.
+    const double superheat = AllowedSuperheat(requirement, static_cast<double>(run->SaturationTemp));
+    const bool onChart = superheat >= chart.Superheat.Minimum && superheat <= chart.Superheat.Maximum &&
+                         requirement.HeatFlux >= chart.Flux.Minimum && requirement.HeatFlux <= chart.Flux.Maximum;
+    goal.Points.front() = onChart ? Point{superheat, requirement.HeatFlux} : Point{0, 0};
+    goal.Name = GoalLegendText(requirement, superheat, onChart, numbers);
     // A caption's lines: CR LF, CR or LF (pasted into a field) start a new line.
     chart.Foot.clear();
     const std::string& text = run->ChartFootText;

@@ -172,7 +172,18 @@ struct BoilingChart {
 
 // The chart of one accepted run (its 15 curve and goal slots), or before any
 // run or after a refused one (`run` null): the series empty, the foot "Fluid".
-BoilingChart DescribeBoilingChart(const SprayState* run, const Numbers& numbers);
+// The goal is the requirement's heat flux at its allowed superheat for the
+// run's saturation temperature (the Design tab's requirement; the start one
+// marks 20 C and 200 W/cm^2, the run's own goal); off the axes it is not
+// drawn and its legend entry says so.
+BoilingChart DescribeBoilingChart(const SprayState* run, const Numbers& numbers,
+                                  const DesignRequirement& requirement = {});
+
+// The goal's legend text: "Goal (20C, 200W/cm^2)", or with " off the chart"
+// where `onChart` is false; for a wall temperature limit before any run,
+// the limit itself.
+std::string GoalLegendText(const DesignRequirement& requirement, std::optional<double> superheat, bool onChart,
+                           const Numbers& numbers);
 
 // ---------------------------------------------------------------------------
 // The Design tab's curves.

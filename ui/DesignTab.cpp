@@ -351,6 +351,7 @@ void DesignTab::ShowKnownFluids() {
 
 DesignRequirement DesignTab::Requirement() const {
   DesignRequirement r;
+  if (!Built()) return r;  // the start requirement, which the controls start at
   r.HeatFlux = heatFluxField->value();
   r.Limit = wallLimitList->currentIndex() == 0 ? WallLimit::MaxSuperheat : WallLimit::MaxTemperature;
   r.LimitValue = wallLimitField->value();
@@ -371,6 +372,7 @@ SweepInputs DesignTab::SearchSpace() const {
 }
 
 void DesignTab::StartSearch() {
+  emit RequirementChanged();
   const uint64_t generation = ++generation_;
   if (cancel_) cancel_->store(true);
   cancel_ = std::make_shared<std::atomic<bool>>(false);

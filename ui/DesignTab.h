@@ -117,6 +117,8 @@ class DesignTab : public QWidget {
   void UseDesign(const SweepCombination& combination);
   // A search's result has been shown (the table, map and curves repainted).
   void SearchShown();
+  // The requirement's controls may have changed (Requirement()).
+  void RequirementChanged();
 
  public slots:
   // Reruns the search for the controls' requirement.

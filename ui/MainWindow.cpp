@@ -256,6 +256,8 @@ void MainWindow::CreateDesignTab() {
   designTab = new DesignTab;
   tabs->addTab(designTab, QStringLiteral("Design"));
   connect(designTab, &DesignTab::UseDesign, this, &MainWindow::UseDesign);
+  // The chart's goal is the Design tab's requirement.
+  connect(designTab, &DesignTab::RequirementChanged, this, [this] { chart->SetRequirement(designTab->Requirement()); });
 }
 
 NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, const QRect& place, QWidget* parent) {

@@ -86,8 +86,28 @@ ChartSeries* SprayChart::Series(std::size_t i) const {
   return series[i];
 }
 
+void SprayChart::SetRequirement(const DesignRequirement& requirement) {
+  const auto same = [](const DesignRequirement& a, const DesignRequirement& b) {
+    return a.HeatFlux == b.HeatFlux && a.Limit == b.Limit && a.LimitValue == b.LimitValue;
+  };
+  if (same(requirement, requirement_)) return;
+  requirement_ = requirement;
+  if (!shownRun_ || goalSeries->Points().empty()) {
+    // Nothing drawn: the legend takes the requirement for the next run.
+    goalSeries->setName(Text(Charts::DescribeBoilingChart(nullptr, LocaleNumbers(), requirement_).Lines[2].Name));
+    replot(rpQueuedReplot);
+    return;
+  }
+  const Charts::BoilingChart chart = Charts::DescribeBoilingChart(&*shownRun_, LocaleNumbers(), requirement_);
+  goalSeries->Clear();
+  for (const Charts::Point& p : chart.Lines[2].Points) goalSeries->Add(p.X, p.Y);
+  goalSeries->setName(Text(chart.Lines[2].Name));
+  replot(rpQueuedReplot);
+}
+
 void SprayChart::AddRun(const SprayState& state) {
-  const Charts::BoilingChart chart = Charts::DescribeBoilingChart(&state, LocaleNumbers());
+  shownRun_ = state;
+  const Charts::BoilingChart chart = Charts::DescribeBoilingChart(&state, LocaleNumbers(), requirement_);
   // Slot by slot, as the run fills them.
   for (std::size_t slot = 0; slot < chart.Lines.front().Points.size(); ++slot)
     for (std::size_t i = 0; i < chart.Lines.size(); ++i) {

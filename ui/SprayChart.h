@@ -9,7 +9,9 @@
 #include <qcustomplot.h>
 
 #include <functional>
+#include <optional>
 
+#include "model/DesignRequirement.h"
 #include "model/SprayState.h"
 #include "ui/ChartSeries.h"
 
@@ -29,6 +31,9 @@ class SprayChart : public QCustomPlot {
   // Adds the 15 slots of the curve and goal arrays to the three series and
   // takes the run's foot caption. The owner then shows and repaints the chart.
   void AddRun(const SprayState& state);
+  // The requirement the goal marks (the Design tab's); the start one until
+  // set. The goal of a run shown is redrawn at once.
+  void SetRequirement(const DesignRequirement& requirement);
 
   // The foot caption, its lines separated by "\n".
   QString FootText() const;
@@ -67,5 +72,7 @@ class SprayChart : public QCustomPlot {
   QCPTextElement* title_ = nullptr;
   QCPTextElement* foot_ = nullptr;
   std::function<void(const QString&)> reportError_;
-  bool replotPending_ = false;  // ClearSeries asked for a redraw that has not happened yet
+  bool replotPending_ = false;
+  DesignRequirement requirement_;
+  std::optional<SprayState> shownRun_;  // the run whose points are shown  // ClearSeries asked for a redraw that has not happened yet
 };

@@ -201,6 +201,46 @@ TEST(BoilingChart, SeriesLegendAndFoot) {
   EXPECT_EQ(chart.Lines[2].Points[14], (Point{20, 200}));
 }
 
+// The goal marks the Design tab's requirement: its heat flux at its allowed
+// superheat, which for a wall temperature limit is the limit less the run's
+// saturation temperature; the start requirement is the fixed 20 C, 200 W/cm^2.
+TEST(BoilingChart, TheGoalIsTheRequirement) {
+  SprayState run;
+  run.SaturationTemp = 30;
+  run.GoalX[0] = 20;
+  run.GoalY[0] = 200;
+  const auto requirement = [](double flux, WallLimit limit, double value) {
+    DesignRequirement r;
+    r.HeatFlux = flux;
+    r.Limit = limit;
+    r.LimitValue = value;
+    return r;
+  };
+  const struct {
+    DesignRequirement requirement;
+    Point drawn;  // {0, 0}: not drawn
+    const char* legend;
+  } cases[] = {
+      {DesignRequirement{}, {20, 200}, "Goal (20C, 200W/cm^2)"},
+      {requirement(150, WallLimit::MaxSuperheat, 25), {25, 150}, "Goal (25C, 150W/cm^2)"},
+      {requirement(80, WallLimit::MaxTemperature, 85.5), {55.5, 80}, "Goal (55.5C, 80W/cm^2)"},
+      {requirement(200, WallLimit::MaxSuperheat, 150), {0, 0}, "Goal (150C, 200W/cm^2) off the chart"},
+      {requirement(200, WallLimit::MaxTemperature, 20), {0, 0}, "Goal (-10C, 200W/cm^2) off the chart"},
+      {requirement(5000, WallLimit::MaxSuperheat, 20), {0, 0}, "Goal (20C, 5000W/cm^2) off the chart"},
+  };
+  for (const auto& c : cases) {
+    const BoilingChart chart = DescribeBoilingChart(&run, {}, c.requirement);
+    // The allowed superheat is the limit less the temperature to the last bit.
+    EXPECT_NEAR(chart.Lines[2].Points.front().X, c.drawn.X, 1e-12) << c.legend;
+    EXPECT_EQ(chart.Lines[2].Points.front().Y, c.drawn.Y) << c.legend;
+    EXPECT_EQ(chart.Legend[2].Text, c.legend);
+    EXPECT_EQ(chart.Lines[2].Name, c.legend);
+  }
+  // Before a run the legend names a wall temperature limit as it is.
+  EXPECT_EQ(DescribeBoilingChart(nullptr, {}, requirement(150, WallLimit::MaxTemperature, 80)).Legend[2].Text,
+            "Goal (150W/cm^2, wall at most 80C)");
+}
+
 TEST(DesignCurves, LegendOfASuperheatLimit) {
   const DesignRow a = Design(1, 30, 400), b = Design(2, 80, 300);
   const std::vector<const DesignRow*> rows = {&a, &b};

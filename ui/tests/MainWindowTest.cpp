@@ -111,6 +111,7 @@ class MainWindowTest : public QObject {
   void placeOnTheScreen_data();
   void placeOnTheScreen();
   void focusAfterTheProgramChangesTab_data();
+  void theGoalFollowsTheRequirement();
   void focusAfterTheProgramChangesTab();
   void addedFluidFileIsChosenAndRun();
   void partialFluidFileShowsWhatItLacks();
@@ -662,6 +663,32 @@ void MainWindowTest::focusAfterTheProgramChangesTab_data() {
   QTest::newRow("Use this design by Space") << "space";
   QTest::newRow("row double-clicked") << "double-click";
   QTest::newRow("an accepted run from Details") << "run";
+}
+
+// The chart's goal is the Design tab's requirement: after "Use this design"
+// for 150 W/cm^2 at 25 C the chart marks that requirement, its legend names
+// it, and a limit off the chart's axes draws no mark and says so.
+void MainWindowTest::theGoalFollowsTheRequirement() {
+  WindowFixture f;
+  RecordingWindow& w = *f.window;
+  DesignTab& tab = *w.designTab;
+  w.InputChange(w.fluidList);
+  const auto goal = [&] { return w.chart->goalSeries->DrawnPoints(); };
+  QCOMPARE(goal(), (std::vector<ChartPoint>{{20, 200}}));
+  QCOMPARE(w.chart->goalSeries->name(), QStringLiteral("Goal (20C, 200W/cm^2)"));
+
+  w.tabs->setCurrentWidget(&tab);
+  tab.heatFluxField->setValue(150);
+  tab.wallLimitField->setValue(25);
+  QTRY_VERIFY_WITH_TIMEOUT(!tab.Searching(), 60000);
+  QMetaObject::invokeMethod(tab.useDesignButton, "click", Qt::QueuedConnection);
+  QTRY_COMPARE(w.tabs->currentWidget(), w.inputTab);
+  QCOMPARE(goal(), (std::vector<ChartPoint>{{25, 150}}));
+  QCOMPARE(w.chart->goalSeries->name(), QStringLiteral("Goal (25C, 150W/cm^2)"));
+
+  tab.wallLimitField->setValue(150);  // past the chart's 100 C
+  QCOMPARE(goal(), std::vector<ChartPoint>{});
+  QCOMPARE(w.chart->goalSeries->name(), QStringLiteral("Goal (150C, 150W/cm^2) off the chart"));
 }
 
 // When the program brings "User Input" to the front, the focus goes to the

@@ -172,8 +172,10 @@ val Frame() {
 }
 
 // The User Input chart: before a run (`run` null) or of the run's curve and
-// goal arrays ({superheat, nucleateFlux, chf, goalX, goalY}) and foot text.
-val BoilingChart(const val& run, const std::string& foot, const val& numbers) {
+// goal arrays ({superheat, nucleateFlux, chf, goalX, goalY, temperature})
+// and foot text, its goal the requirement given (the Design tab's; null for
+// the start one).
+val BoilingChart(const val& run, const std::string& foot, const val& numbers, const val& requirement) {
   return Guarded([&] {
     SprayState state;
     const bool hasRun = !run.isNull() && !run.isUndefined();
@@ -188,8 +190,11 @@ val BoilingChart(const val& run, const std::string& foot, const val& numbers) {
       fill("goalX", state.GoalX);
       fill("goalY", state.GoalY);
       state.ChartFootText = foot;
+      state.SaturationTemp = run["temperature"].as<double>();
     }
-    const Charts::BoilingChart chart = Charts::DescribeBoilingChart(hasRun ? &state : nullptr, NumbersFrom(numbers));
+    const bool given = !requirement.isNull() && !requirement.isUndefined();
+    const Charts::BoilingChart chart = Charts::DescribeBoilingChart(
+        hasRun ? &state : nullptr, NumbersFrom(numbers), given ? RequirementFrom(requirement) : DesignRequirement{});
     val out = LinesObject(chart.Lines, chart.Legend);
     out.set("frame", Frame());
     out.set("title", chart.Title);

@@ -309,6 +309,7 @@ class Session {
       chart.set("chf", Array(state_.CurveChf));
       chart.set("goalX", Array(state_.GoalX));
       chart.set("goalY", Array(state_.GoalY));
+      chart.set("temperature", static_cast<double>(state_.SaturationTemp));
       out.set("chart", chart);
     }
     if (window.filled) out.set("memo", ReportText(state_, SettingsFrom(settings), ReportForm::Memo));

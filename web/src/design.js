@@ -157,6 +157,7 @@ export const design = {
     if (!this.started) return;
     const id = ++this.requestId;
     this.lastRequest = this.request();
+    evaluate.setRequirement(this.lastRequest);
     this.requestedAt = performance.now();
     this.worker.postMessage({ id, request: this.lastRequest });
     clearTimeout(this.busyTimer);

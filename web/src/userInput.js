@@ -13,6 +13,8 @@ export const evaluate = {
   fields: {},
   plot: null,
   lastChart: null,
+  lastRun: null,  // the accepted run shown: its points and caption
+  requirement: null,  // the Design tab's, which the goal marks; null for the start one
   printEnabled: false,  // until the first accepted run
   appendEnabled: false,
 
@@ -147,7 +149,8 @@ export const evaluate = {
       else this.statusLook('refused', true);
     }
     if (shown.accepted) {
-      this.lastChart = this.core.boilingChart(shown.chart, shown.footText, chartNumbers);
+      this.lastRun = { chart: shown.chart, foot: shown.footText };
+      this.describeRun();
       $('chartFigure').hidden = false;
       if ($('page-input').hidden) selectTab($('tab-input'));
       this.drawChart();
@@ -161,6 +164,7 @@ export const evaluate = {
       // A refused run: nothing to append or print, and no caption naming inputs.
       this.setAppendEnabled(false);
       this.setPrintEnabled(false);
+      this.lastChart = this.lastRun = null;
       $('chartFoot').textContent = '';
     }
     if (shown.fault) showFault(shown.fault);
@@ -188,18 +192,42 @@ export const evaluate = {
   // and foot from the description of the run.
   makeChart() {
     if (this.plot) this.plot.destroy();
-    const frame = this.core.boilingChart(null, '', chartNumbers);
+    const frame = this.core.boilingChart(null, '', chartNumbers, this.requirement);
     this.order = drawingOrder(frame);
     const { width, height } = this.chartSize();
     this.plot = new uPlot(boilingChartOptions(width, height, frame, this.order), [[], ...this.order.map(() => [])], $('chart'));
     $('chart').plot = this.plot;
     styleText($('chartTitle'), frame.title, frame.titleColour, frame.frame, frame.frame.titlePixels, true);
-    fillLegend($('chartLegend'), frame);
+    fillLegend($('chartLegend'), this.lastChart ?? frame);
     $('chartLegend').style.background = frame.legendBox;
     $('chartLegend').style.color = frame.legendText;
     $('chartLegend').style.borderColor = frame.legendText;
     styleText($('chartFoot'), this.lastChart ? this.lastChart.foot : frame.foot, frame.titleColour, frame.frame, frame.frame.textPixels, false);
     if (this.lastChart && !$('chartFigure').hidden) this.drawChart();
+  },
+
+  // The run shown as the core describes it, its goal the requirement's, and
+  // the legend that names that goal.
+  describeRun() {
+    this.lastChart = this.core.boilingChart(this.lastRun.chart, this.lastRun.foot, chartNumbers, this.requirement);
+    fillLegend($('chartLegend'), this.lastChart);
+  },
+
+  // The Design tab's requirement changed: the goal follows it (a requirement
+  // whose numbers are not all given keeps the last one).
+  setRequirement(request) {
+    const requirement = { heatFlux: request.heatFlux, wallLimit: request.wallLimit, limitValue: request.limitValue };
+    if (!Number.isFinite(requirement.heatFlux) || !Number.isFinite(requirement.limitValue)) return;
+    const last = this.requirement;
+    if (last && last.heatFlux === requirement.heatFlux && last.wallLimit === requirement.wallLimit &&
+        last.limitValue === requirement.limitValue) return;
+    this.requirement = requirement;
+    if (this.lastRun) {
+      this.describeRun();
+      if (!$('chartFigure').hidden) this.drawChart();
+    } else if (this.plot) {
+      fillLegend($('chartLegend'), this.core.boilingChart(null, '', chartNumbers, this.requirement));
+    }
   },
 
   resizeChart() {

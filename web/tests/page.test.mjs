@@ -258,6 +258,38 @@ test('with the File System Access API the blocks go to the picked file', async (
   }
 });
 
+test('the chart\'s goal is the Design tab\'s requirement, or says it lies off the chart', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const legend = () => page.$eval('#chartLegend', (e) => e.textContent);
+  assert.match(await legend(), /Goal \(20C, 200W\/cm\^2\)/);
+  await page.click('aria/Design');
+  const setField = async (id, text) => {
+    await page.click(`#${id}`, { clickCount: 3 });
+    await page.type(`#${id}`, text);
+  };
+  await setField('heatFluxField', '150');
+  await setField('wallLimitField', '25');
+  await page.click('aria/User Input');
+  assert.match(await legend(), /Goal \(25C, 150W\/cm\^2\)/);
+  // The goal's series holds the requirement's point.
+  const goalPoint = () => page.$eval('#chart', (e) => {
+    const plot = e.plot;
+    const xs = plot.data[0];
+    for (let s = 1; s < plot.data.length; ++s)
+      if (plot.series[s].label && plot.series[s].label.startsWith('Goal'))
+        return xs.map((x, i) => [x, plot.data[s][i]]).filter(([, y]) => y !== null && y !== undefined);
+    return null;
+  });
+  assert.deepEqual(await goalPoint(), [[25, 150]]);
+  await page.click('aria/Design');
+  await setField('wallLimitField', '150');
+  await page.click('aria/User Input');
+  assert.match(await legend(), /Goal \(150C, 150W\/cm\^2\) off the chart/);
+  assert.deepEqual(await goalPoint(), []);
+  await close(opened);
+});
+
 // The Design tab's fluid boxes: each one's fluid and whether it is ticked.
 const fluidBoxes = (page) => page.$$eval('#fluidBoxes input', (boxes) => boxes.map((b) => [b.parentElement.textContent.trim(), b.checked]));
 
