@@ -160,9 +160,9 @@ std::string UsageText() {
     columns += column.Name;
     if (column.Kind == ColumnKind::Status) {
       columns += " (";
-      for (size_t i = 0; i < std::size(SweepRowStatuses); ++i)
-        columns += std::string(i == 0 ? "" : i + 1 == std::size(SweepRowStatuses) ? " or " : ", ") +
-                   std::string(SweepRowStatuses[i]);
+      for (size_t i = 0; i < std::size(ConditionStatuses); ++i)
+        columns += std::string(i == 0 ? "" : i + 1 == std::size(ConditionStatuses) ? " or " : ", ") +
+                   std::string(ConditionStatuses[i].Word);
       columns += ")";
     }
     if (column.Kind == ColumnKind::Fault) columns += " (the fault's text)";
@@ -420,7 +420,7 @@ Options Parse(const std::vector<std::string_view>& args) {
     throw UsageProblem{o.design.given.front() + " applies to --design only"};
   try {
     // For a design search, inputs not given span their whole field.
-    o.inputs = ParseInputTexts(o.inputTexts, o.design.on ? WholeFieldInputs() : SweepInputs{});
+    o.inputs = ParseInputTexts(o.inputTexts, o.design.on ? WholeSearchSpace() : SweepInputs{});
     if (o.design.on) {
       if (!o.design.texts.at(RequestInput::HeatFlux)) throw UsageProblem{"--design needs --heat-flux Q (W/cm^2)"};
       CheckOneWallLimit(o.design.texts.at(RequestInput::MaxSuperheat).has_value(),

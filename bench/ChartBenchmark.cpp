@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QTemporaryDir>
 
-#include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
 #include "ui/ChartExport.h"

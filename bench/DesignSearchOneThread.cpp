@@ -1,14 +1,15 @@
-// The native peer of the browser page's design search: the whole field for
-// 200 W/cm^2 at 20 C superheat, the best 200 rows, on one thread, as the
-// page's worker runs it: the first search with the field's values computed
-// and kept, then searches of the requirement's part alone. Prints the
-// median of each in milliseconds (bench/web_benchmark.mjs reads them).
+// The native peer of the browser page's design search: the whole search space
+// for 200 W/cm^2 at 20 C superheat, the best 200 rows, on one thread, as the
+// page's worker runs it: the first search with the grid cache's values computed
+// and kept, then searches of the requirement's part alone. Prints the median of
+// each in milliseconds (bench/web_benchmark.mjs reads them).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 
 namespace {
@@ -25,22 +26,22 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-  const SweepInputs field = WholeFieldInputs();
+  const SweepInputs space = WholeSearchSpace();
   DesignSearchOptions options;
   options.Top = 200;
   options.Threads = 1;
   std::vector<double> first, later;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    const DesignField kept(field, 1);
-    options.Field = &kept;
-    const DesignSearchResult result = SearchDesigns(field, DesignRequirement{}, options);
+    const DesignGridCache kept(space, 1);
+    options.GridCache = &kept;
+    const DesignSearchResult result = SearchDesigns(space, DesignRequirement{}, options);
     first.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
     for (int k = 0; k < 5; ++k) {
       DesignRequirement r;
       r.HeatFlux = 200 + 10 * (k + 1);
       const auto t = std::chrono::steady_clock::now();
-      const DesignSearchResult again = SearchDesigns(field, r, options);
+      const DesignSearchResult again = SearchDesigns(space, r, options);
       later.push_back(Milliseconds(std::chrono::steady_clock::now() - t));
       if (again.Counts.Accepted != result.Counts.Accepted) return 1;
     }

@@ -1,6 +1,6 @@
 // The Design tab while a user types: the time from a key in the heat-flux
 // field to the table, the map and the curves repainted with the new search's
-// results, the whole field (629,370 combinations) searched each time. Keys
+// results, the whole search space (629,370 combinations) searched each time. Keys
 // alternate Up and Down (200 and 210 W/cm^2), so every key is a new search.
 // Prints the median and the worst of the keystrokes, the interface thread's
 // processor time and the window's paint cycles per keystroke, the search,
@@ -37,7 +37,8 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
+#include "model/DesignSearch.h"
 #include "model/SprayRun.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"
@@ -187,12 +188,12 @@ int main(int argc, char** argv) {
     }
   }
   const double cyclesPerKey = static_cast<double>(cycles.cycles - cyclesBefore) / keystrokes;
-  // The search alone, as the tab runs it (the whole field's values kept), for comparison.
-  const DesignField field(WholeFieldInputs());
+  // The search alone, as the tab runs it (the whole search space's values kept), for comparison.
+  const DesignGridCache cache(WholeSearchSpace());
   for (int i = 0; i < 20; ++i) {
     DesignSearchOptions options;
     options.Top = DesignTab::TableRows;
-    options.Field = &field;
+    options.GridCache = &cache;
     clock.start();
     const DesignSearchResult result = SearchDesigns(tab.SearchSpace(), tab.Requirement(), options);
     for (size_t place = 0; place < result.Ranked.size(); ++place) (void)RankedRow(result, place);

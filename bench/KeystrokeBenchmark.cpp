@@ -21,6 +21,7 @@
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 #include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
 #include "ui/NumericField.h"

@@ -6,6 +6,7 @@
 
 #include "model/Correlations.h"
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 #include "model/testing/ModelTestSupport.h"
 
 namespace {

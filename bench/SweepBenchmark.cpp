@@ -1,4 +1,4 @@
-// Per-row costs of a sweep over the whole field of inputs, on one thread:
+// Per-row costs of a sweep over the whole search space of inputs, on one thread:
 // the rows as the sweep makes them, in double (as spray-eval does) and in
 // 80-bit reals through the model run (input conversion, model run, row), and
 // the same with the row formatted as CSV; then the formatting alone, per
@@ -11,24 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
+#include "model/InputRanges.h"
 #include "model/Sweep.h"
 #include "report/RowColumns.h"
 #include "report/SweepRows.h"
 
 namespace {
 
-Sweep WholeField(SweepPrecision precision = SweepPrecision::Extended) {
-  return Sweep(SweepInputs{ParseFluids("all"), ParseFieldValues("-40:130:10", TemperatureField, "C"),
-                           ParseFieldValues("200:2000:50", DiameterField, "micrometres"),
-                           ParseFieldValues("1:15:1", PressureDropField, "bar"),
-                           ParseFieldValues("20:50:5", DistanceField, "mm")},
+Sweep WholeSpace(SweepPrecision precision = SweepPrecision::Extended) {
+  return Sweep(SweepInputs{ParseFluids("all"), ParseInputValues("-40:130:10", TemperatureField, "C"),
+                           ParseInputValues("200:2000:50", DiameterField, "micrometres"),
+                           ParseInputValues("1:15:1", PressureDropField, "bar"),
+                           ParseInputValues("20:50:5", DistanceField, "mm")},
                precision);
 }
 
-// Rows in the sweep's order, starting over at the end of the field, so the
+// Rows in the sweep's order, starting over at the end of the space, so the
 // mean covers every kind of combination.
 void BM_SweepRowsOverTheField(benchmark::State& bench, SweepPrecision precision) {
-  Sweep sweep = WholeField(precision);
+  Sweep sweep = WholeSpace(precision);
   SweepRow row;
   uint64_t index = 0;
   for (auto _ : bench) {
@@ -40,7 +42,7 @@ void BM_SweepRowsOverTheField(benchmark::State& bench, SweepPrecision precision)
 }
 
 void BM_SweepCsvRowsOverTheField(benchmark::State& bench, SweepPrecision precision) {
-  Sweep sweep = WholeField(precision);
+  Sweep sweep = WholeSpace(precision);
   SweepRow row;
   std::string text;
   uint64_t index = 0;
@@ -53,10 +55,10 @@ void BM_SweepCsvRowsOverTheField(benchmark::State& bench, SweepPrecision precisi
   bench.SetItemsProcessed(bench.iterations());
 }
 
-// Every 157th row of the field: accepted and refused rows of every fluid.
+// Every 157th row of the space: accepted and refused rows of every fluid.
 const std::vector<SweepRow>& SampleRows() {
   static const std::vector<SweepRow> rows = [] {
-    Sweep sweep = WholeField();
+    Sweep sweep = WholeSpace();
     std::vector<SweepRow> out;
     for (uint64_t i = 0; i < sweep.Count(); i += 157) sweep.Run(i, out.emplace_back());
     return out;
@@ -94,7 +96,7 @@ void BM_ParseTenThousandRanges(benchmark::State& bench) {
   const std::string text = TenThousandRanges();
   SweepAxis axis;
   for (auto _ : bench) {
-    axis = ParseFieldValues(text, WideField, "unit");
+    axis = ParseInputValues(text, WideField, "unit");
     benchmark::DoNotOptimize(axis);
   }
   bench.counters["text_bytes"] = static_cast<double>(text.size());
@@ -106,7 +108,7 @@ void BM_ParseTenThousandRanges(benchmark::State& bench) {
 // segments), stepping through the 10^10 combinations by a large prime.
 void BM_CombinationInTenThousandRanges(benchmark::State& bench) {
   SweepInputs in;
-  in.Distances = ParseFieldValues(TenThousandRanges(), WideField, "unit");
+  in.Distances = ParseInputValues(TenThousandRanges(), WideField, "unit");
   const uint64_t count = *CombinationCount(in);
   uint64_t index = 0;
   for (auto _ : bench) {
@@ -135,7 +137,7 @@ void BM_FormatJsonLinesRowWithNlohmann(benchmark::State& bench) {
           object[name] = row.Inputs.*c.Input;
           break;
         case ColumnKind::Status:
-          object[name] = row.Status;
+          object[name] = ConditionStatusWord(row.Status);
           break;
         case ColumnKind::Fault:
           object[name] = row.Status == StatusFault ? nlohmann::ordered_json(row.FaultText) : nullptr;

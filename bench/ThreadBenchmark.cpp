@@ -1,11 +1,11 @@
 // The paths that run on the core's threads (RunOnThreads), each timed on
 // every core and on one thread, the two alternating run by run so that the
 // machine's load weighs on both alike:
-// - the whole field (629,370 rows) into columns, as Python's sweep() makes it;
-// - the whole field as CSV text written to /dev/null, as spray-eval makes it;
-// - the whole-field design search for 200 W/cm^2, as spray-eval --design and
+// - the whole search space (629,370 rows) into columns, as Python's sweep() makes it;
+// - the whole search space as CSV text written to /dev/null, as spray-eval makes it;
+// - the whole-space design search for 200 W/cm^2, as spray-eval --design and
 //   Python's design() run it;
-// - the same search on the kept field, as the Design tab runs it per keystroke.
+// - the same search on the kept grid cache, as the Design tab runs it per keystroke.
 // Prints the median and the best of each, and the ratio of the medians.
 //
 // Usage: thread_benchmark [ROUNDS]   (default 15)
@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"
@@ -52,8 +53,8 @@ void Compare(const char* name, int rounds, const std::function<double(unsigned t
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   std::printf("%u cores; %d runs each way\n", ThreadCount(0), rounds);
-  const SweepInputs field = WholeFieldInputs();
-  const Sweep sweep(field, SweepPrecision::Double);
+  const SweepInputs space = WholeSearchSpace();
+  const Sweep sweep(space, SweepPrecision::Double);
   const size_t n = static_cast<size_t>(sweep.Count());
 
   // The columns, written once before the runs: the time of faulting fresh
@@ -116,18 +117,18 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     DesignSearchOptions options;
     options.Threads = threads;
-    const DesignSearchResult result = SearchDesigns(field, requirement, options);
+    const DesignSearchResult result = SearchDesigns(space, requirement, options);
     if (result.Counts.Meeting == 0) std::abort();
     return Milliseconds(Clock::now() - start);
   });
 
-  const DesignField kept(field);
+  const DesignGridCache kept(space);
   Compare("design search on the kept field (Design tab key)", rounds * 4, [&](unsigned threads) {
     const Clock::time_point start = Clock::now();
     DesignSearchOptions options;
     options.Threads = threads;
-    options.Field = &kept;
-    const DesignSearchResult result = SearchDesigns(field, requirement, options);
+    options.GridCache = &kept;
+    const DesignSearchResult result = SearchDesigns(space, requirement, options);
     if (result.Counts.Meeting == 0) std::abort();
     return Milliseconds(Clock::now() - start);
   });

@@ -66,4 +66,21 @@ if(SPRAY_BUILD_TESTS)
     LABELS web
     ENVIRONMENT "SPRAY_WEB_CORE=${SPRAY_WEB_CORE};SPRAY_WEB_PAGE=${SPRAY_WEB_PAGE};SPRAY_EVAL=$<TARGET_FILE:spray-eval>")
   set_tests_properties(web_page PROPERTIES TIMEOUT 600)
+
+  # The page's charts against the window's: the window's program writes what
+  # it draws (offscreen, under en_US numbers as the page's browser has them)
+  # for the page test to compare with.
+  set(spray_charts_json "${SPRAY_WEB_DIR}/charts-drawn.json")
+  add_test(NAME charts_drawn_dump
+           COMMAND sh "${CMAKE_SOURCE_DIR}/ui/tests/run_offscreen.sh" $<TARGET_FILE:charts_drawn_dump>)
+  set_tests_properties(charts_drawn_dump PROPERTIES
+    FIXTURES_SETUP charts_drawn
+    ENVIRONMENT "SPRAY_CHARTS_JSON=${spray_charts_json};LC_ALL=en_US.UTF-8")
+  add_test(NAME web_charts
+           COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/charts.test.mjs")
+  set_tests_properties(web_charts PROPERTIES
+    LABELS web
+    FIXTURES_REQUIRED charts_drawn
+    TIMEOUT 300
+    ENVIRONMENT "SPRAY_WEB_PAGE=${SPRAY_WEB_PAGE};SPRAY_CHARTS_JSON=${spray_charts_json}")
 endif()

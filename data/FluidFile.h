@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
 
 // A row the file does not give is refused with StatusNoData.

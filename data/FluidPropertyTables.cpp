@@ -14,15 +14,15 @@ const std::string_view FluidShortNames[BuiltInFluidCount] = {
 };
 
 namespace {
-constexpr std::string_view O = StatusOkay;
-constexpr std::string_view P = StatusPressureLimit;
-constexpr std::string_view F = StatusFreeze;
+constexpr ConditionStatus O = StatusOkay;
+constexpr ConditionStatus P = StatusPressureLimit;
+constexpr ConditionStatus F = StatusFreeze;
 }  // namespace
 
 // Columns are the temperature rows -40 C .. 130 C. The status is stored data,
 // not derived from the pressure table. Water freezes at 0 C and below, R113 at
 // -40 C (its triple point is -36.2 C); the other fluids freeze below -40 C.
-const std::string_view ConditionStatusTable[BuiltInFluidCount][TempRowCount] = {
+const ConditionStatus ConditionStatusTable[BuiltInFluidCount][TempRowCount] = {
     /* FC-87 */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, P, P},
     /* FC-72 */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O},
     /* FC-84 */ {O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O, O},

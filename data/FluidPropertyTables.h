@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/ConditionStatus.h"
+
 inline constexpr int32_t BuiltInFluidCount = 9;  // FluidIndex 1..9
 inline constexpr int32_t TempRowCount = 18;  // TempIndex 1..18, row k at -40 + 10 (k - 1) C
 
@@ -46,15 +48,7 @@ struct SaturatedProperties {
   long double LatentHeat;
 };
 
-// A condition status is a whole text, compared exactly. The built-in tables
-// hold the first three; a fluid file's row that the file does not give is
-// refused with the fourth.
-using ConditionStatus = std::string_view;
-inline constexpr ConditionStatus StatusOkay = "Okay";
-inline constexpr ConditionStatus StatusPressureLimit = "Plimit";
-inline constexpr ConditionStatus StatusFreeze = "Freeze";
-inline constexpr ConditionStatus StatusNoData = "NoData";
-
 extern const std::string_view FluidDisplayNames[BuiltInFluidCount];
 extern const std::string_view FluidShortNames[BuiltInFluidCount];
-extern const std::string_view ConditionStatusTable[BuiltInFluidCount][TempRowCount];
+// The built-in cells' statuses: Okay, Plimit or Freeze.
+extern const ConditionStatus ConditionStatusTable[BuiltInFluidCount][TempRowCount];

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/FluidPropertyTables.h"
 

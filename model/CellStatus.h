@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "data/KnownFluids.h"
-#include "model/SprayRun.h"
+#include "data/ConditionStatus.h"
 
 // "Range" (StatusTemperatureRange) when the row lies outside the tables or
 // the fluid is not known, else the cell's own status (LookupStatus). Reads

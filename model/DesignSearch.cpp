@@ -1,48 +1,24 @@
 #include "model/DesignSearch.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
-#include "model/DesignField.h"
-#include "model/NumberChars.h"
+#include "data/ConditionStatus.h"
+#include "model/DesignGridCache.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayKernel.h"
+#include "model/SprayRun.h"
 #include "model/SweepRunner.h"
 
 namespace {
 
-std::string Number(double value) {
-  char buffer[32];
-  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 // The requirement as the kernel tests it for a cell's saturation temperature.
 KernelDesignTest TestAt(const DesignRequirement& r, const KernelCell& cell) {
   return {r.HeatFlux, r.SafetyFactor, AllowedSuperheat(r, cell.TemperatureCelsius)};
-}
-
-// Doubles as integers in their order, -0 and +0 alike: the next double up
-// is the next integer.
-int64_t Ordered(double value) {
-  int64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
-}
-
-double FromOrdered(int64_t ordered) {
-  const int64_t bits = ordered < 0 ? std::numeric_limits<int64_t>::min() - ordered : ordered;
-  double value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
 }
 
 // The design quantities of kernel pair i; false when a value the search uses
@@ -58,67 +34,6 @@ bool QuantitiesOf(const SprayKernel& k, size_t i, DesignQuantities& d) {
   d.MeetsMargin = (flags & KernelMeetsMargin) != 0;
   d.MeetsWall = (flags & KernelMeetsWall) != 0;
   return (flags & KernelFinite) != 0;
-}
-
-// Working memory of MarkParetoFront, kept from one call to the next.
-struct ParetoScratch {
-  struct Point {
-    double power, superheat, margin;
-    uint32_t at;    // position in the candidates
-    uint32_t step;  // 1 + the number of smaller superheats among the candidates
-  };
-  std::vector<Point> points;
-  std::vector<double> best;  // a Fenwick tree of the largest margin up to a superheat step
-};
-
-// Marks the designs no other one beats. In order of power, each design is
-// compared with those of lower power through the tree, which gives the
-// largest margin among them at a superheat of at most its own; designs of
-// equal power are compared among themselves.
-void MarkParetoFront(std::span<DesignCandidate> c, ParetoScratch& scratch) {
-  using Point = ParetoScratch::Point;
-  std::vector<Point>& points = scratch.points;
-  points.resize(c.size());
-  for (size_t i = 0; i < c.size(); ++i)
-    points[i] = {c[i].PumpPower, c[i].OperatingSuperheat, c[i].ChfMargin, static_cast<uint32_t>(i), 0};
-  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.superheat < b.superheat; });
-  uint32_t steps = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (i == 0 || points[i].superheat != points[i - 1].superheat) ++steps;
-    points[i].step = steps;
-  }
-  // Power up, then superheat up, then margin down.
-  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-    if (a.power != b.power) return a.power < b.power;
-    if (a.step != b.step) return a.step < b.step;
-    return a.margin > b.margin;
-  });
-  std::vector<double>& best = scratch.best;
-  best.assign(steps + 1, -INFINITY);
-  for (size_t i = 0; i < points.size();) {
-    size_t j = i;
-    while (j < points.size() && points[j].power == points[i].power) ++j;
-    // Equal power: a design is beaten by one of lower superheat and at least
-    // its margin, or of equal superheat and more margin. The group is in
-    // superheat order, the largest margin first within a superheat.
-    double bestBefore = -INFINITY, runBest = -INFINITY;
-    uint32_t runStep = 0;
-    for (size_t k = i; k < j; ++k) {
-      const Point& p = points[k];
-      if (p.step != runStep) {
-        bestBefore = std::max(bestBefore, runBest);
-        runStep = p.step;
-        runBest = p.margin;
-      }
-      double lowerPower = -INFINITY;
-      for (uint32_t at = p.step; at > 0; at &= at - 1) lowerPower = std::max(lowerPower, best[at]);
-      c[p.at].Pareto = lowerPower < p.margin && bestBefore < p.margin && !(runBest > p.margin);
-    }
-    for (size_t k = i; k < j; ++k)
-      for (uint32_t at = points[k].step; at <= steps; at += at & (~at + 1))
-        best[at] = std::max(best[at], points[k].margin);
-    i = j;
-  }
 }
 
 // What one thread of a search gathers: its counts, the best Top designs of
@@ -140,8 +55,8 @@ struct SharedFront {
 };
 
 struct SearchSpace {
-  SweepValues values;
-  const DesignField* field = nullptr;  // when it covers the values
+  SweepInputs values;
+  const DesignGridCache* gridCache = nullptr;  // when it covers the values
   uint64_t pairs = 0;    // pressure drops x distances
   uint64_t perCell = 0;  // diameters x pairs
   size_t cells = 0;      // fluids x temperatures
@@ -210,7 +125,7 @@ struct CellProgress {
 
 void SearchCells(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
                  std::atomic<size_t>& nextCell, SharedFront& front, SearchShare& share) {
-  const SweepValues& v = space.values;
+  const SweepInputs& v = space.values;
   SprayKernel kernel;
   // A nozzle and pressure drop give one pump power for every distance: those
   // meeting designs, next to each other, are compared among themselves first
@@ -224,21 +139,23 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
     const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
     if (c >= space.cells) break;
     const CellProgress done{options.Progress, space.perCell};
-    const int32_t fluid = v.Fluids[c / v.Temperatures.Size()], temperature = v.Temperatures[c % v.Temperatures.Size()];
-    const KernelCell madeCell = space.field ? KernelCell{} : MakeKernelCell(fluid, temperature);
-    const KernelCell& cell = space.field ? space.field->Cell(fluid, temperature) : madeCell;
+    const int32_t fluid = v.FluidIndices[c / v.Temperatures.Size()];
+    const int32_t temperature = v.Temperatures[c % v.Temperatures.Size()];
+    const KernelCell madeCell = space.gridCache ? KernelCell{} : MakeKernelCell(fluid, temperature);
+    const KernelCell& cell = space.gridCache ? space.gridCache->Cell(fluid, temperature) : madeCell;
     if (cell.Status != StatusOkay) continue;
     const KernelDesignTest test = TestAt(r, cell);
     const uint64_t cellBase = c * space.perCell;
     local.clear();
     for (size_t di = 0; di < v.Diameters.Size(); ++di) {
-      const DesignField::Block kept = space.field ? space.field->At(fluid, temperature, v.Diameters[di]) : DesignField::Block{};
+      const DesignGridCache::Block kept =
+          space.gridCache ? space.gridCache->At(fluid, temperature, v.Diameters[di]) : DesignGridCache::Block{};
       for (uint64_t first = 0; first < space.pairs; first += SprayKernel::MaxPairs) {
         // Checked for every kernel block, so that a search stops within
         // microseconds however long its lists are.
         if (options.Cancel && options.Cancel->load(std::memory_order_relaxed)) return;
         const uint64_t end = std::min<uint64_t>(first + SprayKernel::MaxPairs, space.pairs);
-        if (space.field)
+        if (space.gridCache)
           kernel.RunDesign(cell, v.Diameters[di], v.Distances, first, end, kept.FluxAt1C + first, kept.Chf + first,
                            kept.Flow, kept.Power, test);
         else
@@ -293,107 +210,6 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
 
 }  // namespace
 
-SettingRange RangeOf(DesignInput input) {
-  switch (input) {
-    case DesignInput::HeatFlux:
-      return HeatFluxRange;
-    case DesignInput::MaxSuperheat:
-      return MaxSuperheatRange;
-    case DesignInput::MaxWallTemperature:
-      return MaxWallTemperatureRange;
-    case DesignInput::SafetyFactor:
-      return SafetyFactorRange;
-    default:
-      throw std::invalid_argument("a list input has no range");
-  }
-}
-
-std::string RangeText(const SettingRange& range) {
-  const auto text = [](double value) {
-    char buffer[400];
-    const auto result = ShortestFixedChars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-  };
-  return text(range.Minimum) + ".." + text(range.Maximum);
-}
-
-SettingField SettingFieldOf(DesignInput input) {
-  const DesignRequirement start;
-  const SettingRange range = RangeOf(input);
-  switch (input) {
-    case DesignInput::HeatFlux:
-      return {range, 10, 2, start.HeatFlux};
-    case DesignInput::SafetyFactor:
-      return {range, 0.1, 2, start.SafetyFactor};
-    default:  // the wall limit's superheat or temperature
-      return {range, 1, 1, start.LimitValue};
-  }
-}
-
-std::optional<DesignProblem> FindRequirementProblem(const DesignRequirement& r) {
-  const DesignInput limit =
-      r.Limit == WallLimit::MaxSuperheat ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature;
-  for (const auto& [input, value] : {std::pair{DesignInput::HeatFlux, r.HeatFlux}, std::pair{limit, r.LimitValue},
-                                     std::pair{DesignInput::SafetyFactor, r.SafetyFactor}})
-    if (!RangeOf(input).Holds(value)) return DesignProblem{input};
-  return std::nullopt;
-}
-
-std::optional<DesignProblem> FindDesignProblem(const DesignRequirement& requirement, const SweepInputs& space) {
-  if (std::optional<DesignProblem> problem = FindRequirementProblem(requirement)) return problem;
-  const std::optional<SweepInputProblem> list = FindSweepInputProblem(space);
-  if (!list) return std::nullopt;
-  // The space's inputs follow the requirement's in the sweep's order.
-  static_assert(int(DesignInput::Temperatures) - int(DesignInput::Fluids) == int(SweepInput::Temperature) &&
-                int(DesignInput::Distances) - int(DesignInput::Fluids) == int(SweepInput::Distance));
-  const auto input = static_cast<DesignInput>(static_cast<int>(DesignInput::Fluids) + static_cast<int>(list->Input));
-  return DesignProblem{input, list->FluidOutside, list->Fluid};
-}
-
-std::string RequirementProblem(const DesignRequirement& r) {
-  const std::optional<DesignProblem> problem = FindRequirementProblem(r);
-  if (!problem) return {};
-  const std::string range = RangeText(RangeOf(problem->Input));
-  switch (problem->Input) {
-    case DesignInput::HeatFlux:
-      return "the heat flux must be a number in " + range + " W/cm^2";
-    case DesignInput::MaxSuperheat:
-      return "the maximum wall superheat must be a number in " + range + " C";
-    case DesignInput::MaxWallTemperature:
-      return "the maximum wall temperature must be a number in " + range + " C";
-    default:
-      return "the safety factor must be a number in " + range;
-  }
-}
-
-double AllowedSuperheat(const DesignRequirement& r, double saturationTemp) {
-  if (r.Limit == WallLimit::MaxSuperheat) return r.LimitValue;
-  const double limit = r.LimitValue;
-  const double near = limit - saturationTemp;
-  if (!std::isfinite(near)) return near;
-  // The largest superheat s with saturationTemp + s <= limit, as doubles add:
-  // the sum grows with s, so a bisection over the doubles around limit -
-  // saturationTemp finds it, whatever rounding the sums take.
-  // Limit - saturationTemp is off by a rounding of the two at most: a sum
-  // within the limit and one past it lie this far either side.
-  const double reach = 1 + (std::fabs(limit) + std::fabs(saturationTemp)) * 0x1p-50;
-  int64_t low = Ordered(near - reach), high = Ordered(near + reach);
-  while (high - low > 1) {
-    const int64_t middle = low + (high - low) / 2;
-    if (saturationTemp + FromOrdered(middle) <= limit)
-      low = middle;
-    else
-      high = middle;
-  }
-  return FromOrdered(low);
-}
-
-std::string RequirementText(const DesignRequirement& r) {
-  std::string text = Number(r.HeatFlux) + " W/cm^2 at a wall ";
-  text += r.Limit == WallLimit::MaxSuperheat ? "superheat of at most " : "temperature of at most ";
-  return text + Number(r.LimitValue) + " C, CHF safety factor " + Number(r.SafetyFactor);
-}
-
 bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank rank) {
   switch (rank) {
     case DesignRank::PumpPower:
@@ -411,11 +227,6 @@ bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank 
   if (a.ChfMargin != b.ChfMargin) return a.ChfMargin > b.ChfMargin;
   if (a.OperatingSuperheat != b.OperatingSuperheat) return a.OperatingSuperheat < b.OperatingSuperheat;
   return a.SweepIndex < b.SweepIndex;
-}
-
-void MarkParetoFront(std::span<DesignCandidate> c) {
-  ParetoScratch scratch;
-  MarkParetoFront(c, scratch);
 }
 
 DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
@@ -436,11 +247,11 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   if (*count == 0) return result;
 
   SearchSpace space;
-  space.values = ValuesOf(inputs);
+  space.values = inputs;
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
-  space.cells = space.values.Fluids.Size() * space.values.Temperatures.Size();
-  if (options.Field && options.Field->Covers(space.values)) space.field = options.Field;
+  space.cells = space.values.FluidIndices.Size() * space.values.Temperatures.Size();
+  if (options.GridCache && options.GridCache->Covers(space.values)) space.gridCache = options.GridCache;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
 
   const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
@@ -542,12 +353,12 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
     throw std::invalid_argument(problem);
   CheckSweepInputs(space);
   if (!CombinationCount(space)) throw std::overflow_error("more than 18446744073709551615 combinations");
-  const SweepValues v = ValuesOf(space);
+  const SweepInputs& v = space;
   const uint64_t pairs = v.PressureDrops.Size() * v.Distances.Size();
   SprayKernel kernel;
   DesignRow out;
   uint64_t index = 0;
-  for (const int32_t fluid : v.Fluids)
+  for (const int32_t fluid : v.FluidIndices)
     for (const int32_t temperature : v.Temperatures) {
       const KernelCell cell = MakeKernelCell(fluid, temperature);
       const KernelDesignTest test = TestAt(requirement, cell);

@@ -14,10 +14,11 @@ double log(double) noexcept;
 #include <cfloat>
 #include <cmath>
 
-#include "model/CellStatus.h"
+#include "model/SaturatedCell.h"
 #include "model/ReportUnits.h"
 #include "model/ResultScales.h"
 #include "model/SprayFormulas.h"
+#include "model/SprayRun.h"
 
 using namespace SprayFormulas;
 
@@ -139,10 +140,10 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   KernelCell c;
   c.FluidIndex = fluidIndex;
   c.TemperatureCelsius = temperatureCelsius;
-  const int32_t row = TempRowOf(temperatureCelsius);
-  c.Status = CellStatus(fluidIndex, row);
+  const SaturatedCell cell = SaturatedCellAt(fluidIndex, temperatureCelsius);
+  c.Status = cell.Status;
   if (c.Status != StatusOkay) return c;
-  const SaturatedProperties p = SelectProperties(fluidIndex, row);
+  const SaturatedProperties& p = cell.Properties;
   c.LiquidDensity = static_cast<double>(p.LiquidDensity);
   c.VaporDensity = static_cast<double>(p.VaporDensity);
   c.LiquidSpecificHeat = static_cast<double>(p.LiquidSpecificHeat);

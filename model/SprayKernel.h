@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/Sweep.h"
 
 // A fluid at a saturation temperature as entered, and what every combination
@@ -34,7 +35,7 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius);
 struct KernelDesignTest {
   double HeatFlux = 0;          // W/cm^2
   double SafetyFactor = 1;      // margin >= this
-  double AllowedSuperheat = 0;  // dT_op <= this (model/DesignSearch.h gives it)
+  double AllowedSuperheat = 0;  // dT_op <= this (model/DesignRequirement.h gives it)
 };
 // Bits of DesignFlags.
 inline constexpr uint8_t KernelFinite = 1, KernelMeetsMargin = 2, KernelMeetsWall = 4;
@@ -54,7 +55,7 @@ class SprayKernel {
            const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design);
 
   // The design quantities and flags of pairs [first, end) at `design` from
-  // values a Run computed before (a DesignField keeps them): the flux at 1 C
+  // values a Run computed before (a DesignGridCache keeps them): the flux at 1 C
   // (W/cm^2) and the CHF per pair, pointers at pair `first`'s; the volume flow
   // and the pump power per pressure drop, pointers at the first pressure
   // drop's. Every value Run gives of these is given exactly; FluxAt1C,

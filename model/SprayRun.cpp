@@ -2,36 +2,14 @@
 
 #include <algorithm>
 
-#include "model/CellStatus.h"
+#include "data/ConditionStatus.h"
+#include "data/KnownFluids.h"
+#include "model/ChartFootText.h"
+#include "model/SaturatedCell.h"
 #include "model/Correlations.h"
+#include "model/InputRanges.h"
 #include "model/ReportTime.h"
 #include "model/ReportUnits.h"
-#include "model/WholeNumber.h"
-
-std::string_view ConditionStatusText(ConditionStatus status) {
-  if (status == StatusPressureLimit) return "Pressure Limit (20 bar) Reached";
-  if (status == StatusFreeze) return "Freeze Limit Reached";
-  if (status == StatusTemperatureRange) return "Temperature out of range (-40 to 130 C)";
-  if (status == StatusNoData) return "No data at this temperature in the fluid file";
-  return "Select Fluid Conditions Here";
-}
-
-int32_t FieldValueOf(const NumericFieldRange& range, std::string_view text) {
-  return ParseWholeNumber(text).value_or(range.Minimum);
-}
-
-int32_t SteppedFieldValue(const NumericFieldRange& range, std::string_view text, int64_t delta) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{FieldValueOf(range, text)} + delta, range.Minimum, range.Maximum));
-}
-
-std::optional<int32_t> CorrectedFieldValue(const NumericFieldRange& range, std::string_view text) {
-  const std::optional<int32_t> value = ParseWholeNumber(text);
-  if (!value) return std::nullopt;
-  const int32_t corrected = std::clamp(*value, range.Minimum, range.Maximum);
-  if (corrected == *value) return std::nullopt;
-  return corrected;
-}
 
 InputFields StartInputFields() {
   InputFields f;
@@ -46,17 +24,6 @@ InputFields StartInputFields() {
   f.TemperatureText = std::to_string(f.TemperatureCelsius);
   f.FluidEntryText = std::string(FluidDisplayName(f.FluidPosition + 1));
   return f;
-}
-
-std::string BuildChartFootText(const InputFields& f) {
-  std::string text;
-  text.reserve(96);
-  text.append("d(micro-m)= ").append(f.DiameterText).append("; ");
-  text.append("DP(bar)= ").append(f.PressureDropText).append("; ");
-  text.append("h(mm)= ").append(f.DistanceText).append("; ");
-  text.append("Fluid= ").append(f.FluidEntryText).append("; ");
-  text.append("T(C)= ").append(f.TemperatureText).append("; Ver. ").append(VersionText);
-  return text;
 }
 
 namespace {
@@ -82,6 +49,33 @@ void ModelStartUp(SprayState& state) {
 void ModelShutDown(SprayState& state) {
   state.ChartFootText.clear();
   state.ChartFootText.shrink_to_fit();
+}
+
+std::optional<std::string> FieldRefusal(const InputFields& fields) {
+  const struct {
+    int32_t value;
+    const NumericFieldRange& range;
+    const char* name;
+    const char* unit;
+  } numeric[] = {{fields.DiameterMicrons, DiameterField, "Diameter", "micro-m"},
+                 {fields.PressureDropBar, PressureDropField, "Pressure drop", "bar"},
+                 {fields.DistanceMillimetres, DistanceField, "Distance", "mm"}};
+  for (const auto& n : numeric)
+    if (n.value < n.range.Minimum || n.value > n.range.Maximum)
+      return std::string(n.name) + " out of range (" + std::to_string(n.range.Minimum) + " to " +
+             std::to_string(n.range.Maximum) + " " + n.unit + ")";
+  return std::nullopt;
+}
+
+void ApplyFieldInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
+  const std::optional<std::string> refusal = FieldRefusal(fields);
+  if (!refusal) return ApplyInputs(state, fields, window);
+  StoreInputs(state, fields);
+  state.ChartFootText.clear();
+  window.ClearChartSeries();
+  window.ClearReportBox();
+  window.ShowFieldRefusal(*refusal);
+  window.WithdrawResults();
 }
 
 void ApplyInputs(SprayState& state, const InputFields& fields, WindowOperations& window) {
@@ -112,14 +106,17 @@ void EvaluateSpray(SprayState& state, WindowOperations& window) {
   window.ClearChartSeries();
   window.ClearReportBox();
 
-  // The fluid list always names a known fluid; a typed temperature may not.
-  const ConditionStatus status = CellStatus(state.FluidIndex, state.TempIndex);
-  if (status != StatusOkay) {
-    window.ShowConditionStatus(status);
+  // The fluid list always names a known fluid; a typed temperature may lie
+  // outside the tables.
+  const SaturatedCell cell = SaturatedCellAt(state.FluidIndex, state.SaturationTemp);
+  if (cell.Status != StatusOkay) {
+    window.ShowConditionStatus(cell.Status);
+    state.ChartFootText.clear();
+    window.WithdrawResults();
     return;
   }
   window.ShowConditionStatus(StatusOkay);
-  CopyProperties(state, SelectProperties(state.FluidIndex, state.TempIndex));
+  CopyProperties(state, cell.Properties);
 
   ComputeHydrodynamics(state);
   ComputeCriticalHeatFlux(state);

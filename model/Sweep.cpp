@@ -10,6 +10,7 @@
 #include "model/ResultScales.h"
 #include "model/SprayKernel.h"
 #include "model/WholeNumber.h"
+#include "model/WindowOperations.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void AppendRange(SweepAxis& values, std::string_view item, std::string_view text
 
 }  // namespace
 
-SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit) {
+SweepAxis ParseInputValues(std::string_view text, const NumericFieldRange& range, std::string_view unit) {
   SweepAxis values;
   for (const std::string_view item : Split(text, ',')) {
     if (item.find(':') != std::string_view::npos)
@@ -139,7 +140,7 @@ std::vector<int32_t> DistinctFluids(const SweepAxis& fluids) {
   return out;
 }
 
-SweepInputs WholeFieldInputs() {
+SweepInputs WholeSearchSpace() {
   const auto every = [](const NumericFieldRange& range) {
     const auto count = static_cast<uint64_t>((range.Maximum - range.Minimum) / range.Increment + 1);
     return SweepAxis::FromSegments({{range.Minimum, range.Increment, count}});
@@ -151,10 +152,6 @@ SweepInputs WholeFieldInputs() {
   in.PressureDrops = every(PressureDropField);
   in.Distances = every(DistanceField);
   return in;
-}
-
-SweepValues ValuesOf(const SweepInputs& in) {
-  return {in.FluidIndices, in.Temperatures, in.Diameters, in.PressureDrops, in.Distances};
 }
 
 bool IsSweep(const SweepInputs& in) {
@@ -365,12 +362,6 @@ void Sweep::Run(uint64_t index, SweepRow& row) {
   const SweepCombination combination = Combination(index);
   if (cache_ && cache_->Run(index, combination, row)) return;
   EvaluateCombination(state_, combination, row);
-}
-
-uint8_t SweepStatusCode(ConditionStatus status) {
-  for (uint8_t i = 0; i < std::size(SweepRowStatuses); ++i)
-    if (status == SweepRowStatuses[i]) return i;
-  throw std::logic_error("unknown row status " + std::string(status));
 }
 
 namespace {

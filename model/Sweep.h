@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
+#include "model/InputRanges.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/SweepAxis.h"
@@ -34,7 +36,7 @@ class SweepValueError : public std::invalid_argument {
 // negative step counts down). A list may hold ranges among its values. Every
 // value lies within `range`; `unit` names it in the messages. A range becomes
 // one segment, whatever the number of its values.
-SweepAxis ParseFieldValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
+SweepAxis ParseInputValues(std::string_view text, const NumericFieldRange& range, std::string_view unit);
 
 // Fluids as FluidIndex values: a comma list of the known fluids' numbers and
 // short names (for the nine built-in ones, also the first words of their
@@ -59,14 +61,7 @@ std::vector<int32_t> DistinctFluids(const SweepAxis& fluids);
 
 // Every value of each input's field, by its arrow step: every known fluid,
 // -40..130 C by 10, 200..2000 micrometres by 50, 1..15 bar by 1, 20..50 mm by 5.
-SweepInputs WholeFieldInputs();
-
-// The values of each input, for code that walks the combinations axis by
-// axis; a copy of the segments, not of every value.
-struct SweepValues {
-  SweepAxis Fluids, Temperatures, Diameters, PressureDrops, Distances;
-};
-SweepValues ValuesOf(const SweepInputs& inputs);
+SweepInputs WholeSearchSpace();
 
 // The five inputs of a sweep, in its order.
 enum class SweepInput { Fluid, Temperature, Diameter, PressureDrop, Distance };
@@ -113,9 +108,6 @@ SweepCombination CombinationAt(const SweepInputs& inputs, uint64_t index);
 // std::out_of_range.
 InputFields FieldsOf(const SweepCombination& combination);
 
-// The status of a run that a floating-point fault ended.
-inline constexpr ConditionStatus StatusFault = "Fault";
-
 // The outcome of one combination. Results are in the units the report prints
 // them in, scaled exactly as the report scales them, and hold only when the
 // status is "Okay"; a refused or faulting row leaves them 0.
@@ -143,14 +135,6 @@ inline constexpr long double SweepRow::* SweepRowResults[] = {
     &SweepRow::ExitVelocity, &SweepRow::ExitWeber,      &SweepRow::ExitReynolds,     &SweepRow::MassFlow,
     &SweepRow::VolumeFlow,   &SweepRow::SauterDiameter, &SweepRow::MassFlux,         &SweepRow::VolumeFlux,
     &SweepRow::CriticalHeatFlux, &SweepRow::ReferenceFlux};
-
-// The statuses a row can have, numbered by their position here. NoData, a
-// row that a fluid file does not give, comes last, so that the others keep
-// the codes they had before fluids were loaded from files.
-inline constexpr ConditionStatus SweepRowStatuses[] = {StatusOkay, StatusPressureLimit, StatusFreeze,
-                                                       StatusTemperatureRange, StatusFault, StatusNoData};
-// A status's position in SweepRowStatuses; throws std::logic_error for another.
-uint8_t SweepStatusCode(ConditionStatus status);
 
 // Columns for rows [first, end) of a sweep, one element per row, each pointer
 // at the element of row `first`. Results are those of SweepRowResults, in its

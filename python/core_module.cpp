@@ -121,7 +121,7 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   py::dict out;
   out["fluid"] = std::string(TrimmedFluidShortName(cell.FluidIndex));
   out["temperature_C"] = cell.TemperatureCelsius;
-  out["status"] = std::string(cell.Status);
+  out["status"] = std::string(ConditionStatusWord(cell.Status));
   if (!cell.InTables) return out;
   size_t i = 0;
   for (const PropertyColumn& column : PropertyColumns()) {
@@ -348,7 +348,7 @@ py::dict SweepArrays(std::string_view fluid, std::string_view temperature, std::
       tick);
 
   std::vector<std::string> fluidTexts = FluidColumnNames(in.FluidIndices), statusTexts;
-  for (const ConditionStatus status : SweepRowStatuses) statusTexts.emplace_back(status);
+  for (const ConditionStatusEntry& status : ConditionStatuses) statusTexts.emplace_back(status.Word);
   std::map<size_t, std::string> faultTexts;
   for (auto& share : faults)
     for (auto& [index, text] : share) faultTexts.emplace(static_cast<size_t>(index), std::move(text));
@@ -436,7 +436,7 @@ py::dict DesignColumns(const std::vector<DesignRow>& rows) {
         out[name] = NumberColumn<int32_t>(rows, [&](const DesignRow& r) { return r.Row.Inputs.*column.Input; });
         break;
       case ColumnKind::Status:
-        out[name] = ObjectArray(n, [&](size_t i) { return py::str(std::string(rows[i].Row.Status)); });
+        out[name] = ObjectArray(n, [&](size_t i) { return py::str(std::string(ConditionStatusWord(rows[i].Row.Status))); });
         break;
       case ColumnKind::Fault:
         out[name] = ObjectArray(n, [&](size_t i) { return py::str(rows[i].Row.FaultText); });
@@ -644,7 +644,7 @@ PYBIND11_MODULE(_core, m) {
                                 std::optional<std::string_view> pressureDrop,
                                 std::optional<std::string_view> distance) {
     return CombinationCount(
-        ParseInputTexts(TextsOf(fluid, temperature, diameter, pressureDrop, distance), WholeFieldInputs()));
+        ParseInputTexts(TextsOf(fluid, temperature, diameter, pressureDrop, distance), WholeSearchSpace()));
   });
 
   const auto names = [](const std::vector<std::string_view>& views) {
@@ -696,7 +696,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("INPUT_RANGES") = inputRanges;
   m.attr("WHOLE_FIELD") = WholeFieldText();
   std::vector<std::string> statuses;
-  for (const ConditionStatus status : SweepRowStatuses) statuses.emplace_back(status);
+  for (const ConditionStatusEntry& status : ConditionStatuses) statuses.emplace_back(status.Word);
   m.attr("STATUSES") = statuses;
   // Memory a design search holds for each design it keeps: its place in the
   // ranking and the full row made for it.
@@ -724,7 +724,7 @@ PYBIND11_MODULE(_core, m) {
         break;
       case ColumnKind::Status:
         result.def_property_readonly(
-            name.c_str(), [](const Evaluation& e) { return std::string(e.Row.Status); },
+            name.c_str(), [](const Evaluation& e) { return std::string(ConditionStatusWord(e.Row.Status)); },
             "'Okay', or the refusal: 'Plimit' (saturation pressure limit), 'Freeze', 'Range' or 'NoData' (a\n"
             "row a fluid file does not give).");
         result.def_property_readonly(
@@ -762,7 +762,7 @@ PYBIND11_MODULE(_core, m) {
     std::string text = "<spraycool.Result " + std::string(TrimmedFluidShortName(c.FluidIndex)) + " " +
                        std::to_string(c.TemperatureCelsius) + " C, " + std::to_string(c.DiameterMicrons) + " um, " +
                        std::to_string(c.PressureDropBar) + " bar, " + std::to_string(c.DistanceMillimetres) +
-                       " mm: " + std::string(e.Row.Status);
+                       " mm: " + std::string(ConditionStatusWord(e.Row.Status));
     if (e.Okay()) {
       std::string chf;
       AppendShortestNumber(chf, static_cast<double>(e.Row.CriticalHeatFlux));

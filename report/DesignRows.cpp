@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/DesignRequirement.h"
+#include "model/ParetoFront.h"
 #include "report/FormatFixed.h"
 #include "report/RowColumns.h"
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "model/DesignRequirement.h"
 #include "model/NumberChars.h"
 #include "model/QuotedText.h"
 

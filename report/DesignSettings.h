@@ -1,7 +1,7 @@
 // The design search's settings as text, as the command line and the Python
 // module take them: one parser per setting, with one set of messages. The
 // requirement's numbers must lie within the core's ranges (SettingRange,
-// model/DesignSearch.h). A message reads on after the setting's name, e.g.
+// model/DesignRequirement.h). A message reads on after the setting's name, e.g.
 // "'-5' is not a number in 0.01..100000 (W/cm^2)".
 #pragma once
 

@@ -47,7 +47,7 @@ std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int h
       return "Tick at least one fluid.";
     case DesignInput::Temperatures: {
       if (lowest > highest) return "The lowest temperature is above the highest.";
-      const SweepAxis& table = WholeFieldInputs().Temperatures;
+      const SweepAxis& table = WholeSearchSpace().Temperatures;
       return "No temperature of the tables lies from " + Degrees(lowest) + " to " + Degrees(highest) +
              ": they run from " + Degrees(table.Front()) + " to " + Degrees(table.Back()) + " by " +
              Degrees(table[1] - table[0]) + ".";

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 
 // The rows the tab's table holds: the best ranked meeting designs.

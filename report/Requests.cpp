@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "data/KnownFluids.h"
-#include "model/CellStatus.h"
+#include "model/SaturatedCell.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
 #include "report/DesignSettings.h"
@@ -122,7 +122,7 @@ SweepAxis ParseInputValues(RequestInput input, std::string_view text) {
   try {
     if (input == RequestInput::Fluid) return ParseFluids(text);
     if (const NumericRequestInput* numeric = NumericInputOf(input))
-      return ParseFieldValues(text, numeric->Range, numeric->Unit);
+      return ParseInputValues(text, numeric->Range, numeric->Unit);
   } catch (const SweepValueError& error) {
     throw RequestError(input, error.what());
   }
@@ -227,13 +227,13 @@ CellPropertiesResult CellProperties(std::string_view fluid, std::string_view tem
   out.FluidIndex = OnlyValue(RequestInput::Fluid, ParseInputValues(RequestInput::Fluid, fluid));
   out.TemperatureCelsius =
       OnlyValue(RequestInput::Temperature, ParseInputValues(RequestInput::Temperature, temperature));
-  const int32_t row = TempRowOf(out.TemperatureCelsius);
-  out.Status = CellStatus(out.FluidIndex, row);
-  out.InTables = IsTableCell(out.FluidIndex, row);
+  const SaturatedCell cell = SaturatedCellAt(out.FluidIndex, out.TemperatureCelsius);
+  out.Status = cell.Status;
+  out.InTables = cell.Status != StatusTemperatureRange;
   if (!out.InTables) return out;
-  const SaturatedProperties p = SelectProperties(out.FluidIndex, row);
+  const SaturatedProperties& p = cell.Properties;
   for (const PropertyColumn& column : PropertyColumns()) {
-    if (IsPropertyKnown(out.FluidIndex, row, column.Member))
+    if (cell.IsKnown(column.Member))
       out.Values.emplace_back(static_cast<double>(p.*column.Member * column.Factor));
     else
       out.Values.emplace_back();
@@ -267,7 +267,7 @@ uint64_t ParseTop(std::string_view text) { return Setting(RequestInput::Top, tex
 
 DesignRequest ParseDesignRequest(const DesignTexts& texts) {
   DesignRequest r;
-  r.Space = ParseInputTexts(texts.Space, WholeFieldInputs());
+  r.Space = ParseInputTexts(texts.Space, WholeSearchSpace());
   r.Requirement.HeatFlux = ParseRequirementNumber(RequestInput::HeatFlux, texts.HeatFlux);
   CheckOneWallLimit(texts.MaxSuperheat.has_value(), texts.MaxWallTemperature.has_value());
   if (texts.MaxWallTemperature) {
@@ -286,7 +286,7 @@ DesignRequest ParseDesignRequest(const DesignTexts& texts) {
 }
 
 uint64_t DesignCombinationCount(const InputTexts& space) {
-  const SweepInputs in = ParseInputTexts(space, WholeFieldInputs());
+  const SweepInputs in = ParseInputTexts(space, WholeSearchSpace());
   CheckCombinationCount(in);
   return *CombinationCount(in);
 }
@@ -301,7 +301,7 @@ std::string SentenceText(std::string_view text) {
 }
 
 SweepInputs DesignTabSpace(const std::vector<int32_t>& fluids, int lowest, int highest) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = SweepAxis();
   for (const int32_t f : fluids) space.FluidIndices.Append(f);
   SweepAxis temperatures;

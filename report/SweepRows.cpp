@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/DesignSearch.h"
 #include "model/NumberChars.h"
 #include "report/FormatFixed.h"
@@ -140,7 +141,7 @@ void AppendCsvRow(std::string& out, const SweepRow& row, const DesignRow* design
         break;
       case ColumnKind::Status:
         flush();
-        out.append(row.Status);
+        out.append(ConditionStatusWord(row.Status));
         break;
       case ColumnKind::Fault:
         flush();
@@ -217,7 +218,7 @@ void AppendJsonRow(std::string& out, const SweepRow& row, const DesignRow* desig
         AppendInteger(out, row.Inputs.*c.Input);
         break;
       case ColumnKind::Status:
-        AppendJsonText(out, row.Status);
+        AppendJsonText(out, ConditionStatusWord(row.Status));
         break;
       case ColumnKind::Fault:
         if (row.Status == StatusFault)
@@ -283,15 +284,15 @@ void AppendTableRow(std::string& out, const SweepRow& row, const DesignRow* desi
         break;
       case ColumnKind::Status:
         if (row.Status == StatusFault) {
-          AppendPadded(out, row.Status, static_cast<size_t>(c.Width), false);
+          AppendPadded(out, ConditionStatusWord(row.Status), static_cast<size_t>(c.Width), false);
           out.append(ColumnGap).append(row.FaultText).push_back('\n');
           return;
         }
         if (row.Status != StatusOkay) {
-          out.append(row.Status).push_back('\n');
+          out.append(ConditionStatusWord(row.Status)).push_back('\n');
           return;
         }
-        cell = row.Status;
+        cell = ConditionStatusWord(row.Status);
         break;
       case ColumnKind::Result:
         cell = FormatFixed(row.*c.Result, c.Decimals, decimalSeparator);

@@ -11,24 +11,14 @@ namespace ChartStyle {
 
 namespace {
 
-// Labelled ticks at chosen values, and unlabelled minor ticks at 2..9 times
-// each power of ten in the axis range that are not labelled ticks already.
+// Labelled ticks at chosen values and unlabelled minor ticks at others.
 class LogTicker : public QCPAxisTickerText {
  public:
-  LogTicker(QCPAxis* axis, double minimum, double maximum)
-      : axis_(axis), minimum_(minimum), maximum_(maximum) {}
+  LogTicker(QCPAxis* axis, double minimum, double maximum, QVector<double> minor)
+      : axis_(axis), minimum_(minimum), maximum_(maximum), minor_(std::move(minor)) {}
 
  protected:
-  QVector<double> createSubTickVector(int, const QVector<double>& ticks) override {
-    QVector<double> minor;
-    for (double decade = std::pow(10.0, std::floor(std::log10(minimum_))); decade < maximum_;
-         decade *= 10)
-      for (int m = 2; m <= 9; ++m) {
-        const double v = m * decade;
-        if (v > minimum_ && v < maximum_ && !ticks.contains(v)) minor.append(v);
-      }
-    return minor;
-  }
+  QVector<double> createSubTickVector(int, const QVector<double>&) override { return minor_; }
 
   QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale,
                                      QChar formatChar, int precision) override {
@@ -47,7 +37,7 @@ class LogTicker : public QCPAxisTickerText {
       const double half =
           (horizontal ? metrics.horizontalAdvance(labels[i]) : metrics.height()) / 2;
       const double distance = std::abs(axis_->coordToPixel(ticks[i]) - top);
-      if (distance - half < taken + LabelGap)
+      if (distance - half < taken + Charts::LabelGapPixels)
         labels[i].clear();
       else
         taken = distance + half;
@@ -66,38 +56,66 @@ class LogTicker : public QCPAxisTickerText {
     return axis_->orientation() == Qt::Horizontal ? axis_->axisRect()->width() : axis_->axisRect()->height();
   }
 
-  static constexpr double LabelGap = 3;  // pixels between neighbouring labels
   QCPAxis* axis_;
   double minimum_, maximum_;
+  QVector<double> minor_;
   int laidOutLength_ = -1;
 };
 
 }  // namespace
 
 QFont ChartFont(int pixels, bool bold) {
-  QFont font(ChartFontFamily);
+  QFont font(QString::fromUtf8(Charts::FontFamily.data(), static_cast<qsizetype>(Charts::FontFamily.size())));
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
 }
 
-QString LabelText(int value) {
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(value);
+Charts::Numbers LocaleNumbers() {
+  const QLocale locale;
+  Charts::Numbers numbers;
+  numbers.Decimal = locale.decimalPoint().toStdString();
+  numbers.LabelGroup = locale.groupSeparator().toStdString();
+  numbers.Group = locale.numberOptions() & QLocale::OmitGroupSeparator ? std::string() : numbers.LabelGroup;
+  numbers.Minus = locale.negativeSign().toStdString();
+  numbers.Plus = locale.positiveSign().toStdString();
+  numbers.Exponent = locale.exponential().toStdString();
+  const QList<uint> zero = locale.zeroDigit().toUcs4();
+  if (!zero.isEmpty()) numbers.Zero = static_cast<char32_t>(zero.front());
+  return numbers;
 }
 
-void StyleAxis(QCPAxis* axis, double minimum, double maximum, const QString& title,
-               const QVector<int>& labels) {
-  axis->setScaleType(QCPAxis::stLogarithmic);
-  axis->setRange(minimum, maximum);
-  axis->setLabel(title);
-  axis->setLabelFont(ChartFont(TextPixels));
-  axis->setTickLabelFont(ChartFont(TextPixels));
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QColor ToQColor(Charts::Colour colour) { return QColor(colour.Red, colour.Green, colour.Blue); }
+
+QColor ShadeOn(const Charts::Shade& shade, const QPalette& palette) {
+  const QColor background = palette.color(QPalette::Window);
+  switch (shade.Rule) {
+    case Charts::ShadeRule::Kept:
+      break;
+    case Charts::ShadeRule::KeptOnLight:
+      return FixedColourOn(ToQColor(shade.Light), background);
+    case Charts::ShadeRule::Readable:
+      return ReadableOn(ToQColor(shade.Light), background);
+    case Charts::ShadeRule::Text:
+      return ReadableOn(palette.color(QPalette::WindowText), background);
+  }
+  return ToQColor(shade.Light);
+}
+
+void StyleAxis(QCPAxis* axis, const Charts::Axis& described) {
+  axis->setScaleType(described.Logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+  axis->setRange(described.Minimum, described.Maximum);
+  axis->setLabel(Text(described.Title));
+  axis->setLabelFont(ChartFont(Charts::TextPixels));
+  axis->setTickLabelFont(ChartFont(Charts::TextPixels));
+  if (described.Labelled.empty() && described.Minor.empty()) return;  // the library's own ticks
   axis->setTickLength(0, 4);
   axis->setSubTickLength(0, 2);
-  auto ticker = QSharedPointer<LogTicker>::create(axis, minimum, maximum);
-  for (int v : labels) ticker->addTick(v, LabelText(v));
+  auto ticker = QSharedPointer<LogTicker>::create(axis, described.Minimum, described.Maximum,
+                                                  QVector<double>(described.Minor.begin(), described.Minor.end()));
+  for (const Charts::Tick& t : described.Labelled) ticker->addTick(t.Value, Text(t.Label));
   axis->setTicker(ticker);
   // Labels chosen for a length the axis no longer has would crowd or leave
   // gaps: replot once more, now at the new length.
@@ -109,6 +127,20 @@ void StyleAxis(QCPAxis* axis, double minimum, double maximum, const QString& tit
                    });
 }
 
+void StyleSeries(QCPGraph* graph, const Charts::Series& series, const QPalette& palette, Qt::PenCapStyle cap) {
+  graph->setPen(QPen(ShadeOn(series.Stroke, palette), series.Width,
+                     series.Style == Charts::Line::Dashed ? Qt::DashLine : Qt::SolidLine, cap));
+  graph->setLineStyle(series.Style == Charts::Line::None ? QCPGraph::lsNone : QCPGraph::lsLine);
+  if (series.Mark == Charts::Marker::None) {
+    graph->setScatterStyle(QCPScatterStyle());
+    return;
+  }
+  const QBrush fill = series.MarkFill ? QBrush(ShadeOn(*series.MarkFill, palette)) : QBrush(Qt::NoBrush);
+  graph->setScatterStyle(QCPScatterStyle(
+      series.Mark == Charts::Marker::Diamond ? QCPScatterStyle::ssDiamond : QCPScatterStyle::ssSquare,
+      QPen(ShadeOn(series.MarkOutline, palette), series.MarkOutlineWidth), fill, series.MarkSize));
+}
+
 void FrameOnly(QCPAxis* axis) {
   axis->setVisible(true);
   axis->setTicks(false);
@@ -116,12 +148,9 @@ void FrameOnly(QCPAxis* axis) {
   axis->grid()->setVisible(false);
 }
 
-void StyleBoilingAxes(QCustomPlot& plot, const QString& superheatTitle, const QString& fluxTitle) {
-  QVector<int> superheatLabels;
-  for (double v = SuperheatMaximum; v >= SuperheatLabelStep; v -= SuperheatLabelStep)
-    superheatLabels.prepend(static_cast<int>(v));
-  StyleAxis(plot.xAxis, SuperheatMinimum, SuperheatMaximum, superheatTitle, superheatLabels);
-  StyleAxis(plot.yAxis, FluxMinimum, FluxMaximum, fluxTitle, {1, 10, 100, 1000});
+void StyleBoilingAxes(QCustomPlot& plot, const Charts::Axis& superheat, const Charts::Axis& flux) {
+  StyleAxis(plot.xAxis, superheat);
+  StyleAxis(plot.yAxis, flux);
   FrameOnly(plot.xAxis2);
   FrameOnly(plot.yAxis2);
 }
@@ -150,7 +179,7 @@ QCPItemText* AddCentredNote(QCustomPlot& plot) {
   note->position->setCoords(0.5, 0.5);
   note->setPositionAlignment(Qt::AlignCenter);
   note->setTextAlignment(Qt::AlignCenter);
-  note->setFont(ChartFont(TextPixels));
+  note->setFont(ChartFont(Charts::TextPixels));
   note->setVisible(false);
   return note;
 }

@@ -1,47 +1,45 @@
-// The look of the boiling charts, shared by the User Input chart and the
-// Design tab's curves: fonts sized in pixels, fixed log-log axes of wall
-// superheat (1..100 C) and heat flux (1..1000 W/cm^2) with chosen labelled
-// ticks and unlabelled minor ticks, and a frame closed by the top and right
-// axes.
+// Qt's side of the chart descriptions (report/ChartDescriptions.h): fonts
+// sized in pixels, a description's axis as a QCustomPlot axis with its
+// labelled and minor ticks, its series' pens and marks, its colours on the
+// window's palette, and a frame closed by the top and right axes.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <QFont>
+#include <QPalette>
 #include <QString>
-#include <QVector>
 #include <initializer_list>
+
+#include "report/ChartDescriptions.h"
 
 namespace ChartStyle {
 
-// Fonts are sized in pixels (points at 96 dots per inch), so that every
-// output device draws them at the same size relative to the chart.
-inline const QString ChartFontFamily = QStringLiteral("Arial");
-inline constexpr int TitlePixels = 13;  // 10 points
-inline constexpr int TextPixels = 11;   // 8 points: foot, axes, legend
-inline constexpr double MarkerPixels = 8;
-
-inline constexpr double SuperheatMinimum = 1, SuperheatMaximum = 100, SuperheatLabelStep = 10;
-inline constexpr double FluxMinimum = 1, FluxMaximum = 1000;
-
 QFont ChartFont(int pixels, bool bold = false);
 
-// Whole numbers with the locale's thousands separator, even where the locale
-// leaves it out by default (the C locale): 1000 is "1,000" or "1.000".
-QString LabelText(int value);
+// The window's locale's numbers for the descriptions' texts and labels.
+Charts::Numbers LocaleNumbers();
 
-// A logarithmic axis over minimum..maximum with labelled ticks at `labels`
-// and minor ticks at 2..9 times each power of ten. Labels are placed from the
-// maximum downwards; one that would overlap the last placed is left out, its
-// tick kept.
-void StyleAxis(QCPAxis* axis, double minimum, double maximum, const QString& title, const QVector<int>& labels);
+// A description's text or colour as Qt takes it.
+QString Text(const std::string& text);
+QColor ToQColor(Charts::Colour colour);
+// A colour by its role on the palette's window colour.
+QColor ShadeOn(const Charts::Shade& shade, const QPalette& palette);
+
+// The axis as described: range and scale, title, labelled ticks placed from
+// the maximum downwards (one that would overlap the last placed is left
+// out, its tick kept) and the minor ticks.
+void StyleAxis(QCPAxis* axis, const Charts::Axis& described);
+
+// A graph's pen, line and marks as the series describes them, on the palette.
+void StyleSeries(QCPGraph* graph, const Charts::Series& series, const QPalette& palette,
+                 Qt::PenCapStyle cap = Qt::SquareCap);
 
 // The top and right axes only close the frame around the plot area.
 void FrameOnly(QCPAxis* axis);
 
-// The plot's bottom and left axes as wall superheat and heat flux, with the
-// given titles, and the frame.
-void StyleBoilingAxes(QCustomPlot& plot, const QString& superheatTitle, const QString& fluxTitle);
+// The plot's bottom and left axes as the superheat and flux axes, and the frame.
+void StyleBoilingAxes(QCustomPlot& plot, const Charts::Axis& superheat, const Charts::Axis& flux);
 
 // The plot's background becomes the palette's window colour and the axes'
 // lines and texts the palette's text colour, made lighter or darker where

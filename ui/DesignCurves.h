@@ -1,4 +1,5 @@
-// The curves chart of the Design tab: the nucleate-boiling curves and CHF
+// The curves chart of the Design tab, drawn as the core describes it
+// (report/ChartDescriptions.h): the nucleate-boiling curves and CHF
 // lines of up to five designs on the User Input chart's log-log axes, each
 // design in its own colour, with the requirement marked: one point at the
 // allowed superheat and the heat flux, or for a wall-temperature limit one
@@ -12,13 +13,15 @@
 
 #include <vector>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
+#include "report/ChartDescriptions.h"
 
 class DesignCurves : public QCustomPlot {
   Q_OBJECT
 
  public:
-  static constexpr int MaxDesigns = 5;
+  static constexpr int MaxDesigns = static_cast<int>(Charts::MaxDrawnDesigns);
 
   explicit DesignCurves(QWidget* parent = nullptr);
 
@@ -59,5 +62,5 @@ class DesignCurves : public QCustomPlot {
   QCPLayoutGrid* legendRow_ = nullptr;
   QCPItemText* nothing_ = nullptr;
   std::vector<QCPGraph*> curveGraphs_, chfGraphs_, designMarks_;
-  bool perDesign_ = false;  // a requirement point per design (a wall-temperature limit)
+  Charts::CurvesChart chart_;  // what is drawn
 };

@@ -4,23 +4,15 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
 #include "ui/ChartStyle.h"
-#include "ui/Contrast.h"
 
 using namespace ChartStyle;
 
 namespace {
-
-// The field of the map: every diameter and pressure drop by the fields' arrow
-// steps. Only these two axes are read; the fluid, temperature and distance
-// are the design's own (ShowDesign), so a fluid loaded after the first call
-// is drawn as any other.
-const SweepInputs& NozzleField() {
-  static const SweepInputs field = WholeFieldInputs();
-  return field;
-}
 
 // A mark drawn whole where it overlaps the plot's edge: a graph clips to its
 // axis rect, this one to the plot.
@@ -40,13 +32,21 @@ QCPColorGradient Uniform(const QColor& colour) {
   return gradient;
 }
 
-constexpr double RingPixels = 12;
+QCPColorGradient Described(const std::vector<Charts::GradientStop>& stops) {
+  QMap<double, QColor> colours;
+  for (const Charts::GradientStop& s : stops) colours.insert(s.Position, ToQColor(s.Stop));
+  QCPColorGradient gradient;
+  gradient.setColorStops(colours);
+  gradient.setColorInterpolation(QCPColorGradient::ciRGB);
+  gradient.setNanHandling(QCPColorGradient::nhTransparent);
+  return gradient;
+}
+
+void FillNaN(QCPColorMap* map) { map->data()->fill(std::numeric_limits<double>::quiet_NaN()); }
 
 }  // namespace
 
-// A neutral grey: the scale's colours are all saturated, and it stands apart
-// from a light and a dark window colour alike (about 3 : 1 from each).
-const QColor DesignMap::MissedColour(128, 128, 128);
+const QColor DesignMap::MissedColour = ToQColor(Charts::MissedCellColour);
 
 DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   setInteractions({});
@@ -54,47 +54,37 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   // window's next paint cycle, with the rest of the tab, instead of painting
   // and flushing the window at once.
   setPlottingHint(QCP::phImmediateRefresh, false);
-  const SweepAxis& diameters = NozzleField().Diameters;
-  const SweepAxis& drops = NozzleField().PressureDrops;
+  map_ = Charts::DescribeNoDesignMap({});
+  const std::vector<int32_t>& diameters = map_.Diameters;
+  const std::vector<int32_t>& drops = map_.PressureDrops;
 
-  title_ = new QCPTextElement(this, QStringLiteral("CHF margin"), ChartFont(TextPixels, true));
+  title_ = new QCPTextElement(this, Text(map_.Title), ChartFont(Charts::TextPixels, true));
   plotLayout()->insertRow(0);
   plotLayout()->addElement(0, 0, title_);
+  StyleAxis(xAxis, map_.Diameter);
+  StyleAxis(yAxis, map_.PressureDrop);
 
-  xAxis->setLabel(QStringLiteral("Nozzle diameter (\u00b5m)"));
-  yAxis->setLabel(QStringLiteral("Pressure drop (bar)"));
-  for (QCPAxis* axis : {xAxis, yAxis}) {
-    axis->setLabelFont(ChartFont(TextPixels));
-    axis->setTickLabelFont(ChartFont(TextPixels));
-  }
-  // Cells are centred on the field's values: the axes reach half a step beyond.
-  const double dStep = diameters[1] - diameters[0], pStep = drops[1] - drops[0];
-  xAxis->setRange(diameters.Front() - dStep / 2, diameters.Back() + dStep / 2);
-  yAxis->setRange(drops.Front() - pStep / 2, drops.Back() + pStep / 2);
-
+  const int keys = static_cast<int>(diameters.size()), values = static_cast<int>(drops.size());
+  const QCPRange keyRange(diameters.front(), diameters.back()), valueRange(drops.front(), drops.back());
   marginCells = new QCPColorMap(xAxis, yAxis);
-  marginCells->data()->setSize(static_cast<int>(diameters.Size()), static_cast<int>(drops.Size()));
-  marginCells->data()->setRange(QCPRange(diameters.Front(), diameters.Back()), QCPRange(drops.Front(), drops.Back()));
-  marginCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  marginCells->setInterpolate(false);
-  QCPColorGradient gradient(QCPColorGradient::gpJet);
-  gradient.setNanHandling(QCPColorGradient::nhTransparent);
-  marginCells->setGradient(gradient);
   missedCells_ = new QCPColorMap(xAxis, yAxis);
-  missedCells_->data()->setSize(static_cast<int>(diameters.Size()), static_cast<int>(drops.Size()));
-  missedCells_->data()->setRange(QCPRange(diameters.Front(), diameters.Back()), QCPRange(drops.Front(), drops.Back()));
-  missedCells_->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  missedCells_->setInterpolate(false);
-  missedCells_->setGradient(Uniform(MissedColour));
+  for (QCPColorMap* cells : {marginCells, missedCells_}) {
+    cells->data()->setSize(keys, values);
+    cells->data()->setRange(keyRange, valueRange);
+    FillNaN(cells);
+    cells->setInterpolate(false);
+  }
+  marginCells->setGradient(Described(map_.Gradient));
+  missedCells_->setGradient(Uniform(ToQColor(map_.Missed)));
   missedCells_->setDataRange(QCPRange(0, 1));
 
   marginScale = new QCPColorScale(this);
   marginScale->setType(QCPAxis::atRight);
-  marginScale->setDataScaleType(QCPAxis::stLogarithmic);
+  marginScale->setDataScaleType(map_.Scale.Logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
   marginScale->axis()->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
-  marginScale->axis()->setLabel(QStringLiteral("CHF / q"));
-  marginScale->axis()->setLabelFont(ChartFont(TextPixels));
-  marginScale->axis()->setTickLabelFont(ChartFont(TextPixels));
+  marginScale->axis()->setLabel(Text(map_.Scale.Title));
+  marginScale->axis()->setLabelFont(ChartFont(Charts::TextPixels));
+  marginScale->axis()->setTickLabelFont(ChartFont(Charts::TextPixels));
   marginScale->setBarWidth(10);
   plotLayout()->addElement(1, 1, marginScale);
   marginCells->setColorScale(marginScale);
@@ -104,20 +94,22 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   marginScale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
 
   selectedHalo_ = new UnclippedGraph(xAxis, yAxis);
-  selectedHalo_->setLineStyle(QCPGraph::lsNone);
-  selectedHalo_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::white, 4), Qt::NoBrush, RingPixels));
   selectedMark = new UnclippedGraph(xAxis, yAxis);
-  selectedMark->setLineStyle(QCPGraph::lsNone);
-  selectedMark->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 2), Qt::NoBrush, RingPixels));
-  for (QCPGraph* ring : {selectedHalo_, selectedMark}) ring->removeFromLegend();
+  for (auto [ring, colour, width] : {std::tuple{selectedHalo_, map_.Halo, map_.HaloWidth},
+                                     std::tuple{selectedMark, map_.Ring, map_.RingWidth}}) {
+    ring->setLineStyle(QCPGraph::lsNone);
+    ring->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(ToQColor(colour), width), Qt::NoBrush,
+                                          map_.RingPixels));
+    ring->removeFromLegend();
+  }
 
   nothing_ = AddCentredNote(*this);
   FollowPalette();
 }
 
 bool DesignMap::CellOf(int diameterMicrons, int pressureDropBar, int& key, int& value) const {
-  const SweepAxis& diameters = NozzleField().Diameters;
-  const SweepAxis& drops = NozzleField().PressureDrops;
+  const std::vector<int32_t>& diameters = map_.Diameters;
+  const std::vector<int32_t>& drops = map_.PressureDrops;
   const auto d = std::find(diameters.begin(), diameters.end(), diameterMicrons);
   const auto p = std::find(drops.begin(), drops.end(), pressureDropBar);
   if (d == diameters.end() || p == drops.end()) return false;
@@ -144,69 +136,48 @@ QString DesignMap::NothingText() const { return nothing_->visible() ? nothing_->
 QString DesignMap::TitleText() const { return title_->text(); }
 
 void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& requirement) {
-  const SweepCombination& c = design.Row.Inputs;
-  SweepInputs space = NozzleField();
-  space.FluidIndices = {c.FluidIndex};
-  space.Temperatures = {c.TemperatureCelsius};
-  space.Distances = {c.DistanceMillimetres};
+  map_ = Charts::DescribeDesignMap(design, requirement);
   QCPColorMapData* cells = marginCells->data();
   QCPColorMapData* missed = missedCells_->data();
-  cells->fill(std::numeric_limits<double>::quiet_NaN());
-  missed->fill(std::numeric_limits<double>::quiet_NaN());
-  double low = std::numeric_limits<double>::infinity(), high = 0;
-  EvaluateDesigns(space, requirement, [&](uint64_t, const DesignRow& row) {
-    int key = 0, value = 0;
-    if (!CellOf(row.Row.Inputs.DiameterMicrons, row.Row.Inputs.PressureDropBar, key, value)) return;
-    const double margin = row.Design.ChfMargin;
-    if (row.Row.Status != StatusOkay || !std::isfinite(margin) || margin <= 0) return;
-    if (!row.Design.Meets()) {
-      missed->setCell(key, value, margin);
-      return;
-    }
-    cells->setCell(key, value, margin);
-    low = std::min(low, margin);
-    high = std::max(high, margin);
-  });
-  if (high > 0) {
-    // A decade at least, so that a nearly even field still shows its colours.
-    if (high / low < 10) {
-      const double middle = std::sqrt(high * low);
-      low = middle / std::sqrt(10.0);
-      high = middle * std::sqrt(10.0);
-    }
-    marginCells->setDataRange(QCPRange(low, high));
+  FillNaN(marginCells);
+  FillNaN(missedCells_);
+  const std::size_t drops = map_.PressureDrops.size();
+  for (std::size_t i = 0; i < map_.Margins.size(); ++i) {
+    const double margin = map_.Margins[i];
+    if (std::isnan(margin)) continue;
+    const int key = static_cast<int>(i / drops), value = static_cast<int>(i % drops);
+    (map_.Meets[i] ? cells : missed)->setCell(key, value, margin);
   }
+  if (map_.High > 0) marginCells->setDataRange(QCPRange(map_.Low, map_.High));
   for (QCPColorMap* map : {marginCells, missedCells_}) map->setVisible(true);
   marginScale->setVisible(true);
   nothing_->setVisible(false);
   for (QCPGraph* ring : {selectedHalo_, selectedMark})
-    ring->setData(QVector<double>{double(c.DiameterMicrons)}, QVector<double>{double(c.PressureDropBar)});
-  title_->setText(QStringLiteral("CHF margin, %1 %2 \u00b0C, %3 mm (grey: misses)")
-                      .arg(QString::fromUtf8(TrimmedFluidShortName(c.FluidIndex)))
-                      .arg(c.TemperatureCelsius)
-                      .arg(c.DistanceMillimetres));
+    ring->setData(QVector<double>{map_.Selected->X}, QVector<double>{map_.Selected->Y});
+  title_->setText(Text(map_.Title));
   replot(rpQueuedReplot);
 }
 
 void DesignMap::ShowNothing(const QString& why) {
-  marginCells->data()->fill(std::numeric_limits<double>::quiet_NaN());
-  missedCells_->data()->fill(std::numeric_limits<double>::quiet_NaN());
+  map_ = Charts::DescribeNoDesignMap(why.toStdString());
+  FillNaN(marginCells);
+  FillNaN(missedCells_);
   for (QCPGraph* ring : {selectedHalo_, selectedMark}) ring->data()->clear();
   // Hidden as well as emptied: a colour map of no value at all is drawn as
   // one dark block.
   for (QCPColorMap* map : {marginCells, missedCells_}) map->setVisible(false);
   marginScale->setVisible(false);
-  nothing_->setText(why);
+  nothing_->setText(Text(map_.Nothing));
   nothing_->setVisible(true);
-  title_->setText(QStringLiteral("CHF margin"));
+  title_->setText(Text(map_.Title));
   replot(rpQueuedReplot);
 }
 
 void DesignMap::FollowPalette() {
-  const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, marginScale->axis()});
-  const QColor text = ReadableOn(palette().color(QPalette::WindowText), background);
+  FollowPaletteOnAxes(*this, {xAxis, yAxis, marginScale->axis()});
+  const QColor text = ShadeOn(map_.TitleColour, palette());
   title_->setTextColor(text);
-  nothing_->setColor(text);
+  nothing_->setColor(ShadeOn(Charts::TextShade, palette()));
 }
 
 void DesignMap::changeEvent(QEvent* event) {

@@ -1,4 +1,5 @@
-// The colour map of the Design tab: for one fluid, saturation temperature and
+// The colour map of the Design tab, drawn as the core describes it
+// (report/ChartDescriptions.h): for one fluid, saturation temperature and
 // distance, the CHF margin over every nozzle diameter (200..2000 um by 50)
 // and pressure drop (1..15 bar by 1), on a logarithmic colour scale with its
 // legend. Cells that miss the requirement are grey, a colour the scale never
@@ -8,7 +9,9 @@
 
 #include <qcustomplot.h>
 
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
+#include "report/ChartDescriptions.h"
 
 class DesignMap : public QCustomPlot {
   Q_OBJECT
@@ -49,4 +52,5 @@ class DesignMap : public QCustomPlot {
   QCPGraph* selectedHalo_ = nullptr;    // the white ring under the selected design's
   QCPTextElement* title_ = nullptr;
   QCPItemText* nothing_ = nullptr;
+  Charts::MapChart map_;  // what is drawn
 };

@@ -30,7 +30,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "report/DesignRows.h"
 #include "report/DesignTabTexts.h"
 #include "report/Requests.h"
@@ -52,8 +52,8 @@ std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); 
 
 // The field's temperatures and nozzle axes, which never change. Its fluids
 // are those known at its first call: the tab reads the fluids from its boxes.
-const SweepInputs& WholeField() {
-  static const SweepInputs field = WholeFieldInputs();
+const SweepInputs& WholeSpace() {
+  static const SweepInputs field = WholeSearchSpace();
   return field;
 }
 
@@ -83,7 +83,7 @@ QDoubleSpinBox* CreateDoubleField(DesignInput input) {
 
 QSpinBox* CreateTemperatureField(int value) {
   auto* field = new QSpinBox;
-  const SweepAxis& temperatures = WholeField().Temperatures;
+  const SweepAxis& temperatures = WholeSpace().Temperatures;
   field->setRange(temperatures.Front(), temperatures.Back());
   field->setSingleStep(temperatures.Size() > 1 ? temperatures[1] - temperatures[0] : 1);
   field->setValue(value);
@@ -111,7 +111,7 @@ DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
 }
 
 // The window starts without the tab's controls, plots and search (the
-// search's threads and the whole field's values, KeptWholeDesignField), until
+// search's threads and the whole field's values, KeptWholeDesignGridCache), until
 // the tab is first shown.
 void DesignTab::showEvent(QShowEvent* event) {
   Build();
@@ -145,8 +145,8 @@ void DesignTab::CreateControls() {
   // Every known fluid is searched at first, as the command line's search does.
   fluidGrid_ = new CellGridLayout(12, 4);
   while (fluidBoxes.size() < static_cast<size_t>(KnownFluidCount())) AddFluidBox();
-  fromTemperatureField = CreateTemperatureField(WholeField().Temperatures.Front());
-  toTemperatureField = CreateTemperatureField(WholeField().Temperatures.Back());
+  fromTemperatureField = CreateTemperatureField(WholeSpace().Temperatures.Front());
+  toTemperatureField = CreateTemperatureField(WholeSpace().Temperatures.Back());
 
   // The busy bar sits in a holder of its own size without a layout, so that
   // showing and hiding it asks the page for no new layout: in a tab widget
@@ -387,10 +387,10 @@ void DesignTab::StartSearch() {
     // What every search of the whole field computes before the requirement,
     // kept (15.3 MB for the fourteen fluids): a keystroke costs only the
     // requirement's own part of the search.
-    std::shared_ptr<const DesignField> field;
+    std::shared_ptr<const DesignGridCache> field;
     try {
-      field = KeptWholeDesignField();
-      options.Field = field.get();
+      field = KeptWholeDesignGridCache();
+      options.GridCache = field.get();
       static_cast<DesignTabOutcome&>(*outcome) =
           RunDesignTabSearch(requirement, fluids, lowest, highest, options, separator, search);
     } catch (const std::bad_alloc&) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/KnownFluids.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "report/DesignTabTexts.h"
 

@@ -216,6 +216,7 @@ void MainWindow::CreateUserInputTab() {
   distanceField = CreateNumericField(DistanceField, L::DistanceField, nozzlePanel);
 
   printGraphButton = CreateButton("Print Graph", L::PrintGraphButton, page);
+  printGraphButton->setEnabled(false);  // until the first accepted run
 
   bannerPicture = new PictureBox(QStringLiteral(":/pictures/banner.jpg"), PictureBox::Placement::TopLeft, page);
   bannerPicture->setGeometry(L::BannerPicture);
@@ -235,6 +236,7 @@ void MainWindow::CreateDetailsTab() {
   detailsTab = scrolled;
   tabs->addTab(detailsTab, QStringLiteral("Details"));
   appendResultsButton = CreateButton("Append Results to file", L::AppendResultsButton, scrolled->Page());
+  appendResultsButton->setEnabled(false);  // until the first accepted run
 
   reportBox = new TextBox(scrolled->Page());
   reportBox->setGeometry(L::ReportBox);
@@ -328,7 +330,7 @@ InputFields MainWindow::ReadInputFields() const {
 }
 
 // The one input handler of the list and the four fields; the sender does not matter.
-void MainWindow::InputChange(QObject*) { ApplyInputs(state_, ReadInputFields(), *this); }
+void MainWindow::InputChange(QObject*) { ApplyFieldInputs(state_, ReadInputFields(), *this); }
 
 // "Print Graph": prints the chart on the default printer, shows "Graph is
 // printed" until it is closed, then disables the button. A failed print
@@ -402,17 +404,28 @@ void MainWindow::ClearChartSeries() { chart->ClearSeries(); }
 void MainWindow::ClearReportBox() { reportBox->clear(); }
 
 void MainWindow::ShowConditionStatus(ConditionStatus status) {
-  if (status == StatusOkay) {
+  ShowStatusCaption(status == StatusOkay, FromUtf8(ConditionStatusText(status)));
+}
+
+void MainWindow::ShowFieldRefusal(std::string_view caption) { ShowStatusCaption(false, FromUtf8(caption)); }
+
+void MainWindow::WithdrawResults() {
+  appendResultsButton->setEnabled(false);
+  printGraphButton->setEnabled(false);
+  chart->ClearFoot();
+}
+
+void MainWindow::ShowStatusCaption(bool accepted, const QString& caption) {
+  if (accepted) {
     statusPanel->SetFontPoints(L::StatusPanelAcceptedPoints);
     statusPanel->SetColour(L::StatusPanelAcceptedColour);
   } else {
     statusPanel->SetColour(L::StatusPanelRefusedColour);
     statusPanel->SetFontPoints(L::StatusPanelRefusedPoints);
   }
-  const QString caption = FromUtf8(ConditionStatusText(status));
   const bool newCaption = caption != statusPanel->Caption();
   statusPanel->SetCaption(caption);  // a new caption renames the panel for assistive tools
-  if (newCaption && status != StatusOkay) {
+  if (newCaption && !accepted) {
     // Where the platform has alerts, a refusal is one (on Linux the new name carries it).
     QAccessibleEvent alert(statusPanel, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);

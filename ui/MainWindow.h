@@ -10,8 +10,11 @@
 
 #include <QWidget>
 
+#include "data/ConditionStatus.h"
+#include "model/InputRanges.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
+#include "model/WindowOperations.h"
 #include "report/RegionalSettings.h"
 #include "report/ReportLines.h"
 #include "ui/FluidList.h"
@@ -62,6 +65,8 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   void PlotBoilingCurve(const SprayState& state) override;
   void FillDetailsReport(const SprayState& state) override;
   void EnablePrintGraph() override;
+  void ShowFieldRefusal(std::string_view caption) override;
+  void WithdrawResults() override;
 
   // ReportBox
   void AddReportLine(std::string_view line) override;
@@ -111,6 +116,8 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   // The list and the temperature field grow with the status panel's font
   // where their boxes no longer hold it.
   void FitStatusPanelControls();
+  // The status panel's accepted or refused look with a caption.
+  void ShowStatusCaption(bool accepted, const QString& caption);
   InputFields ReadInputFields() const;
   // Runs one handler; a fault it raises ends it and shows the error box.
   void RunHandler(void (MainWindow::*handler)(QObject*), QObject* sender) noexcept;

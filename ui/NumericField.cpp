@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "model/FieldTexts.h"
 #include "model/WholeNumber.h"
 
 namespace {
@@ -87,11 +88,7 @@ void NumericField::Step(int64_t delta) {
 // Digits, signs, the decimal separator and control characters (backspace,
 // clipboard shortcuts); a key without text (arrows, Delete) passes as well.
 bool NumericField::AcceptsTyped(const QString& text) const {
-  if (text == decimalSeparator_) return true;
-  return std::all_of(text.begin(), text.end(), [](QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u < 0x20 || u == 0x7f;
-  });
+  return FieldTakesTyped(text.toStdString(), decimalSeparator_.toStdString());
 }
 
 void NumericField::CorrectOnLeaving() {

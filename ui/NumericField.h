@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/SprayRun.h"
+#include "model/InputRanges.h"
 
 class QLineEdit;
 class QToolButton;

@@ -1,38 +1,12 @@
 #include "ui/SprayChart.h"
 
-#include <QLocale>
-
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "ui/ChartExport.h"
 #include "ui/ChartStyle.h"
-#include "ui/Contrast.h"
 #include "ui/ErrorBox.h"
 
 using namespace ChartStyle;
-
-namespace {
-
-const QString ChartTitle = QStringLiteral("Heat Flux versus Wall Superheat for Saturated Sprays");
-const QString StartFootText = QStringLiteral("Fluid");
-
-const QColor ClRed(255, 0, 0);
-const QColor ClGreen(0, 128, 0);
-const QColor ClYellow(255, 255, 0);
-const QColor ClBlue(0, 0, 255);
-
-// A caption's lines as the foot shows them: CR LF, CR or LF (pasted into a
-// field) start a new line.
-QString CaptionLines(const std::string& text) {
-  QString lines = QString::fromStdString(text);
-  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return lines;
-}
-
-}  // namespace
 
 SprayChart::SprayChart(QWidget* parent) : QCustomPlot(parent) {
   resize(ChartWidth, ChartHeight);
@@ -45,15 +19,17 @@ void SprayChart::SetUpFixedParts() {
   setFocusPolicy(Qt::NoFocus);
   setInteractions({});  // no dragging, zooming or selecting: the axes stay fixed
 
-  StyleBoilingAxes(*this, QStringLiteral("Wall Superheat (C)"), QStringLiteral("Heat Flux (W/cm^2)"));
+  const Charts::BoilingChart chart = Charts::DescribeBoilingChart(nullptr, LocaleNumbers());
+  StyleBoilingAxes(*this, chart.Superheat, chart.Flux);
 
   // Rows: title, plot area, legend, foot.
-  title_ = new QCPTextElement(this, ChartTitle, ChartFont(TitlePixels, true));
+  title_ = new QCPTextElement(this, Text(chart.Title), ChartFont(Charts::TitlePixels, true));
   plotLayout()->insertRow(0);
   plotLayout()->addElement(0, 0, title_);
 
   legend->setVisible(true);
-  legend->setFont(ChartFont(TextPixels));
+  legend->setFont(ChartFont(Charts::TextPixels));
+  legend->setBrush(ToQColor(chart.LegendBox));
   legend->setFillOrder(QCPLegend::foColumnsFirst);
   axisRect()->insetLayout()->take(legend);
   auto* legendRow = new QCPLayoutGrid;
@@ -63,28 +39,16 @@ void SprayChart::SetUpFixedParts() {
   legendRow->addElement(0, 2, new QCPLayoutElement(this));
   legendRow->setColumnStretchFactors({1, 0.001, 1});
 
-  foot_ = new QCPTextElement(this, StartFootText, ChartFont(TextPixels));
+  foot_ = new QCPTextElement(this, Text(chart.Foot), ChartFont(Charts::TextPixels));
   plotLayout()->addElement(3, 0, foot_);
   plotLayout()->setRowStretchFactors({0.001, 1, 0.001, 0.001});
 
-  const QPen markerPen(Qt::black, 1);
   nucleateSeries = new ChartSeries(xAxis, yAxis);
-  nucleateSeries->setName(QStringLiteral("Nucleate Boiling"));
-  nucleateSeries->setPen(QPen(ClRed, 1, Qt::SolidLine, Qt::FlatCap));
-  nucleateSeries->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, markerPen, ClRed, MarkerPixels));
-
   chfSeries = new ChartSeries(xAxis, yAxis);
-  chfSeries->setName(QStringLiteral("Critical Heat Flux"));
-  chfSeries->setPen(QPen(ClGreen, 1, Qt::SolidLine, Qt::FlatCap));
-
   goalSeries = new ChartSeries(xAxis, yAxis);
-  goalSeries->setName(QStringLiteral("Goal (20C, 200W/cm^2)"));
-  goalSeries->setPen(QPen(ClYellow, 1));
-  goalSeries->setLineStyle(QCPGraph::lsNone);
-  goalSeries->setScatterStyle(
-      QCPScatterStyle(QCPScatterStyle::ssSquare, markerPen, ClYellow, MarkerPixels));
-
-  for (int i = 0; i < legend->itemCount(); ++i) legend->item(i)->setFont(ChartFont(TextPixels));
+  for (const Charts::LegendEntry& entry : chart.Legend) Series(entry.Series)->setName(Text(entry.Text));
+  legend->setTextColor(ToQColor(chart.LegendText));
+  for (int i = 0; i < legend->itemCount(); ++i) legend->item(i)->setFont(ChartFont(Charts::TextPixels));
 
   saveChartAction = new QAction(QStringLiteral("Save Chart As\u2026"), this);
   copyCurveDataAction = new QAction(QStringLiteral("Copy Curve Data"), this);
@@ -117,22 +81,31 @@ void SprayChart::ClearSeries() {
   }
 }
 
+ChartSeries* SprayChart::Series(std::size_t i) const {
+  ChartSeries* const series[] = {nucleateSeries, chfSeries, goalSeries};
+  return series[i];
+}
+
 void SprayChart::AddRun(const SprayState& state) {
-  for (int i = 0; i < CurveSlots; ++i) {
-    const auto slot = static_cast<std::size_t>(i);
-    nucleateSeries->Add(static_cast<double>(state.CurveSuperheat[slot]),
-                 static_cast<double>(state.CurveNucleateFlux[slot]));
-    chfSeries->Add(static_cast<double>(state.CurveSuperheat[slot]),
-                 static_cast<double>(state.CurveChf[slot]));
-    goalSeries->Add(static_cast<double>(state.GoalX[slot]), static_cast<double>(state.GoalY[slot]));
-  }
-  foot_->setText(CaptionLines(state.ChartFootText));
+  const Charts::BoilingChart chart = Charts::DescribeBoilingChart(&state, LocaleNumbers());
+  // Slot by slot, as the run fills them.
+  for (std::size_t slot = 0; slot < chart.Lines.front().Points.size(); ++slot)
+    for (std::size_t i = 0; i < chart.Lines.size(); ++i) {
+      const Charts::Point& p = chart.Lines[i].Points[slot];
+      Series(i)->Add(p.X, p.Y);
+    }
+  foot_->setText(Text(chart.Foot));
   // The buffers are drawn now; the owner's repaint() then shows them at once.
   replotPending_ = false;
   replot(rpQueuedRefresh);
 }
 
 QString SprayChart::FootText() const { return foot_->text(); }
+
+void SprayChart::ClearFoot() {
+  foot_->setText(QString());
+  replot(rpQueuedReplot);
+}
 
 QString SprayChart::TitleText() const { return title_->text(); }
 
@@ -165,27 +138,19 @@ void SprayChart::SetErrorReporter(std::function<void(const QString&)> reporter) 
 }
 
 // The background is the window's colour; the axes take the palette's text
-// colour and the title and foot their blue, each made lighter or darker
-// where needed to stay legible on that background (a dark palette). The
-// curve and the CHF line keep their red and green on a light background and
-// take a lighter shade on a dark one where theirs would not stand out; the
-// markers' black outline and the goal's yellow carry them on either. The
-// legend keeps its own white box with black text, where the colours are the
-// fixed ones.
+// colour and the title, foot, lines and marks the description's colours on
+// that background (a lighter shade on a dark palette where one would not
+// stand out). The legend keeps its own white box with black text, where the
+// colours are the fixed ones.
 void SprayChart::FollowPalette() {
-  const QColor background = FollowPaletteOnAxes(*this, {xAxis, yAxis, xAxis2, yAxis2});
-  title_->setTextColor(ReadableOn(ClBlue, background));
-  foot_->setTextColor(ReadableOn(ClBlue, background));
-  const QColor red = FixedColourOn(ClRed, background);
-  QPen pen = nucleateSeries->pen();
-  pen.setColor(red);
-  nucleateSeries->setPen(pen);
-  QCPScatterStyle markers = nucleateSeries->scatterStyle();
-  markers.setBrush(red);
-  nucleateSeries->setScatterStyle(markers);
-  pen = chfSeries->pen();
-  pen.setColor(FixedColourOn(ClGreen, background));
-  chfSeries->setPen(pen);
+  const Charts::BoilingChart chart = Charts::DescribeBoilingChart(nullptr, Charts::Numbers());
+  FollowPaletteOnAxes(*this, {xAxis, yAxis, xAxis2, yAxis2});
+  title_->setTextColor(ShadeOn(chart.TitleColour, palette()));
+  foot_->setTextColor(ShadeOn(chart.TitleColour, palette()));
+  // Lines end flat at their points.
+  for (std::size_t i = 0; i < chart.Lines.size(); ++i)
+    StyleSeries(Series(i), chart.Lines[i], palette(),
+                chart.Lines[i].Style == Charts::Line::None ? Qt::SquareCap : Qt::FlatCap);
 }
 
 void SprayChart::changeEvent(QEvent* event) {

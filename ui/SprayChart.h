@@ -1,5 +1,6 @@
 // The chart: the nucleate-boiling curve, the CHF line and the design goal on fixed
-// log-log axes, with the inputs of the last accepted run as its foot caption.
+// log-log axes, with the inputs of the last accepted run as its foot caption,
+// drawn as the core describes it (report/ChartDescriptions.h).
 // Screen, printer and export files (ui/ChartPrinting.h, ui/ChartExport.h) are
 // all drawn by Render, at the chart's screen size and scaled, so a page or a
 // file looks like the chart on screen.
@@ -31,6 +32,8 @@ class SprayChart : public QCustomPlot {
 
   // The foot caption, its lines separated by "\n".
   QString FootText() const;
+  // Empties the foot caption: nothing shown names a run's inputs.
+  void ClearFoot();
 
   // The title above the plot area.
   QString TitleText() const;
@@ -58,6 +61,8 @@ class SprayChart : public QCustomPlot {
  private:
   void SetUpFixedParts();
   void FollowPalette();
+  // The series of the description's i-th line: nucleate, CHF, goal.
+  ChartSeries* Series(std::size_t i) const;
 
   QCPTextElement* title_ = nullptr;
   QCPTextElement* foot_ = nullptr;

@@ -47,6 +47,19 @@ for choice in r134a:R134a FC-72:FC-72 water:Water 7:Water OS-10:OS-10 r113:R113 
   grep -q "^ Selected Fluid is -*   $name *\$" out.txt || fail "--fluid $fluid did not choose $name"
 done
 
+# Between table rows the report runs the blend of the two rows at the
+# temperature it prints: water at 59 C, nine tenths from the 50 C row to the
+# 60 C row, has a saturation pressure of 0.1899 bar (IAPWS-95: 0.1904) and a
+# CHF of 135.75 W/cm^2 at the start values, worked out by hand from the two
+# rows, where the 50 C row alone gives 0.1234 bar and 100.59 W/cm^2.
+LC_ALL=C "$eval_bin" --fluid water --temperature 59 --form memo >between.txt || fail "--temperature 59"
+grep -q '^   Temperature                 (C)         59.00$' between.txt || fail "59 C: temperature line"
+grep -q '^   Pressure                    (bar)       0.1899$' between.txt || fail "59 C: pressure line"
+grep -q '^   Critical heat flux          (W/cm^2)    135.75 Source' between.txt || fail "59 C: CHF line"
+# Ammonia's 50 C row is accepted, the 60 C row past the pressure limit.
+LC_ALL=C "$eval_bin" --fluid nh3 --temperature 50 --form memo >/dev/null || fail "NH3 at 50 C is refused"
+expect 1 "Pressure Limit (20 bar) Reached" --fluid nh3 --temperature 51
+
 # The memo form has 41 lines with LF ends and a one-blank line 2.
 LC_ALL=C "$eval_bin" --form memo >memo.txt
 [ "$(wc -l <memo.txt)" -eq 41 ] || fail "memo form is not 41 lines"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
 #include "data/KnownFluids.h"
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 
 namespace {
@@ -23,7 +24,7 @@ static_assert(std::size(AllProperties) * sizeof(long double) == sizeof(Saturated
 
 struct StatusCase {
   int32_t fluid, row;
-  ConditionStatus expected;
+  std::string_view expected;  // the status's word
 };
 
 TEST(FluidTables, StatusAtTheEdgesOfTheRefusedRanges) {
@@ -35,10 +36,10 @@ TEST(FluidTables, StatusAtTheEdgesOfTheRefusedRanges) {
       {1, 16, "Okay"},  {1, 17, "Plimit"}, {1, 18, "Plimit"}, {1, 1, "Okay"}, // FC-87 from 120 C
   };
   for (const auto& c : cases)
-    EXPECT_EQ(LookupStatus(c.fluid, c.row), c.expected) << c.fluid << "/" << c.row;
+    EXPECT_EQ(ConditionStatusWord(LookupStatus(c.fluid, c.row)), c.expected) << c.fluid << "/" << c.row;
   for (int32_t fluid : {2, 3, 4, 5})
     for (int32_t row = 1; row <= TempRowCount; ++row)
-      EXPECT_EQ(LookupStatus(fluid, row), "Okay") << fluid << "/" << row;
+      EXPECT_EQ(ConditionStatusWord(LookupStatus(fluid, row)), "Okay") << fluid << "/" << row;
 }
 
 // 162 cells: 17 refused by the pressure limit for FC-87 (2), R134a (7) and NH3
@@ -46,9 +47,10 @@ TEST(FluidTables, StatusAtTheEdgesOfTheRefusedRanges) {
 TEST(FluidTables, HoldsOnlyTheThreeStatusesWith139Accepted) {
   int okay = 0;
   for (const auto& fluid : ConditionStatusTable)
-    for (const auto& status : fluid) {
-      EXPECT_TRUE(status == "Okay" || status == "Plimit" || status == "Freeze") << status;
-      okay += status == "Okay";
+    for (const ConditionStatus status : fluid) {
+      const std::string_view word = ConditionStatusWord(status);
+      EXPECT_TRUE(word == "Okay" || word == "Plimit" || word == "Freeze") << word;
+      okay += word == "Okay";
     }
   EXPECT_EQ(okay, 139);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 
 namespace {

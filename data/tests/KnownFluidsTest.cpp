@@ -1,6 +1,7 @@
 // The known fluids: the nine built-in ones first and unchanged, the shipped
 // files after them, files added by the user after those, each under a number
 // that stays; the user's folder found and read by the XDG rules.
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 
 #include <gtest/gtest.h>

@@ -14,72 +14,17 @@
 #include <tuple>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidFile.h"
+#include "data/testing/ReferenceStates.h"
 
 namespace {
 
-struct ShippedFluid {
-  const char* file;
-  const char* shortName;
-  const char* displayName;
-  const char* reference;        // the fluid's name in the reference file
-  double triple, critical;      // C, as the reference file's header gives them
-  double normalBoilingPoint;    // C, published: where the pressure passes 1.01325 bar
-  const char* equationOfState;  // an author of the equation of state the sources must name
-};
+using reference_states::Shipped;
+using reference_states::ShippedFluid;
 
-// Normal boiling points to 0.1 K as the equation-of-state papers give them
-// (Richter et al. 2011, Thol & Lemmon 2016, Akasaka et al. 2015, Mondejar
-// et al. 2015) and, for methanol, the CRC Handbook.
-const ShippedFluid Shipped[] = {
-    {"R1234yf.csv", "R1234yf", "R1234yf (MW=114)", "R1234yf", -53.15, 94.70, -29.5, "Richter"},
-    {"R1234ze.csv", "R1234ze", "R1234ze(E) (MW=114)", "R1234ze(E)", -104.53, 109.37, -19.0, "Thol"},
-    {"R245fa.csv", "R245fa", "R245fa (MW=134)", "R245fa", -102.10, 153.86, 15.1, "Akasaka"},
-    {"R1233zd.csv", "R1233zd", "R1233zd(E) (MW=130)", "R1233zd(E)", -78.00, 166.45, 18.3, "Mondejar"},
-    {"Methanol.csv", "Methanol", "Methanol (MW=32)", "Methanol", -97.54, 239.35, 64.7, "Piazza"},
-};
-
-// The reference file's names and units for the eleven properties, in
-// declared order; its units are the tables' own (Pa s is kg/(m s)).
-const char* const ReferenceNames[FluidPropertyCount] = {"rho_l", "rho_v", "cp_l",  "cp_v", "mu_l", "mu_v",
-                                                        "k_l",   "k_v",   "sigma", "p",    "h_fg"};
-const char* const ReferenceUnits[FluidPropertyCount] = {"kg/m3", "kg/m3", "kJ/kg/K", "kJ/kg/K", "Pa s", "Pa s",
-                                                        "W/m/K", "W/m/K", "N/m",     "bar",     "kJ/kg"};
-
-struct ReferenceCell {
-  std::string status;  // ok, above_critical, unavailable, ...
-  double value = 0;    // where status is ok
-};
-
-// {(fluid, T in C, property index): cell}, one line of the file per cell,
-// tab-separated, '#' lines the header naming the source.
-std::map<std::tuple<std::string, int, int>, ReferenceCell> ReadReference() {
-  std::ifstream file(SPRAY_REFERENCE_PROPERTIES_MORE);
-  std::map<std::tuple<std::string, int, int>, ReferenceCell> cells;
-  std::vector<std::string> header;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
-    if (header.empty()) {
-      header = fields;
-      continue;
-    }
-    std::map<std::string, std::string> named;
-    for (size_t k = 0; k < header.size() && k < fields.size(); ++k) named[header[k]] = fields[k];
-    int property = -1;
-    for (int k = 0; k < FluidPropertyCount; ++k)
-      if (named["property"] == ReferenceNames[k]) property = k;
-    EXPECT_GE(property, 0) << line;
-    if (property < 0) continue;
-    EXPECT_EQ(named["unit"], ReferenceUnits[property]) << line;
-    ReferenceCell cell{named["status"], 0};
-    if (cell.status == "ok") cell.value = std::stod(named["value"]);
-    cells[{named["fluid"], std::stoi(named["T_C"]), property}] = cell;
-  }
-  return cells;
-}
+// {(fluid, T in C, property index): cell}.
+reference_states::Cells ReadReference() { return reference_states::Read(SPRAY_REFERENCE_PROPERTIES_MORE); }
 
 LoadedFluid LoadShipped(const ShippedFluid& fluid) {
   const FluidFileLoad load = LoadFluidFile(std::string(SPRAY_FLUID_FILES) + "/" + fluid.file);
@@ -120,7 +65,7 @@ TEST(ShippedFluidFiles, EqualTheReferenceCellByCellWithinSixDigitRounding) {
         continue;
       }
       for (int k = 0; k < FluidPropertyCount; ++k) {
-        const ReferenceCell& cell = reference.at({shipped.reference, celsius, k});
+        const reference_states::Cell& cell = reference.at({shipped.reference, celsius, k});
         const auto property = static_cast<FluidProperty>(k);
         if (cell.status != "ok") {
           // Only a property without a model in the reference, and only one the report alone prints.
@@ -157,7 +102,7 @@ TEST(ShippedFluidFiles, StatusesFollowTheRule) {
     const LoadedFluid fluid = LoadShipped(shipped);
     for (int32_t row = 1; row <= TempRowCount; ++row) {
       const int celsius = -40 + 10 * (row - 1);
-      const ReferenceCell& p = reference.at({shipped.reference, celsius, pressure});
+      const reference_states::Cell& p = reference.at({shipped.reference, celsius, pressure});
       ConditionStatus expected = StatusOkay;
       if (celsius < shipped.triple)
         expected = StatusFreeze;

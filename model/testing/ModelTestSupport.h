@@ -1,5 +1,5 @@
 // Support for tests and benchmarks of model runs: a stand-in window that
-// records the operations a run calls (model/SprayRun.h has the one that draws
+// records the operations a run calls (model/WindowOperations.h has the one that draws
 // nothing), the field values a window would hand over, and a fresh state after
 // one run.
 #pragma once
@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
+#include "data/KnownFluids.h"
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 
 class RecordingWindow : public WindowOperations {
  public:
@@ -16,13 +19,17 @@ class RecordingWindow : public WindowOperations {
   void ClearChartSeries() override { calls.push_back("ClearChartSeries"); }
   void ClearReportBox() override { calls.push_back("ClearReportBox"); }
   void ShowConditionStatus(ConditionStatus status) override {
-    calls.push_back("ShowConditionStatus " + std::string(status));
+    calls.push_back("ShowConditionStatus " + std::string(ConditionStatusWord(status)));
   }
   void PlotBoilingCurve(const SprayState& state) override {
     calls.push_back("PlotBoilingCurve " + state.ChartFootText);
   }
   void FillDetailsReport(const SprayState&) override { calls.push_back("FillDetailsReport"); }
   void EnablePrintGraph() override { calls.push_back("EnablePrintGraph"); }
+  void ShowFieldRefusal(std::string_view caption) override {
+    calls.push_back("ShowFieldRefusal " + std::string(caption));
+  }
+  void WithdrawResults() override { calls.push_back("WithdrawResults"); }
 };
 
 // Field values as the window hands them over, the texts matching the values.

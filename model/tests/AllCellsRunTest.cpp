@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
-#include "model/SprayRun.h"
 #include "model/SprayState.h"
 #include "model/testing/ModelTestSupport.h"
 

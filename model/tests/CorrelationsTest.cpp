@@ -10,6 +10,7 @@
 #include "model/Correlations.h"
 #include "model/SprayFormulas.h"
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 #include "model/testing/ModelTestSupport.h"
 #include "model/testing/ReferenceRuns.h"
 

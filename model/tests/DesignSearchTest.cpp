@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
+#include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
+#include "model/ParetoFront.h"
 #include "model/SprayFormulas.h"
+#include "model/SprayRun.h"
 #include "model/Sweep.h"
 
 namespace {
@@ -460,14 +464,14 @@ const char* RankName(DesignRank rank) {
   return "?";
 }
 
-// Two requirements over a part of the field (R134a, Water and NH3 at four
+// Two requirements over a part of the search space (R134a, Water and NH3 at four
 // temperatures, every diameter, pressure drop and distance), each searched
 // with every ranking, the best 25, the best 25 of the Pareto front, and all:
 // the search's counts, its ranked designs in order with their Pareto flags and
 // figures, and its nearest miss are those of the README's rule applied to the
 // designs one by one.
 TEST(DesignSearch, FindsWhatTheReadmesRuleFindsOneByOne) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = {6, 7, 9};  // R134a, Water, NH3
   space.Temperatures = {-40, 0, 30, 90};
   const std::vector<ModelRun> runs = RunEachCombination(space);
@@ -550,7 +554,7 @@ TEST(DesignSearch, FindsWhatTheReadmesRuleFindsOneByOne) {
 
 // All at once, each design's figures as one by one.
 TEST(DesignSearch, AllAtOnceGivesWhatOneByOneGives) {
-  SweepInputs space = WholeFieldInputs();
+  SweepInputs space = WholeSearchSpace();
   space.FluidIndices = {6, 7, 9};  // R134a, Water, NH3
   space.Temperatures = {-40, 0, 30, 90};
   const DesignRequirement requirement = Requirement(150, 1.2);
@@ -579,7 +583,7 @@ TEST(DesignSearch, NothingAcceptedAndCancelled) {
   const std::atomic<bool> cancel{true};
   DesignSearchOptions options;
   options.Cancel = &cancel;
-  const DesignSearchResult cancelled = SearchDesigns(WholeFieldInputs(), Requirement(20), options);
+  const DesignSearchResult cancelled = SearchDesigns(WholeSearchSpace(), Requirement(20), options);
   EXPECT_TRUE(cancelled.Cancelled);
   EXPECT_TRUE(cancelled.Ranked.empty());
 }
@@ -635,11 +639,11 @@ struct ColumnDifference {
   }
 };
 
-// Every combination of the whole field, each column of the rows and every
+// Every combination of the whole search space, each column of the rows and every
 // derived quantity, double against the 80-bit run.
-TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
-  const SweepInputs field = WholeFieldInputs();
-  Sweep extended(field, SweepPrecision::Extended), fast(field, SweepPrecision::Double);
+TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeSearchSpace) {
+  const SweepInputs space = WholeSearchSpace();
+  Sweep extended(space, SweepPrecision::Extended), fast(space, SweepPrecision::Double);
   const DesignRequirement requirement = Requirement(100);
   // Everything meets this one, the least heat flux and the largest superheat
   // a requirement takes, so the search keeps every accepted design.
@@ -647,7 +651,7 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
   DesignSearchOptions all;
   all.Top = 0;
   const DesignSearchResult search =
-      SearchDesigns(field, Requirement(searchFlux, 1, WallLimit::MaxSuperheat, 1000), all);
+      SearchDesigns(space, Requirement(searchFlux, 1, WallLimit::MaxSuperheat, 1000), all);
   std::vector<const DesignCandidate*> byIndex(extended.Count(), nullptr);
   for (const DesignCandidate& c : search.Ranked) byIndex[c.SweepIndex] = &c;
 
@@ -662,7 +666,7 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeField) {
                                                &SweepRow::MassFlux,     &SweepRow::VolumeFlux, &SweepRow::CriticalHeatFlux,
                                                &SweepRow::ReferenceFlux};
   std::vector<DesignQuantities> designs(extended.Count());
-  EvaluateDesigns(field, requirement, [&designs](uint64_t i, const DesignRow& row) { designs[i] = row.Design; });
+  EvaluateDesigns(space, requirement, [&designs](uint64_t i, const DesignRow& row) { designs[i] = row.Design; });
   SprayState state;
   ModelStartUp(state);
   uint64_t accepted = 0, inSearch = 0;
@@ -747,66 +751,66 @@ void ExpectSameSearch(const DesignSearchResult& a, const DesignSearchResult& b, 
 
 }  // namespace
 
-// A search that reads a design field's kept values finds exactly what one
+// A search that reads a design grid cache's kept values finds exactly what one
 // without finds: every ranked design with its figures, the counts and the
-// nearest miss; for the whole field, for a space inside it (fewer fluids,
+// nearest miss; for the whole search space, for a space inside it (fewer fluids,
 // temperatures and diameters, in another order), and for a space with other
-// pressure drops, which the field does not cover and leaves to the kernel.
-TEST(DesignField, SearchesFindWhatTheyFindWithout) {
-  const DesignField field(WholeFieldInputs());
-  // About 18 bytes a combination of the whole field: two doubles a pair and
+// pressure drops, which the cache does not cover and leaves to the kernel.
+TEST(DesignGridCache, SearchesFindWhatTheyFindWithout) {
+  const DesignGridCache cache(WholeSearchSpace());
+  // About 18 bytes a combination of the whole search space: two doubles a pair and
   // two a pressure drop.
-  EXPECT_LT(field.Bytes(), 629370U * 19U);
-  SweepInputs inside = WholeFieldInputs();
+  EXPECT_LT(cache.Bytes(), 629370U * 19U);
+  SweepInputs inside = WholeSearchSpace();
   inside.FluidIndices = {9, 7, 2};
   inside.Temperatures = {130, -40, 30};
   inside.Diameters = {2000, 200, 450};
-  SweepInputs outside = WholeFieldInputs();
+  SweepInputs outside = WholeSearchSpace();
   outside.FluidIndices = {7};
   outside.PressureDrops = {2, 4};
-  EXPECT_TRUE(field.Covers(ValuesOf(WholeFieldInputs())));
-  EXPECT_TRUE(field.Covers(ValuesOf(inside)));
-  EXPECT_FALSE(field.Covers(ValuesOf(outside)));
+  EXPECT_TRUE(cache.Covers(WholeSearchSpace()));
+  EXPECT_TRUE(cache.Covers(inside));
+  EXPECT_FALSE(cache.Covers(outside));
   const std::pair<const char*, DesignRequirement> requirements[] = {
       {"200 W/cm^2", Requirement(200)},
       {"60 C wall, factor 1.5", Requirement(50, 1.5, WallLimit::MaxTemperature, 60)},
       {"nothing meets", Requirement(1e5)}};
   const std::pair<const char*, SweepInputs> spaces[] = {
-      {"whole field", WholeFieldInputs()}, {"inside", inside}, {"outside", outside}};
+      {"whole space", WholeSearchSpace()}, {"inside", inside}, {"outside", outside}};
   for (const auto& [spaceName, space] : spaces)
     for (const auto& [requirementName, requirement] : requirements) {
       DesignSearchOptions options;
       options.Top = 0;  // every meeting design
       const DesignSearchResult without = SearchDesigns(space, requirement, options);
-      options.Field = &field;
+      options.GridCache = &cache;
       const DesignSearchResult with = SearchDesigns(space, requirement, options);
       ExpectSameSearch(without, with, std::string(spaceName) + ", " + requirementName);
     }
 }
 
-// A block of the field is found by its values: the cell of its fluid and
+// A block of the cache is found by its values: the cell of its fluid and
 // temperature, and values only where that cell is accepted; a value the
-// field does not hold is refused, whatever its neighbours.
-TEST(DesignField, BlocksAreFoundByTheirValues) {
-  SweepInputs inputs = WholeFieldInputs();
+// cache does not hold is refused, whatever its neighbours.
+TEST(DesignGridCache, BlocksAreFoundByTheirValues) {
+  SweepInputs inputs = WholeSearchSpace();
   inputs.FluidIndices = {7, 2};  // Water, FC-72
   inputs.Temperatures = {-40, 30};
   inputs.Diameters = {200, 450};
-  const DesignField field(inputs);
-  const DesignField::Block water = field.At(7, 30, 450);
-  EXPECT_EQ(water.Cell, &field.Cell(7, 30));
+  const DesignGridCache cache(inputs);
+  const DesignGridCache::Block water = cache.At(7, 30, 450);
+  EXPECT_EQ(water.Cell, &cache.Cell(7, 30));
   EXPECT_EQ(water.Cell->Status, StatusOkay);
   EXPECT_NE(water.Chf, nullptr);
-  EXPECT_NE(field.At(7, 30, 200).Chf, water.Chf);
+  EXPECT_NE(cache.At(7, 30, 200).Chf, water.Chf);
   // Water freezes at -40 C: the cell is refused and keeps no values.
-  const DesignField::Block frozen = field.At(7, -40, 200);
-  EXPECT_EQ(frozen.Cell, &field.Cell(7, -40));
+  const DesignGridCache::Block frozen = cache.At(7, -40, 200);
+  EXPECT_EQ(frozen.Cell, &cache.Cell(7, -40));
   EXPECT_NE(frozen.Cell->Status, StatusOkay);
   EXPECT_EQ(frozen.Chf, nullptr);
   const struct {
     int32_t fluid, temperature, diameter;
   } missing[] = {{1, 30, 450}, {7, 20, 450}, {7, 30, 400}, {2, 130, 200}};
   for (const auto& m : missing)
-    EXPECT_THROW((void)field.At(m.fluid, m.temperature, m.diameter), std::out_of_range)
+    EXPECT_THROW((void)cache.At(m.fluid, m.temperature, m.diameter), std::out_of_range)
         << m.fluid << " " << m.temperature << " " << m.diameter;
 }

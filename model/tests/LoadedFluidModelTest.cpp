@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "model/testing/ModelTestSupport.h"
 
@@ -23,7 +24,7 @@ Values Range(int32_t from, int32_t to, int32_t step) {
 
 // Fluids loaded from files are chosen by number and short name; "all" keeps
 // its meaning, the nine built-in fluids, and "known" is every known fluid, as
-// is the whole field.
+// is the whole search space.
 TEST(SweepValues, LoadedFluidsByNumberAndShortNameAllStillTheNine) {
   LoadShippedFluids();
   const int32_t methanol = FindFluidByShortName("Methanol").value();
@@ -32,7 +33,7 @@ TEST(SweepValues, LoadedFluidsByNumberAndShortNameAllStillTheNine) {
   EXPECT_EQ(ParseFluids("Known"), Range(1, count, 1));
   EXPECT_EQ(ParseFluids("methanol," + std::to_string(methanol) + ",water"), (Values{methanol, methanol, 7}));
   EXPECT_EQ(ParseFluids("R1234ZE"), Values{methanol - 3});
-  EXPECT_EQ(WholeFieldInputs().FluidIndices, Range(1, count, 1));
+  EXPECT_EQ(WholeSearchSpace().FluidIndices, Range(1, count, 1));
   for (const std::string& text : {std::string("R1234ze(E)"), std::to_string(count + 1)}) {
     try {
       ParseFluids(text);

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
+#include "model/ChartFootText.h"
 #include "data/KnownFluids.h"
 #include "model/CellStatus.h"
 #include "model/CheckedReal.h"
+#include "model/FieldTexts.h"
+#include "model/InputRanges.h"
 #include "model/ReportTime.h"
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
@@ -66,7 +70,8 @@ TEST_F(ModelRun, RefusedRunKeepsTheLastAcceptedResults) {
   const SprayState accepted = state;
 
   Apply(Fields(7, 0));  // Water at 0 C freezes
-  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze"}));
+  EXPECT_EQ(window.calls,
+            (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze", "WithdrawResults"}));
   EXPECT_EQ(state.SaturationTemp, 0);
   EXPECT_EQ(state.TempIndex, 5);
   EXPECT_EQ(state.LiquidDensity, accepted.LiquidDensity);
@@ -74,12 +79,12 @@ TEST_F(ModelRun, RefusedRunKeepsTheLastAcceptedResults) {
   EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);
   EXPECT_EQ(state.CurveNucleateFlux, accepted.CurveNucleateFlux);
   EXPECT_EQ(state.ReportTime, accepted.ReportTime);
-  // The caption is built on every input change, accepted or not.
-  EXPECT_EQ(state.ChartFootText,
-            "d(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 0; Ver. 1.0/4/18/05");
+  // A refused run leaves no caption that names its inputs.
+  EXPECT_EQ(state.ChartFootText, "");
 
   Apply(Fields(1, 120));
-  EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
+  EXPECT_EQ(window.calls.back(), "WithdrawResults");
+  EXPECT_EQ(window.calls[2], "ShowConditionStatus Plimit");
 }
 
 // R113 freezes at -36.2 C: its -40 C row is refused exactly as frozen Water's.
@@ -87,7 +92,8 @@ TEST_F(ModelRun, R113AtMinusFortyIsRefusedAsFrozen) {
   Apply(StartInputFields());
   const SprayState accepted = state;
   Apply(Fields(8, -40));
-  EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze"}));
+  EXPECT_EQ(window.calls,
+            (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Freeze", "WithdrawResults"}));
   EXPECT_EQ(state.TempIndex, 1);
   EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);
   EXPECT_EQ(state.LiquidDensity, accepted.LiquidDensity);
@@ -97,23 +103,29 @@ TEST_F(ModelRun, R113AtMinusFortyIsRefusedAsFrozen) {
 
 TEST_F(ModelRun, RefusedRunBeforeAnyAcceptedRunLeavesZeros) {
   Apply(Fields(9, 60));
-  EXPECT_EQ(window.calls.back(), "ShowConditionStatus Plimit");
+  EXPECT_EQ(window.calls[2], "ShowConditionStatus Plimit");
   EXPECT_EQ(state.LiquidDensity, 0);
   EXPECT_EQ(state.ReportTime, 0);
 }
 
-TEST_F(ModelRun, TemperatureRowsTruncateTowardZero) {
+TEST_F(ModelRun, TemperaturesBetweenRowsRunTheBlendOfTheirRows) {
   const struct {
     int32_t temperature, row;
-  } cases[] = {{35, 8}, {-45, 1}, {-35, 1}, {-40, 1}, {130, 18}, {139, 18}, {-49, 1}, {29, 7}};
+  } cases[] = {{35, 8}, {-35, 1}, {-40, 1}, {130, 18}, {129, 17}, {29, 7}};
   for (const auto& c : cases) {
     Apply(Fields(2, c.temperature));  // FC-72 accepts every row
-    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;
+    EXPECT_EQ(state.TempIndex, c.row) << c.temperature;  // the row at or below
     EXPECT_EQ(state.SaturationTemp, c.temperature);
     EXPECT_EQ(window.calls[2], "ShowConditionStatus Okay") << c.temperature;
   }
+  // Past either end of the tables, which the edge rows used to stand for.
+  for (const int32_t temperature : {-45, -41, 131, 139}) {
+    Apply(Fields(2, temperature));
+    EXPECT_EQ(window.calls[2], "ShowConditionStatus Range") << temperature;
+  }
+  // Halfway between Water's 30 and 40 C rows (995.72 and 992.26 kg/m^3).
   Apply(Fields(7, 35));
-  EXPECT_EQ(state.LiquidDensity, 995.72L);  // the 30 C row
+  EXPECT_NEAR(static_cast<double>(state.LiquidDensity), 993.99, 1e-9);
 }
 
 TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
@@ -121,7 +133,8 @@ TEST_F(ModelRun, TemperatureOutsideTheTablesIsRefusedWithoutReadingThem) {
   const long double density = state.LiquidDensity;
   for (int32_t temperature : {-50, 140, -2147483647, 2147483647}) {
     Apply(Fields(2, temperature));
-    EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Range"}))
+    EXPECT_EQ(window.calls,
+              (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Range", "WithdrawResults"}))
         << temperature;
     EXPECT_EQ(state.LiquidDensity, density);
   }
@@ -164,6 +177,51 @@ TEST_F(ModelRun, TypedValuesOutsideTheFieldsFaultWithTheirTexts) {
     // The steps before the fault stay done; nothing after it runs.
     EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", "ShowConditionStatus Okay"}));
   }
+}
+
+// The window's input change refuses a typed value outside its field's range
+// on the status panel, without a run: zero and negative values would fault.
+TEST_F(ModelRun, TypedValuesOutsideTheFieldsAreRefusedWithoutARun) {
+  const struct {
+    InputFields fields;
+    const char* caption;
+  } cases[] = {
+      {Fields(7, 30, 0), "Diameter out of range (200 to 2000 micro-m)"},
+      {Fields(7, 30, -400), "Diameter out of range (200 to 2000 micro-m)"},
+      {Fields(7, 30, 2001), "Diameter out of range (200 to 2000 micro-m)"},
+      {Fields(7, 30, 400, -1), "Pressure drop out of range (1 to 15 bar)"},
+      {Fields(7, 30, 400, 30000), "Pressure drop out of range (1 to 15 bar)"},
+      {Fields(7, 30, 400, 3, 0), "Distance out of range (20 to 50 mm)"},
+      {Fields(7, 30, 0, 0, 0), "Diameter out of range (200 to 2000 micro-m)"},  // the first field's
+  };
+  ApplyFieldInputs(state, StartInputFields(), window);
+  const SprayState accepted = state;
+  for (const auto& c : cases) {
+    window.calls.clear();
+    ApplyFieldInputs(state, c.fields, window);
+    EXPECT_EQ(window.calls, (Calls{"ClearChartSeries", "ClearReportBox", std::string("ShowFieldRefusal ") + c.caption,
+                                   "WithdrawResults"}));
+    EXPECT_EQ(state.CriticalHeatFlux, accepted.CriticalHeatFlux);  // no run
+    EXPECT_EQ(state.ChartFootText, "");
+  }
+  // The ends of the ranges run.
+  for (const InputFields& fields : {Fields(7, 30, 200, 1, 20), Fields(7, 30, 2000, 15, 50)}) {
+    window.calls.clear();
+    ApplyFieldInputs(state, fields, window);
+    EXPECT_EQ(window.calls.back(), "EnablePrintGraph");
+  }
+}
+
+TEST(NumericFieldRules, TypedKeysAreDigitsSignsAndTheDecimalSeparator) {
+  const struct {
+    const char* typed;
+    const char* separator;
+    bool taken;
+  } cases[] = {{"7", ".", true},  {"+", ".", true},     {"-", ",", true},    {".", ".", true},
+               {",", ",", true},  {",", ".", false},    {"a", ".", false},   {"N", ".", false},
+               {"\b", ".", true}, {"\xc3\xa9", ".", false}, {"12", ".", true},  {" ", ".", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldTakesTyped(c.typed, c.separator), c.taken) << c.typed << " with " << c.separator;
 }
 
 TEST_F(ModelRun, FaultLeavesEarlierResultsOfTheRunInPlace) {

@@ -17,7 +17,7 @@
 namespace {
 
 // A sweep of 9 x 3 x 4 x 2 x 2 = 432 combinations with refused rows among them.
-SweepInputs SmallField() {
+SweepInputs SmallSpace() {
   SweepInputs in;
   in.FluidIndices = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   in.Temperatures = {-40, 30, 120};
@@ -70,7 +70,7 @@ void ExpectSameRow(const SweepRow& a, const SweepRow& b, uint64_t i) {
 // whatever the block and piece sizes, including blocks that do not divide the
 // count, pieces that do not divide a block, and more threads than pieces.
 TEST(SweepRunner, ThreadsGiveTheRowsOfARunInOrder) {
-  const Sweep sweep(SmallField());
+  const Sweep sweep(SmallSpace());
   Sweep serial = sweep;
   std::vector<SweepRow> expected(sweep.Count());
   for (uint64_t i = 0; i < sweep.Count(); ++i) serial.Run(i, expected[i]);
@@ -104,7 +104,7 @@ TEST(SweepRunner, ThreadsGiveTheRowsOfARunInOrder) {
 }
 
 TEST(SweepRunner, PiecesRunOnSeparateThreadsAtOnce) {
-  const Sweep sweep(SmallField());
+  const Sweep sweep(SmallSpace());
   std::mutex m;
   std::vector<std::thread::id> ids;
   std::atomic<int> waiting{0};
@@ -127,7 +127,7 @@ TEST(SweepRunner, PiecesRunOnSeparateThreadsAtOnce) {
 // One thread asked for: every piece and block on the calling thread, as a
 // platform without threads runs them.
 TEST(SweepRunner, OneThreadRunsEverythingOnTheCaller) {
-  const Sweep sweep(SmallField());
+  const Sweep sweep(SmallSpace());
   const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::thread::id> ids;
   RunSweepInBlocks(
@@ -142,7 +142,7 @@ TEST(SweepRunner, OneThreadRunsEverythingOnTheCaller) {
 }
 
 TEST(SweepRunner, StopsWhenTheBlockCallbackSaysSo) {
-  const Sweep sweep(SmallField());
+  const Sweep sweep(SmallSpace());
   std::atomic<uint64_t> rowsRun{0};
   int blocks = 0;
   const bool finished = RunSweepInBlocks(
@@ -156,7 +156,7 @@ TEST(SweepRunner, StopsWhenTheBlockCallbackSaysSo) {
 // An exception of a piece (the first or the second of the block) ends the
 // run once the block's pieces have ended; the blocks before it were handed on.
 TEST(SweepRunner, AnErrorOfAPieceReachesTheCallerAfterTheBlock) {
-  const Sweep sweep(SmallField());
+  const Sweep sweep(SmallSpace());
   for (const unsigned failing : {0u, 1u}) {
     std::atomic<int> piecesEnded{0};
     int blocksDone = 0;
@@ -183,7 +183,7 @@ TEST(SweepRunner, AnErrorOfAPieceReachesTheCallerAfterTheBlock) {
 
 // An exception of the block callback ends the run too, and no later block runs.
 TEST(SweepRunner, AnErrorOfTheBlockCallbackReachesTheCaller) {
-  const Sweep sweep(SmallField());
+  const Sweep sweep(SmallSpace());
   std::atomic<uint64_t> rowsRun{0};
   EXPECT_THROW(RunSweepInBlocks(
                    sweep, [&](unsigned, Sweep&, uint64_t first, uint64_t end) { rowsRun += end - first; },

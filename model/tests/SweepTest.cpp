@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/ConditionStatus.h"
 #include "model/CheckedReal.h"
+#include "model/InputRanges.h"
+#include "model/SprayRun.h"
 #include "model/ResultScales.h"
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
@@ -48,7 +51,7 @@ TEST(SweepValues, FormsThatWork) {
       {"1,5:7:1,15", PressureDropField, {1, 5, 6, 7, 15}},  // ranges within a list
       {"-40:-30:+5", TemperatureField, {-40, -35, -30}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseFieldValues(c.text, c.range, "unit"), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ParseInputValues(c.text, c.range, "unit"), c.expected) << c.text;
 }
 
 // A range is held as one segment, however many values it has; values that
@@ -79,7 +82,7 @@ TEST(SweepValues, RangesAreHeldAsSegments) {
        }()},
   };
   for (const auto& c : cases) {
-    const SweepAxis axis = ParseFieldValues(c.text, c.range, "unit");
+    const SweepAxis axis = ParseInputValues(c.text, c.range, "unit");
     EXPECT_EQ(axis.Segments(), c.segments) << c.text;
     EXPECT_EQ(axis.Size(), c.values.size()) << c.text;
     EXPECT_EQ(Values(axis.begin(), axis.end()), c.values) << c.text;
@@ -173,7 +176,7 @@ TEST(SweepValues, FormsThatAreRefusedWithTheirMessages) {
   };
   for (const auto& c : cases) {
     try {
-      ParseFieldValues(c.text, c.range, c.unit);
+      ParseInputValues(c.text, c.range, c.unit);
       ADD_FAILURE() << "accepted '" << c.text << "'";
     } catch (const SweepValueError& error) {
       EXPECT_STREQ(error.what(), c.message) << c.text;
@@ -305,7 +308,7 @@ TEST(SweepOrder, CountsAndSingleCombinations) {
 
   in.Distances = {30, 30};
   EXPECT_TRUE(IsSweep(in));
-  // The whole field of the five inputs.
+  // The whole search space of the five inputs.
   in = SweepInputs{Range(1, 9, 1), Range(-40, 130, 10), Range(200, 2000, 50), Range(1, 15, 1),
                    Range(20, 50, 5)};
   EXPECT_EQ(CombinationCount(in), 629370u);
@@ -453,14 +456,14 @@ TEST(SweepRun, AcceptedRowHoldsTheCurvesPoints) {
 // (no nozzle, no pressure drop, a negative pressure drop, no distance) among
 // ordinary ones, in blocks that start anywhere.
 TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
-  const SweepInputs field = WholeFieldInputs();
+  const SweepInputs whole = WholeSearchSpace();
   SweepInputs faulting;
   faulting.FluidIndices = {1, 7};
   faulting.Temperatures = {-40, 30};
   faulting.Diameters = {0, 400, 2000};
   faulting.PressureDrops = {-3, 0, 3, 15};
   faulting.Distances = {0, 20, 50};
-  for (const SweepInputs* given : {&field, static_cast<const SweepInputs*>(&faulting)}) {
+  for (const SweepInputs* given : {&whole, static_cast<const SweepInputs*>(&faulting)}) {
     const SweepInputs& inputs = *given;
     Sweep rows(inputs, SweepPrecision::Double), columns(inputs, SweepPrecision::Double);
     const size_t n = static_cast<size_t>(rows.Count());
@@ -492,7 +495,7 @@ TEST(SweepRun, ColumnsHoldTheRowsOfTheRowPath) {
       ASSERT_EQ(diameter[i], row.Inputs.DiameterMicrons) << i;
       ASSERT_EQ(drop[i], row.Inputs.PressureDropBar) << i;
       ASSERT_EQ(distance[i], row.Inputs.DistanceMillimetres) << i;
-      ASSERT_EQ(SweepRowStatuses[status[i]], row.Status) << i;
+      ASSERT_EQ(status[i], SweepStatusCode(row.Status)) << i;
       const bool okay = row.Status == StatusOkay;
       ASSERT_EQ(points[i], okay ? row.CurvePoints : 0) << i;
       for (size_t k = 0; k < results.size(); ++k) {
@@ -523,7 +526,7 @@ TEST(SweepLarge, TenThousandRangesOfAMillionValues) {
   std::string text;
   for (int i = 0; i < 10000; ++i) text += i == 0 ? "1:1000000:1" : ",1:1000000:1";
   SweepInputs in;
-  in.Distances = ParseFieldValues(text, Wide, "unit");
+  in.Distances = ParseInputValues(text, Wide, "unit");
   EXPECT_EQ(in.Distances.Size(), 10000000000u);
   EXPECT_EQ(in.Distances.Segments().size(), 10000u);
   EXPECT_LT(in.Distances.HeldBytes(), 10 * text.size());
@@ -558,8 +561,8 @@ TEST(SweepLarge, DoubleRowsDeepInLongListsAreThoseOfTheCombinationAlone) {
     distances += i == 0 ? "20:50:1" : ",20:50:1";
   }
   SweepInputs in;
-  in.PressureDrops = ParseFieldValues(drops, PressureDropField, "bar");
-  in.Distances = ParseFieldValues(distances, DistanceField, "mm");
+  in.PressureDrops = ParseInputValues(drops, PressureDropField, "bar");
+  in.Distances = ParseInputValues(distances, DistanceField, "mm");
   Sweep sweep(in, SweepPrecision::Double);
   ASSERT_EQ(sweep.Count(), 150000ull * 310000);
   const struct {

@@ -164,8 +164,9 @@ def properties(fluid: FluidValue = _START["fluid"], temperature_C: Number = _STA
 
     ``fluid`` is any known fluid, by short name (any case) or number, as in
     evaluate(). The tables hold the properties every 10 C from -40 C to
-    130 C; a temperature between two rows takes the row at or below it
-    towards -40 C (35 C reads the 30 C row), as the model does.
+    130 C; a temperature between two rows takes the blend of both, as the
+    model does (docs/property-data.md, "Between the table rows"): 35 C lies
+    halfway between the 30 C and 40 C rows.
 
     Returns a dict: ``fluid`` (short name), ``temperature_C``, ``status``
     ('Okay', 'Plimit', 'Freeze', or 'NoData' for a row a fluid file does not

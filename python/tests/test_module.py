@@ -160,9 +160,16 @@ def test_properties_are_the_reports_in_its_units():
     for name, (label, decimals) in printed.items():
         line = next(l for l in report.splitlines() if re.match(rf"   {label}(\(\*1E6\))? +\(", l))
         assert f"{p[name]:.{decimals}f}" == line.split()[-1], name
-    # 35 C reads the 30 C row, as the model does; 0 C water is refused.
-    assert {**spraycool.properties("water", 35), "temperature_C": 30} == spraycool.properties("water", 30)
-    assert spraycool.properties("water", 0)["status"] == "Freeze"
+    # 35 C lies halfway between the 30 C and 40 C rows: the mean of their
+    # liquid densities, the geometric mean of their pressures, as the model
+    # takes them; IAPWS-95 gives 993.99 kg/m^3 there. 0 C water is refused,
+    # and so is every temperature up to the next accepted row.
+    at30, at35, at40 = (spraycool.properties("water", t) for t in (30, 35, 40))
+    assert at35["liquid_density_kg_per_m3"] == pytest.approx((995.72 + 992.26) / 2, rel=1e-12)
+    assert at35["liquid_density_kg_per_m3"] == pytest.approx(993.99, abs=0.01)
+    assert at35["saturation_pressure_bar"] == pytest.approx(math.sqrt(0.04241 * 0.07375), rel=1e-12)
+    assert (at30["liquid_density_kg_per_m3"], at40["liquid_density_kg_per_m3"]) == (995.72, 992.26)
+    assert [spraycool.properties("water", t)["status"] for t in (0, 5, 9, 10)] == ["Freeze"] * 3 + ["Okay"]
 
 
 # The fluids spray-eval lists in its help with an empty user folder: the nine

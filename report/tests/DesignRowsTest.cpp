@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/DesignSearch.h"
 #include "report/DesignRows.h"
 
 namespace {

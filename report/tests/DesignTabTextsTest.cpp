@@ -2,6 +2,8 @@
 // problems named after the tab's controls, numbers with the given separator.
 #include <gtest/gtest.h>
 
+#include "model/DesignRequirement.h"
+#include "model/DesignSearch.h"
 #include "report/DesignTabTexts.h"
 
 namespace {

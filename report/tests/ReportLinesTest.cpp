@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/KnownFluids.h"
 #include "model/SprayRun.h"
 #include "model/testing/ModelTestSupport.h"
 #include "model/testing/ReferenceRuns.h"

@@ -122,16 +122,18 @@ TEST(Requests, ARefusedConditionHasNoReport) {
 }
 
 TEST(Requests, CellPropertiesOutsideTheTablesHaveTheRangeStatus) {
-  // 35 C reads Water's 30 C row: IAPWS-95 gives a saturated liquid density
-  // of 995.61 kg/m^3 at 30 C, which the table holds to within 0.2.
+  // 35 C lies halfway between Water's 30 and 40 C rows: IAPWS-95 gives a
+  // saturated liquid density of 993.99 kg/m^3 there.
   const CellPropertiesResult inside = CellProperties("Water", "35");
   EXPECT_EQ(inside.TemperatureCelsius, 35);
   EXPECT_TRUE(inside.InTables);
   ASSERT_FALSE(inside.Values.empty());
-  EXPECT_NEAR(*inside.Values.front(), 995.61, 0.2);
+  EXPECT_NEAR(*inside.Values.front(), 993.99, 0.05);
   const CellPropertiesResult below = CellProperties("Water", "-40");
   EXPECT_EQ(below.Status, StatusFreeze);
   EXPECT_THROW(CellProperties("Water", "1,2"), RequestError);
+  // Below the first row the text itself is refused.
+  EXPECT_THROW(CellProperties("Water", "-45"), RequestError);
 }
 
 TEST(Requests, TheDesignTabWordsEachOutcome) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/ConditionStatus.h"
+#include "model/SprayRun.h"
 #include "model/Sweep.h"
 #include "report/ReportLines.h"
 #include "report/SweepRows.h"

@@ -43,16 +43,18 @@ class ChartPrintTest : public QObject {
  private slots:
   void initTestCase() { InstallFontSubstitutions(); }
 
-  // Before any run: the hidden, empty chart with the foot "Fluid".
-  void printsTheEmptyChart() {
+  // Before any run there is nothing to print: the button is disabled and a
+  // press prints nothing and shows nothing.
+  void nothingToPrintBeforeARun() {
     WindowFixture f;
     QVERIFY(!f.window->chart->isVisible());
+    QVERIFY(!f.window->printGraphButton->isEnabled());
     PressPrintGraph(f);
-    ExpectPrinted(f);
+    QVERIFY(f.messages.boxes.empty());
   }
 
-  // Then "Print Graph" stays disabled through a refused run and comes back
-  // with the next accepted one.
+  // An accepted run prints; "Print Graph" is disabled by a refused run and
+  // comes back with the next accepted one.
   void printsTheDefaultRun() {
     WindowFixture f;
     f.window->InputChange(f.window->fluidList);
@@ -68,12 +70,14 @@ class ChartPrintTest : public QObject {
 
   void refusedByAQueueThatRejectsJobs() {
     WindowFixture f;
+    f.window->InputChange(f.window->fluidList);
     PressPrintGraph(f);
     ExpectRefused(f, QStringLiteral("is not accepting jobs"));
   }
 
   void refusedWithoutADefaultPrinter() {
     WindowFixture f;
+    f.window->InputChange(f.window->fluidList);
     PressPrintGraph(f);
     ExpectRefused(f, QStringLiteral("No default printer is set up"));
     QCOMPARE(f.messages.boxes.front().Text, QStringLiteral("No default printer is set up."));

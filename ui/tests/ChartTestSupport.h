@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "model/SprayRun.h"
+#include "model/WindowOperations.h"
 #include "model/testing/ModelTestSupport.h"
 #include "ui/FontSetup.h"
 #include "ui/SprayChart.h"

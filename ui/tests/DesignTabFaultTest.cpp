@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/DesignRequirement.h"
+#include "model/DesignSearch.h"
 #include "model/SweepRunner.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/DesignTab.h"

@@ -25,6 +25,8 @@
 #include <memory>
 #include <thread>
 
+#include "model/DesignRequirement.h"
+#include "model/DesignSearch.h"
 #include "report/DesignRows.h"
 #include "ui/DesignCurves.h"
 #include "ui/DesignMap.h"

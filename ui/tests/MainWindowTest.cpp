@@ -20,7 +20,10 @@
 #include <cmath>
 #include <memory>
 
+#include "data/ConditionStatus.h"
 #include "data/FluidPropertyTables.h"
+#include "model/InputRanges.h"
+#include "model/SprayRun.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
 #include "ui/DesignTab.h"
@@ -98,7 +101,7 @@ class MainWindowTest : public QObject {
   void enterBeepsAndRunsNothing();
   void pasteIsNotFiltered();
   void buttonsCycle();
-  void diameterZeroShowsTheFault();
+  void valuesTheModelCannotRunAreRefusedOnThePanel();
   void errorBoxText_data();
   void errorBoxText();
   void applicationTitle_data();
@@ -161,8 +164,9 @@ void MainWindowTest::startState() {
   QCOMPARE(w.nozzlePanel->Caption(), QString());
 
   QVERIFY(!w.chart->isVisible());
-  QVERIFY(w.printGraphButton->isEnabled());
-  QVERIFY(w.appendResultsButton->isEnabled());
+  // Nothing to print or append before the first accepted run.
+  QVERIFY(!w.printGraphButton->isEnabled());
+  QVERIFY(!w.appendResultsButton->isEnabled());
   QVERIFY(w.exitButton->isEnabled());
 
   // The report box: one empty line, editable, wrapping, a vertical scroll bar.
@@ -274,19 +278,19 @@ void MainWindowTest::textsFitTheirBoxes() {
     // The caption's lines (more than one only where one would not fit) lie
     // between the list and the temperature row, inside the panel's width.
     const QRect caption = w.statusPanel->CaptionRect();
-    QVERIFY2(caption.left() >= 2 && caption.right() < w.statusPanel->width() - 2, s.data());
-    QVERIFY2(w.fluidList->geometry().bottom() < caption.top(), s.data());
-    QVERIFY2(caption.bottom() < w.temperatureField->y(), s.data());
-    QVERIFY2(caption.height() < 2 * w.statusPanel->fontMetrics().lineSpacing(), s.data());  // one line
+    QVERIFY2(caption.left() >= 2 && caption.right() < w.statusPanel->width() - 2, ConditionStatusWord(s).data());
+    QVERIFY2(w.fluidList->geometry().bottom() < caption.top(), ConditionStatusWord(s).data());
+    QVERIFY2(caption.bottom() < w.temperatureField->y(), ConditionStatusWord(s).data());
+    QVERIFY2(caption.height() < 2 * w.statusPanel->fontMetrics().lineSpacing(), ConditionStatusWord(s).data());  // one line
     // The temperature label shows its text whole (on two lines where the
     // larger font needs them), ends before its field and lies inside the
     // panel, below the caption.
     QLabel* label = w.temperatureLabel;
-    QVERIFY2(ShowsWholeText(label), s.data());
+    QVERIFY2(ShowsWholeText(label), ConditionStatusWord(s).data());
     QCOMPARE(label->pos(), QPoint(24, 92));
-    QVERIFY2(label->geometry().right() < w.temperatureField->x(), s.data());
-    QVERIFY2(caption.bottom() < label->y(), s.data());
-    QVERIFY2(w.statusPanel->rect().adjusted(1, 1, -1, -1).contains(label->geometry()), s.data());
+    QVERIFY2(label->geometry().right() < w.temperatureField->x(), ConditionStatusWord(s).data());
+    QVERIFY2(caption.bottom() < label->y(), ConditionStatusWord(s).data());
+    QVERIFY2(w.statusPanel->rect().adjusted(1, 1, -1, -1).contains(label->geometry()), ConditionStatusWord(s).data());
     // Each fluid's name shows in the closed list whole, or cut with an
     // ellipsis where the refused look's larger font makes it too long.
     for (int i = 0; i < w.fluidList->FluidCount(); ++i) {
@@ -306,6 +310,7 @@ void MainWindowTest::textsFitTheirBoxes() {
 void MainWindowTest::tabOrder() {
   WindowFixture f;
   MainWindow& w = *f.window;
+  w.printGraphButton->setEnabled(true);  // as after an accepted run
   w.exitButton->setFocus(Qt::TabFocusReason);
   const QWidget* const expected[] = {w.fluidList,    w.temperatureField->Edit(), w.pressureDropField->Edit(),
                                      w.diameterField->Edit(), w.distanceField->Edit(), w.printGraphButton};
@@ -315,6 +320,7 @@ void MainWindowTest::tabOrder() {
   }
   QVERIFY(f.window->runs.empty());
   w.tabs->setCurrentWidget(w.detailsTab);
+  w.appendResultsButton->setEnabled(true);  // as after an accepted run
   w.appendResultsButton->setFocus(Qt::TabFocusReason);
   QTest::keyClick(w.appendResultsButton, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), w.reportBox);
@@ -428,14 +434,12 @@ void MainWindowTest::leavingByAClickCorrectsFirst() {
   WindowFixture f;
   MainWindow& w = *f.window;
   TypeOver(w.diameterField, QStringLiteral("5000"));
-  std::vector<long long> runsAtClick;
-  connect(w.printGraphButton, &QPushButton::clicked, this, [&] { runsAtClick = f.window->Diameters(); });
-  QTest::mouseClick(w.printGraphButton, Qt::LeftButton);
-  QCOMPARE(runsAtClick, std::vector<long long>({5, 50, 500, 5000, 2000}));
-  // The tests' print service has no printer: the click ends in the error box.
-  QCOMPARE(f.messages.boxes.size(), size_t{1});
-  QCOMPARE(f.messages.boxes.back().Text, QStringLiteral("No default printer is set up."));
-  QVERIFY(f.Activate());
+  // 5000 is refused: nothing to print until the correction's run.
+  QVERIFY(!w.printGraphButton->isEnabled());
+  QTest::mouseClick(w.pressureDropField->Edit(), Qt::LeftButton);
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("2000"));
+  QCOMPARE(f.window->Diameters(), std::vector<long long>({5, 50, 500, 5000, 2000}));
+  QVERIFY(w.printGraphButton->isEnabled());
 
   TypeOver(w.distanceField, QStringLiteral("9"));
   const size_t runs = f.window->runs.size();
@@ -496,20 +500,26 @@ void MainWindowTest::pasteIsNotFiltered() {
   QCOMPARE(f.State().ChartFootText.substr(0, 17), std::string("d(micro-m)= 12x; "));
 }
 
-// "Append Results to file" works once after each accepted run (and once
-// before the first); a refused run changes neither button.
+// "Append Results to file" works once after each accepted run and not
+// before the first; a refused run disables both buttons and empties the
+// chart's caption, so that no block or print names a refused condition.
 void MainWindowTest::buttonsCycle() {
   WindowFixture f;
   MainWindow& w = *f.window;
   w.tabs->setCurrentWidget(w.detailsTab);
-  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);  // before any run: the defaults' report
-  QVERIFY(!w.appendResultsButton->isEnabled());
-  QVERIFY(QFile::exists(QString::fromLatin1(ResultsFileName)));
-  w.printGraphButton->setEnabled(false);  // as a completed print leaves it
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);  // before any run: disabled, nothing written
+  QVERIFY(!QFile::exists(QString::fromLatin1(ResultsFileName)));
 
-  TypeOver(w.temperatureField, QStringLiteral("0"));  // refused
+  TypeOver(w.temperatureField, QStringLiteral("50"));  // "5" and "50" accepted
+  QVERIFY(w.appendResultsButton->isEnabled());
+  QVERIFY(w.printGraphButton->isEnabled());
+  QVERIFY(!w.chart->FootText().isEmpty());
+  TypeOver(w.temperatureField, QStringLiteral("0"));  // refused: Water freezes
   QVERIFY(!w.appendResultsButton->isEnabled());
   QVERIFY(!w.printGraphButton->isEnabled());
+  QCOMPARE(w.chart->FootText(), QString());
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
+  QVERIFY(!QFile::exists(QString::fromLatin1(ResultsFileName)));
 
   TypeOver(w.temperatureField, QStringLiteral("40"));  // "4" refused, "40" accepted
   QVERIFY(w.appendResultsButton->isEnabled());
@@ -522,31 +532,48 @@ void MainWindowTest::buttonsCycle() {
 
   QFile file(QString::fromLatin1(ResultsFileName));
   QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll().count("\r\n"), 2 * FileLineCount);
+  const QByteArray block = file.readAll();
+  QCOMPARE(block.count("\r\n"), FileLineCount);
+  QVERIFY(block.contains("Temperature                 (C)         40.00"));
   QVERIFY(f.messages.boxes.empty());
 }
 
-// A diameter of 0 typed: the run faults after clearing the report box; the
-// error box shows the fault and the window goes on.
-void MainWindowTest::diameterZeroShowsTheFault() {
+// Values the model cannot run, typed: refused on the status panel with the
+// field's range, no box, no run, the text kept, and the keys after them
+// still typed; a value in the range runs again.
+void MainWindowTest::valuesTheModelCannotRunAreRefusedOnThePanel() {
+  const struct {
+    NumericField* MainWindow::*field;
+    const char* typed;
+    const char* caption;
+  } cases[] = {
+      {&MainWindow::diameterField, "0", "Diameter out of range (200 to 2000 micro-m)"},
+      {&MainWindow::pressureDropField, "0", "Pressure drop out of range (1 to 15 bar)"},
+      {&MainWindow::distanceField, "0", "Distance out of range (20 to 50 mm)"},
+      {&MainWindow::diameterField, "-4", "Diameter out of range (200 to 2000 micro-m)"},
+  };
+  for (const auto& c : cases) {
+    WindowFixture f;
+    MainWindow& w = *f.window;
+    QTest::keyClick(w.diameterField->Edit(), Qt::Key_Up);  // an accepted run first
+    QVERIFY(!w.reportBox->toPlainText().isEmpty());
+    TypeOver(w.*c.field, QString::fromLatin1(c.typed));
+    QCOMPARE(f.messages.boxes.size(), size_t{0});
+    QCOMPARE((w.*c.field)->Text(), QString::fromLatin1(c.typed));
+    QCOMPARE(w.statusPanel->Caption(), QString::fromLatin1(c.caption));
+    QVERIFY(w.statusPanel->Colour() != AcceptedColour);
+    QVERIFY(w.reportBox->toPlainText().isEmpty());
+    QVERIFY(!w.appendResultsButton->isEnabled());
+    QVERIFY(!w.printGraphButton->isEnabled());
+    // The focus stayed: the next key goes on the typed text.
+    QTest::keyClicks((w.*c.field)->Edit(), QStringLiteral("5"));
+    QCOMPARE((w.*c.field)->Text(), QString::fromLatin1(c.typed) + QStringLiteral("5"));
+  }
   WindowFixture f;
   MainWindow& w = *f.window;
-  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Up);
-  QVERIFY(!w.reportBox->toPlainText().isEmpty());
-  TypeOver(w.diameterField, QStringLiteral("0"));
-  QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
-  const ShownBox& box = f.messages.boxes[0];
-  QCOMPARE(box.Text, QStringLiteral("Floating point division by zero."));
-  QCOMPARE(box.Icon, QMessageBox::Critical);
-  QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  QCOMPARE(box.Title, ApplicationTitle());
-  QVERIFY(w.reportBox->toPlainText().isEmpty());
-  QCOMPARE(w.statusPanel->Colour(), AcceptedColour);
-  QVERIFY(f.Activate());
-
   TypeOver(w.diameterField, QStringLiteral("300"));
-  QCOMPARE(f.messages.boxes.size(), size_t{1});
   QCOMPARE(w.reportBox->document()->blockCount(), MemoLineCount);
+  QVERIFY(w.appendResultsButton->isEnabled());
 }
 
 void MainWindowTest::errorBoxText_data() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/SystemRegionalSettings.h"
+#include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
 #include "model/SprayRun.h"
 #include "report/ResultsFile.h"
@@ -52,7 +53,7 @@ class RecordingWindow : public MainWindow {
     MainWindow::ClearChartSeries();
   }
   void ShowConditionStatus(ConditionStatus status) override {
-    if (!runs.empty()) runs.back().Status = std::string(status);
+    if (!runs.empty()) runs.back().Status = std::string(ConditionStatusWord(status));
     MainWindow::ShowConditionStatus(status);
   }
   void PlotBoilingCurve(const SprayState& state) override {

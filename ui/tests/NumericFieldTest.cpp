@@ -290,3 +290,4 @@ void NumericFieldTest::holdingAnArrowRepeats() {
 
 QTEST_MAIN(NumericFieldTest)
 #include "NumericFieldTest.moc"
+#include "model/InputRanges.h"

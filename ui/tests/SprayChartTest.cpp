@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/SprayRun.h"
 #include "ui/ChartExport.h"
 #include "ui/ChartPrinting.h"
 #include "ui/SprayChart.h"

@@ -136,7 +136,10 @@ print_case() {
   [ -z "$keep" ] || cp "$pdf" "$keep/$name.pdf"
 }
 
-print_case printsTheEmptyChart "Fluid"
+stamp=$(mktemp "$work/stamp.XXXXXX")
+"$tests" nothingToPrintBeforeARun || fail "nothingToPrintBeforeARun"
+sleep 1
+[ -z "$(find "$out" -maxdepth 1 -name '*.pdf' -newer "$stamp" 2>/dev/null)" ] || fail "a press before any run printed"
 print_case printsTheDefaultRun \
   "d(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= Water (MW=18); T(C)= 30; Ver. 1.0/4/18/05"
 

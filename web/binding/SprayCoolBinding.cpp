@@ -25,8 +25,12 @@
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 #include "model/DesignSearch.h"
+#include "model/FieldTexts.h"
+#include "model/InputRanges.h"
+#include "model/WindowOperations.h"
+#include "data/ConditionStatus.h"
 #include "model/ReportUnits.h"
 #include "model/SprayRun.h"
 #include "model/SprayState.h"
@@ -93,12 +97,6 @@ std::string Text(const val& v, const char* key, const std::string& otherwise = {
 }
 
 bool Has(const val& v, const char* key) { return !v.isUndefined() && !v.isNull() && !v[key].isUndefined() && !v[key].isNull(); }
-
-val Array(const std::vector<double>& values) {
-  val out = val::array();
-  for (size_t i = 0; i < values.size(); ++i) out.set(i, values[i]);
-  return out;
-}
 
 val Array(const CurveArray& values, size_t count = CurveSlots) {
   val out = val::array();
@@ -243,7 +241,8 @@ std::string CorrectedText(const std::string& name, const std::string& text) {
 class RecordedWindow : public WindowOperations {
  public:
   ConditionStatus status = StatusOkay;
-  bool statusShown = false, plotted = false, filled = false;
+  bool statusShown = false, plotted = false, filled = false, withdrawn = false;
+  std::string fieldRefusal;  // the caption of a typed value the model does not run
   void ClearChartSeries() override {}
   void ClearReportBox() override {}
   void ShowConditionStatus(ConditionStatus shown) override {
@@ -253,12 +252,15 @@ class RecordedWindow : public WindowOperations {
   void PlotBoilingCurve(const SprayState&) override { plotted = true; }
   void FillDetailsReport(const SprayState&) override { filled = true; }
   void EnablePrintGraph() override {}
+  void ShowFieldRefusal(std::string_view caption) override {
+    fieldRefusal = caption;
+    statusShown = true;
+  }
+  void WithdrawResults() override { withdrawn = true; }
 };
 
 std::string StatusName(ConditionStatus status) {
-  for (const ConditionStatus s : SweepRowStatuses)
-    if (s == status) return std::string(s);
-  return std::string(status);
+  return std::string(ConditionStatusWord(status));
 }
 
 // The window's state across input changes: the report after a refused run
@@ -286,13 +288,18 @@ class Session {
     RecordedWindow window;
     val out = val::object();
     try {
-      ApplyInputs(state_, f, window);
+      ApplyFieldInputs(state_, f, window);
     } catch (const FloatingPointFault& fault) {
       out.set("fault", std::string(fault.what()));
     }
     out.set("statusShown", window.statusShown);
-    out.set("status", StatusName(window.status));
-    out.set("statusText", std::string(ConditionStatusText(window.status)));
+    if (window.fieldRefusal.empty()) {
+      out.set("status", StatusName(window.status));
+      out.set("statusText", std::string(ConditionStatusText(window.status)));
+    } else {
+      out.set("statusText", window.fieldRefusal);  // no condition status: the model did not run
+    }
+    out.set("withdrawn", window.withdrawn);
     out.set("accepted", window.plotted);
     out.set("footText", state_.ChartFootText);
     if (window.plotted) {
@@ -398,7 +405,7 @@ val Properties(const std::string& fluid, const std::string& temperature) {
   val out = val::object();
   out.set("fluid", std::string(TrimmedFluidShortName(cell.FluidIndex)));
   out.set("temperature_C", cell.TemperatureCelsius);
-  out.set("status", std::string(cell.Status));
+  out.set("status", std::string(ConditionStatusWord(cell.Status)));
   if (!cell.InTables) return out;
   size_t i = 0;
   for (const PropertyColumn& column : PropertyColumns()) {
@@ -485,7 +492,7 @@ val Design(const val& settings, const std::string& format) {
 // and start (the core's SettingFieldOf), the temperature span's fields over
 // the table temperatures, and the table's length.
 val RequirementFields() {
-  const SweepAxis& temperatures = WholeFieldInputs().Temperatures;
+  const SweepAxis& temperatures = WholeSearchSpace().Temperatures;
   const auto field = [](double minimum, double maximum, double step, int decimals, double value) {
     val f = val::object();
     f.set("minimum", minimum);
@@ -607,8 +614,8 @@ val DesignTabSearch(const val& request) {
     options.Threads = 1;
     // What the whole field's searches compute before the requirement, kept
     // as the window keeps it (one thread: a page has no others).
-    const std::shared_ptr<const DesignField> field = KeptWholeDesignField(1);
-    options.Field = field.get();
+    const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache(1);
+    options.GridCache = field.get();
     outcome = RunDesignTabSearch(RequirementFrom(request), fluids, request["lowest"].as<int>(),
                                  request["highest"].as<int>(), options, separator);
   } catch (const std::bad_alloc&) {
@@ -626,38 +633,6 @@ val DesignTabSearch(const val& request) {
   out.set("rows", rows);
   out.set("requirementText", outcome.RequirementText);
   return out;
-}
-
-// The CHF margin of a design's fluid, temperature and distance over every
-// nozzle diameter and pressure drop of the field, and whether each meets
-// the requirement: the Design tab's map.
-val DesignMap(const val& request) {
-  return Guarded([&] {
-    const DesignRequirement requirement = RequirementFrom(request);
-    SweepInputs space = WholeFieldInputs();
-    space.FluidIndices = {request["fluidIndex"].as<int32_t>()};
-    space.Temperatures = {request["temperature"].as<int32_t>()};
-    space.Distances = {request["distance"].as<int32_t>()};
-    std::vector<double> diameters, drops;
-    for (const int32_t d : space.Diameters) diameters.push_back(d);
-    for (const int32_t p : space.PressureDrops) drops.push_back(p);
-    std::vector<double> margins(diameters.size() * drops.size(), std::nan(""));
-    std::vector<double> meets(margins.size(), 0);
-    EvaluateDesigns(space, requirement, [&](uint64_t index, const DesignRow& row) {
-      // Sweep order: the diameter slower than the pressure drop.
-      const size_t i = static_cast<size_t>(index);
-      const double margin = row.Design.ChfMargin;
-      if (row.Row.Status != StatusOkay || !std::isfinite(margin) || margin <= 0) return;
-      margins[i] = margin;
-      meets[i] = row.Design.Meets() ? 1 : 0;
-    });
-    val out = val::object();
-    out.set("diameters", Array(diameters));
-    out.set("pressureDrops", Array(drops));
-    out.set("margins", Array(margins));
-    out.set("meets", Array(meets));
-    return out;
-  });
 }
 
 // The window's field texts for a combination: "Use this design".
@@ -693,8 +668,7 @@ val Constants() {
   out.set("fileLineCount", FileLineCount);
   out.set("curveSlots", CurveSlots);
   val statuses = val::object();
-  for (const ConditionStatus s : SweepRowStatuses)
-    statuses.set(std::string(s), std::string(ConditionStatusText(s)));
+  for (const ConditionStatusEntry& s : ConditionStatuses) statuses.set(std::string(s.Word), std::string(s.Caption));
   out.set("statusTexts", statuses);
   out.set("startStatusText", std::string(ConditionStatusText(StatusOkay)));
   // A fluid file's largest size: the page reads one byte more of a file, so
@@ -722,6 +696,9 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("steppedText", +[](const std::string& name, const std::string& text, int direction) {
     return Guarded([&] { return SteppedText(name, text, direction); });
   });
+  function("fieldTakesTyped", +[](const std::string& typed, const std::string& decimalSeparator) {
+    return Guarded([&] { return FieldTakesTyped(typed, decimalSeparator); });
+  });
   function("correctedText", +[](const std::string& name, const std::string& text) {
     return Guarded([&] { return CorrectedText(name, text); });
   });
@@ -741,7 +718,6 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
   function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
   function("designTabFailed", &DesignTabFailed);
-  function("designMap", &DesignMap);
   function("fieldsOf", &FieldsOfCombination);
   function("formatFixed", +[](double value, int decimals, const std::string& separator) {
     return Guarded([&] { return FormatFixedText(value, decimals, separator); });

@@ -1,8 +1,8 @@
 // "Design": the requirement, the search in a worker, the table, the map and
 // the curves.
 import uPlot from 'uplot';
-import { $, errors, number, settings, showFault, significant } from './shared.js';
-import { aligned, boilingChartOptions } from './charts.js';
+import { $, errors, number, settings, showFault } from './shared.js';
+import { aligned, boilingChartOptions, chartFont, chartNumbers, darkScheme, drawingOrder, fillLegend, shade, styleText } from './charts.js';
 import { evaluate } from './userInput.js';
 
 // The Design table's row height in pixels (style.css sets it).
@@ -66,7 +66,12 @@ export const design = {
     $('useDesignButton').addEventListener('click', () => this.useDesign());
     $('copyTableButton').addEventListener('click', () => navigator.clipboard.writeText(this.tableText()).catch((e) => showFault(e.message)));
     $('saveTableButton').addEventListener('click', () => this.saveTable());
-    this.curves = new uPlot(boilingChartOptions(360, 300, [], 'Wall superheat (\u00b0C)', 'Heat flux (W/cm\u00b2)'), [[]], $('curvesChart'));
+    this.curvesNothing('');
+    this.mapNothing('');
+    // The charts follow the colour scheme.
+    matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
+      if (this.started) this.selectionChanged();
+    });
     this.showButtons();
   },
 
@@ -399,157 +404,120 @@ export const design = {
   },
 
   mapNothing(why) {
+    const map = this.core.noDesignMapChart(why);
     const canvas = $('marginMap');
     this.mapContext ??= canvas.getContext('2d');
     this.mapContext.clearRect(0, 0, canvas.width, canvas.height);
     canvas.hidden = true;
-    $('mapNothing').textContent = why;
-    $('mapTitle').textContent = 'CHF margin';
+    $('mapNothing').textContent = map.nothing;
+    styleText($('mapTitle'), map.title, map.titleColour, map.frame, map.frame.textPixels, true);
   },
 
+  // The core's map of the design's fluid, temperature and distance: its
+  // cells on the description's colour scale (logarithmic, RGB between the
+  // gradient's stops) or in its grey where they miss, and the design's ring.
   drawMap(row) {
-    const r = this.requirement;
-    const map = this.core.designMap({ ...r, fluidIndex: row.inputs.fluidIndex, temperature: row.inputs.temperature_C, distance: row.inputs.distance_mm });
+    const map = this.core.designMapChart(row, this.requirement);
     const canvas = $('marginMap');
     canvas.hidden = false;
-    $('mapNothing').textContent = '';
-    $('mapTitle').textContent = `CHF margin, ${row.cells.fluid} ${row.inputs.temperature_C} \u00b0C, ${row.inputs.distance_mm} mm (grey: misses)`;
+    $('mapNothing').textContent = map.nothing;
+    styleText($('mapTitle'), map.title, map.titleColour, map.frame, map.frame.textPixels, true);
     this.mapContext ??= canvas.getContext('2d');
     const ctx = this.mapContext;
     const W = canvas.width, H = canvas.height;
     const left = 50, bottom = 40, top = 10, right = 60;
     const nd = map.diameters.length, np = map.pressureDrops.length;
     const cw = (W - left - right) / nd, ch = (H - top - bottom) / np;
-    const dark = matchMedia('(prefers-color-scheme: dark)').matches;
-    ctx.fillStyle = dark ? '#1e1e1e' : '#ffffff';
+    ctx.fillStyle = darkScheme() ? map.frame.darkBackground : map.frame.lightBackground;
     ctx.fillRect(0, 0, W, H);
-    let low = Infinity, high = 0;
-    map.margins.forEach((m, i) => {
-      if (map.meets[i] && m > 0) {
-        low = Math.min(low, m);
-        high = Math.max(high, m);
-      }
-    });
-    if (high > 0 && high / low < 10) {
-      const middle = Math.sqrt(high * low);
-      low = middle / Math.sqrt(10);
-      high = middle * Math.sqrt(10);
-    }
+    const { low, high } = map;
+    // The colour scale's range, read by the test that compares the page's charts with the window's.
+    canvas.dataset.low = String(low);
+    canvas.dataset.high = String(high);
+    const rgb = (hex) => [1, 3, 5].map((k) => parseInt(hex.slice(k, k + 2), 16));
+    const stops = map.gradient.map((s) => ({ at: s.position, rgb: rgb(s.colour) }));
     const colour = (m) => {
       const t = Math.min(1, Math.max(0, Math.log(m / low) / Math.log(high / low)));
-      return `hsl(${240 - 240 * t}, 85%, ${dark ? 55 : 50}%)`;
+      let k = 1;
+      while (k < stops.length - 1 && stops[k].at < t) ++k;
+      const a = stops[k - 1], b = stops[k];
+      const f = b.at > a.at ? (t - a.at) / (b.at - a.at) : 0;
+      return `rgb(${a.rgb.map((v, c) => Math.round(v + (b.rgb[c] - v) * f)).join(',')})`;
     };
     for (let d = 0; d < nd; ++d) {
       for (let p = 0; p < np; ++p) {
         const m = map.margins[d * np + p];
         if (!(m > 0)) continue;
-        ctx.fillStyle = map.meets[d * np + p] ? colour(m) : '#9a9a9a';
+        ctx.fillStyle = map.meets[d * np + p] ? colour(m) : map.missed;
         ctx.fillRect(left + d * cw, H - bottom - (p + 1) * ch, Math.ceil(cw), Math.ceil(ch));
       }
     }
-    ctx.fillStyle = dark ? '#e8e8e8' : '#000';
-    ctx.font = '11px sans-serif';
+    const text = shade(map.frame.text);
+    ctx.fillStyle = text;
+    ctx.font = chartFont(map.frame);
     ctx.textAlign = 'center';
     for (let d = 0; d < nd; d += 6) ctx.fillText(String(map.diameters[d]), left + (d + 0.5) * cw, H - bottom + 14);
-    ctx.fillText('Nozzle diameter (\u00b5m)', left + (W - left - right) / 2, H - 6);
+    ctx.fillText(map.diameter.title, left + (W - left - right) / 2, H - 6);
     ctx.textAlign = 'right';
     for (let p = 0; p < np; p += 2) ctx.fillText(String(map.pressureDrops[p]), left - 4, H - bottom - (p + 0.5) * ch + 4);
     ctx.save();
     ctx.translate(12, top + (H - top - bottom) / 2);
     ctx.rotate(-Math.PI / 2);
     ctx.textAlign = 'center';
-    ctx.fillText('Pressure drop (bar)', 0, 0);
+    ctx.fillText(map.pressureDrop.title, 0, 0);
     ctx.restore();
-    // The colour scale: CHF / q.
+    // The colour scale.
     if (high > 0) {
       for (let k = 0; k < 100; ++k) {
         ctx.fillStyle = colour(low * Math.pow(high / low, k / 99));
         ctx.fillRect(W - right + 12, H - bottom - ((k + 1) * (H - top - bottom)) / 100, 12, (H - top - bottom) / 100 + 1);
       }
-      ctx.fillStyle = dark ? '#e8e8e8' : '#000';
+      ctx.fillStyle = text;
       ctx.textAlign = 'left';
       ctx.fillText(number(high, 2), W - right + 26, top + 8);
       ctx.fillText(number(low, 2), W - right + 26, H - bottom);
-      ctx.fillText('CHF / q', W - right + 8, H - 6);
+      ctx.fillText(map.scale.title, W - right + 8, H - 6);
     }
-    // The design: a black ring on a white halo.
-    const di = map.diameters.indexOf(row.inputs.diameter_um), pi = map.pressureDrops.indexOf(row.inputs.pressure_drop_bar);
-    const x = left + (di + 0.5) * cw, y = H - bottom - (pi + 0.5) * ch;
-    ctx.lineWidth = 4;
-    ctx.strokeStyle = '#fff';
-    ctx.beginPath();
-    ctx.arc(x, y, 7, 0, 2 * Math.PI);
-    ctx.stroke();
-    ctx.lineWidth = 2;
-    ctx.strokeStyle = '#000';
-    ctx.beginPath();
-    ctx.arc(x, y, 7, 0, 2 * Math.PI);
-    ctx.stroke();
+    // The design: the ring on its halo.
+    if (map.selected) {
+      const di = map.diameters.indexOf(map.selected.x), pi = map.pressureDrops.indexOf(map.selected.y);
+      const x = left + (di + 0.5) * cw, y = H - bottom - (pi + 0.5) * ch;
+      for (const [colour, width] of [[map.halo, map.haloWidth], [map.ring, map.ringWidth]]) {
+        ctx.lineWidth = width;
+        ctx.strokeStyle = colour;
+        ctx.beginPath();
+        ctx.arc(x, y, map.ringPixels / 2, 0, 2 * Math.PI);
+        ctx.stroke();
+      }
+    }
   },
 
   curvesNothing(why) {
-    this.curves.setData([[]]);
-    $('curvesNothing').textContent = why;
-    $('curvesLegend').replaceChildren();
-    $('notDrawn').textContent = '';
+    this.showCurves(this.core.noDesignCurvesChart(why));
   },
 
   drawCurves(rows) {
-    const palette = matchMedia('(prefers-color-scheme: dark)').matches
-      ? ['#ff7b7b', '#7fb2ff', '#6fdc6f', '#ffb347', '#e38fff']
-      : ['#c00000', '#0050c8', '#007a00', '#b05a00', '#8e00b3'];
-    const shown = rows.slice(0, 5);
-    const r = this.requirement;
-    const degrees = (v) => significant(4).format(v) + ' \u00b0C';
-    const onChart = (v) => v >= 1 && v <= 100;
-    const seriesPoints = [];
-    const series = [];
-    const legend = [];
-    shown.forEach((row, i) => {
-      seriesPoints.push(row.curveSuperheat.map((x, k) => [x, row.curveFlux[k]]));
-      series.push({ label: `Rank ${row.rank}`, stroke: palette[i], width: 2, spanGaps: true, points: { show: true, size: 5, fill: palette[i] } });
-      seriesPoints.push([[1, row.chf], [100, row.chf]]);
-      series.push({ label: `CHF ${row.rank}`, stroke: palette[i], width: 1.5, dash: [6, 4], spanGaps: true, points: { show: false } });
-      let name = `Rank ${row.rank}: ${row.cells.fluid}, ${row.inputs.temperature_C} \u00b0C, ${row.inputs.diameter_um} \u00b5m, ${row.inputs.pressure_drop_bar} bar, ${row.inputs.distance_mm} mm`;
-      if (r.wallLimit === 'temperature') {
-        name += ` \u2014 allowed superheat ${degrees(row.allowedSuperheat)}`;
-        if (onChart(row.allowedSuperheat)) {
-          seriesPoints.push([[row.allowedSuperheat, r.heatFlux]]);
-          series.push({ label: `Requirement ${row.rank}`, stroke: palette[i], width: 0, paths: () => null, points: { show: true, size: 10, fill: palette[i], stroke: '#000' } });
-        } else name += ', off the chart';
-      }
-      legend.push([palette[i], name]);
-    });
-    const flux = significant(6).format(r.heatFlux) + ' W/cm\u00b2';
-    if (r.wallLimit === 'temperature') {
-      legend.push(['#ffff00', `Requirement: ${flux}, wall at most ${degrees(r.limitValue)} (diamonds)`]);
-    } else {
-      const allowed = shown.length ? shown[0].allowedSuperheat : r.limitValue;
-      if (onChart(allowed)) {
-        seriesPoints.push([[allowed, r.heatFlux]]);
-        series.push({ label: 'Requirement', stroke: '#000', width: 0, paths: () => null, points: { show: true, size: 10, fill: '#ffff00', stroke: '#000' } });
-      }
-      legend.push(['#ffff00', `Requirement: ${flux} at a superheat of at most ${degrees(allowed)}${onChart(allowed) ? '' : ', off the chart'}`]);
-    }
-    this.curves.destroy();
+    this.showCurves(this.core.designCurvesChart(rows, this.requirement, chartNumbers));
+  },
+
+  // The core's description of the curves: its series in uPlot, its legend,
+  // the designs it leaves out, or why it shows none.
+  showCurves(chart) {
+    this.curves?.destroy();
     // The figure's width, read once its tab is laid out (reading it after
     // the table has changed would lay the page out again).
-    if (!this.curvesWidth) this.curvesWidth = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
-    const width = this.curvesWidth;
-    this.curves = new uPlot({ ...boilingChartOptions(width, Math.round(width * 0.8), series, 'Wall superheat (\u00b0C)', 'Heat flux (W/cm\u00b2)'), legend: { show: false } }, aligned(seriesPoints), $('curvesChart'));
-    $('curvesNothing').textContent = '';
-    $('curvesLegend').replaceChildren(
-      ...legend.map(([colour, text]) => {
-        const li = document.createElement('li');
-        const swatch = document.createElement('span');
-        swatch.className = 'swatch';
-        swatch.style.background = colour;
-        li.append(swatch, text);
-        return li;
-      }),
-    );
-    const notDrawn = rows.slice(5).map((row) => row.rank);
-    $('notDrawn').textContent = notDrawn.length ? `Not drawn, five at most: rank${notDrawn.length > 1 ? 's' : ''} ${notDrawn.join(', ')}` : '';
+    if (!this.curvesWidth && this.started) this.curvesWidth = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
+    const width = this.curvesWidth || 360;
+    const order = drawingOrder(chart);
+    this.curves = new uPlot(boilingChartOptions(width, Math.round(width * 0.8), chart, order), aligned(order.map((i) => chart.series[i].points)), $('curvesChart'));
+    $('curvesChart').plot = this.curves;
+    styleText($('curvesTitle'), chart.title, chart.titleColour, chart.frame, chart.frame.textPixels, true);
+    $('curvesNothing').textContent = chart.nothing;
+    fillLegend($('curvesLegend'), chart);
+    $('curvesLegend').style.color = shade(chart.frame.text);
+    $('notDrawn').textContent = chart.notDrawn;
+    $('notDrawn').style.font = chartFont(chart.frame);
+    $('notDrawn').style.color = shade(chart.frame.text);
   },
 
   useDesign() {

@@ -31,12 +31,3 @@ export function number(value, decimals) {
   }
   return format.format(value);
 }
-
-// The locale's numbers to a count of significant digits, as the window's
-// legend writes them.
-const significantFormats = new Map();
-export function significant(digits) {
-  if (!significantFormats.has(digits))
-    significantFormats.set(digits, new Intl.NumberFormat(locale, { maximumSignificantDigits: digits }));
-  return significantFormats.get(digits);
-}

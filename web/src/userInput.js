@@ -3,7 +3,7 @@
 import uPlot from 'uplot';
 import { $, settings, showFault, showMessage } from './shared.js';
 import { selectTab } from './tabs.js';
-import { aligned, boilingChartOptions, chartColours } from './charts.js';
+import { aligned, boilingChartOptions, chartNumbers, drawingOrder, fillLegend, styleText } from './charts.js';
 
 // The desktop's panel colours (the classic Windows system colours).
 const StatusColours = { start: 'start', accepted: 'accepted', refused: 'refused' };
@@ -13,8 +13,8 @@ export const evaluate = {
   fields: {},
   plot: null,
   lastChart: null,
-  printEnabled: true,
-  appendEnabled: true,
+  printEnabled: false,  // until the first accepted run
+  appendEnabled: false,
 
   setUp(core) {
     this.core = core;
@@ -79,6 +79,12 @@ export const evaluate = {
       this.fieldChanged(field);
     };
     const step = (direction) => setText(this.core.steppedText(input.name, box.value, direction));
+    // Typed keys as the window's fields take them: digits, signs and the
+    // decimal separator; a paste is not filtered.
+    box.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'insertText' && e.data !== null && !this.core.fieldTakesTyped(e.data, settings.decimalSeparator))
+        e.preventDefault();
+    });
     box.addEventListener('input', () => this.fieldChanged(field));
     box.addEventListener('keydown', (e) => {
       if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
@@ -141,8 +147,7 @@ export const evaluate = {
       else this.statusLook('refused', true);
     }
     if (shown.accepted) {
-      this.lastChart = shown.chart;
-      $('chartFoot').textContent = shown.footText;
+      this.lastChart = this.core.boilingChart(shown.chart, shown.footText, chartNumbers);
       $('chartFigure').hidden = false;
       if ($('page-input').hidden) selectTab($('tab-input'));
       this.drawChart();
@@ -152,6 +157,12 @@ export const evaluate = {
       this.setAppendEnabled(true);
     }
     if (shown.accepted) this.setPrintEnabled(true);
+    if (shown.withdrawn) {
+      // A refused run: nothing to append or print, and no caption naming inputs.
+      this.setAppendEnabled(false);
+      this.setPrintEnabled(false);
+      $('chartFoot').textContent = '';
+    }
     if (shown.fault) showFault(shown.fault);
     window.spraycoolTimings?.push(performance.now() - started);
   },
@@ -166,25 +177,28 @@ export const evaluate = {
     $('appendResultsButton').disabled = !enabled;
   },
 
-  series() {
-    const c = chartColours();
-    return [
-      { label: 'Nucleate Boiling', stroke: c.red, width: 2, spanGaps: true, points: { show: true, size: 7, fill: c.red, stroke: '#000' } },
-      { label: 'Critical Heat Flux', stroke: c.green, width: 2, spanGaps: true, points: { show: false } },
-      { label: 'Goal (20C, 200W/cm^2)', stroke: c.yellow, width: 0, paths: () => null, points: { show: true, size: 9, fill: c.yellow, stroke: '#000' } },
-    ];
-  },
-
   chartSize() {
     const figure = $('chartFigure');
     const width = Math.max(260, Math.min(620, (figure.clientWidth || 500) - 8));
     return { width, height: Math.round(width * 0.8) };
   },
 
+  // The chart's frame, legend and series' looks from the core's description
+  // of the chart before any run, in the colour scheme shown; a run's points
+  // and foot from the description of the run.
   makeChart() {
     if (this.plot) this.plot.destroy();
+    const frame = this.core.boilingChart(null, '', chartNumbers);
+    this.order = drawingOrder(frame);
     const { width, height } = this.chartSize();
-    this.plot = new uPlot(boilingChartOptions(width, height, this.series(), 'Wall Superheat (C)', 'Heat Flux (W/cm^2)'), [[], [], [], []], $('chart'));
+    this.plot = new uPlot(boilingChartOptions(width, height, frame, this.order), [[], ...this.order.map(() => [])], $('chart'));
+    $('chart').plot = this.plot;
+    styleText($('chartTitle'), frame.title, frame.titleColour, frame.frame, frame.frame.titlePixels, true);
+    fillLegend($('chartLegend'), frame);
+    $('chartLegend').style.background = frame.legendBox;
+    $('chartLegend').style.color = frame.legendText;
+    $('chartLegend').style.borderColor = frame.legendText;
+    styleText($('chartFoot'), this.lastChart ? this.lastChart.foot : frame.foot, frame.titleColour, frame.frame, frame.frame.textPixels, false);
     if (this.lastChart && !$('chartFigure').hidden) this.drawChart();
   },
 
@@ -194,17 +208,18 @@ export const evaluate = {
   },
 
   clearChart() {
-    if (this.plot) this.plot.setData([[], [], [], []]);
+    if (this.plot) this.plot.setData([[], ...this.order.map(() => [])]);
     $('chart').dataset.points = '0';
   },
 
   drawChart() {
     const c = this.lastChart;
-    const pair = (xs, ys) => xs.map((x, i) => [x, ys[i]]);
-    const data = aligned([pair(c.superheat, c.nucleateFlux), pair(c.superheat, c.chf), pair(c.goalX, c.goalY)]);
+    const data = aligned(this.order.map((i) => c.series[i].points));
     this.resizeChart();
     this.plot.setData(data);
-    $('chart').dataset.points = String(data[1].filter((v) => v !== null).length);
+    $('chartFoot').textContent = c.foot;
+    // The nucleate boiling curve's points.
+    $('chart').dataset.points = String(data[1 + this.order.indexOf(0)].filter((v) => v !== null).length);
   },
 
   // "Print Graph": the chart on a landscape page through the browser's print.

@@ -49,7 +49,8 @@ test('a table of inputs gives the native reports, statuses and messages', () => 
                   'r1234yf', 'r1234ze', 'r245fa', 'r1233zd', 'methanol'];
   let compared = 0;
   for (const fluid of fluids)
-    for (const temperature of ['-40', '30', '120'])
+    // Table temperatures and temperatures between rows, where the rows blend.
+    for (const temperature of ['-40', '30', '120', '-37', '59', '113'])
       for (const diameter of ['200', '2000'])
         for (const [drop, distance] of [['1', '20'], ['15', '50']]) {
           const args = ['--fluid', fluid, '--temperature', temperature, '--diameter', diameter, '--pressure-drop', drop, '--distance', distance];

@@ -127,6 +127,51 @@ test('a refused condition shows its text and empties the chart and the report', 
   await close(opened);
 });
 
+const buttonsEnabled = (page) =>
+  page.evaluate(() => [!document.getElementById('appendResultsButton').disabled, !document.getElementById('printGraphButton').disabled]);
+
+test('a refused run leaves nothing to append or print, and names no inputs on the chart', async () => {
+  // Before the page's first run the buttons are disabled in the page itself.
+  const markup = readFileSync(pageFile, 'utf8');
+  assert.match(markup, /<button id="appendResultsButton" type="button" disabled>/);
+  assert.match(markup, /<button id="printGraphButton" type="button" disabled>/);
+  const opened = await openPage();
+  const { page } = opened;
+  assert.deepEqual(await buttonsEnabled(page), [true, true], 'the start values are an accepted run');
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '0'); // Water freezes
+  assert.deepEqual(await buttonsEnabled(page), [false, false]);
+  assert.equal(await page.$eval('#chartFoot', (e) => e.textContent), '');
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '40');
+  assert.deepEqual(await buttonsEnabled(page), [true, true]);
+  assert.match(await page.$eval('#chartFoot', (e) => e.textContent), /T\(C\)= 40;/);
+  await close(opened);
+});
+
+test('values the model cannot run are refused on the panel, with no box and no lost keys', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const cases = [
+    ['Choose Nozzle Pressure Drop  (bar)', '0', 'Pressure drop out of range (1 to 15 bar)'],
+    ['Choose Nozzle Diameter (micro-m)', '0', 'Diameter out of range (200 to 2000 micro-m)'],
+    ['Nozzle-to-Target Distance (mm)', '0', 'Distance out of range (20 to 50 mm)'],
+  ];
+  for (const [name, typed, caption] of cases) {
+    await typeInto(page, name, typed);
+    assert.equal(await statusText(page), caption, name);
+    assert.equal(await messageShown(page), null, 'no box');
+    assert.ok(await page.$eval('#statusPanel', (e) => e.classList.contains('refused')));
+    assert.deepEqual(await buttonsEnabled(page), [false, false]);
+    // The focus stayed in the field: the next key goes on the typed text.
+    await page.keyboard.type('5');
+    assert.equal(await page.$eval(`aria/${name}`, (e) => e.value), typed + '5', name);
+  }
+  // The window's fields take digits, signs and the decimal separator only.
+  await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '4a0N0');
+  assert.equal(await page.$eval('aria/Choose Nozzle Diameter (micro-m)', (e) => e.value), '400');
+  assert.equal(await statusText(page), 'Select Fluid Conditions Here');
+  await close(opened);
+});
+
 // Whole blocks of the results file's form: 42 CR LF lines, the last a form feed.
 function assertWholeBlocks(text, count) {
   const blocks = text.split('\f\r\n');

@@ -1,4 +1,4 @@
-#include "model/DesignField.h"
+#include "model/DesignGridCache.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "data/ConditionStatus.h"
 #include "model/SweepRunner.h"
 
 namespace {
@@ -23,10 +24,10 @@ bool AllAmong(const SweepAxis& some, const std::vector<int32_t>& all) {
 
 }  // namespace
 
-DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
+DesignGridCache::DesignGridCache(const SweepInputs& inputs, unsigned threads) {
   CheckSweepInputs(inputs);
   const std::optional<uint64_t> count = CombinationCount(inputs);
-  // Every block of the field is held: the lists are as long as memory allows.
+  // Every block of the cache is held: the lists are as long as memory allows.
   if (!count || *count > (uint64_t{1} << 32)) throw std::length_error("too many combinations for a design field");
   fluids_.assign(inputs.FluidIndices.begin(), inputs.FluidIndices.end());
   temperatures_.assign(inputs.Temperatures.begin(), inputs.Temperatures.end());
@@ -71,20 +72,22 @@ DesignField::DesignField(const SweepInputs& inputs, unsigned threads) {
   RunOnThreads(static_cast<unsigned>(std::min<size_t>(ThreadCount(threads), cells_.size())), work);
 }
 
-bool DesignField::Covers(const SweepValues& space) const {
-  return space.PressureDrops == pressureDrops_ && space.Distances == distances_ && AllAmong(space.Fluids, fluids_) &&
-         AllAmong(space.Temperatures, temperatures_) && AllAmong(space.Diameters, diameters_);
+bool DesignGridCache::Covers(const SweepInputs& space) const {
+  return space.PressureDrops == pressureDrops_ && space.Distances == distances_ &&
+         AllAmong(space.FluidIndices, fluids_) && AllAmong(space.Temperatures, temperatures_) &&
+         AllAmong(space.Diameters, diameters_);
 }
 
-size_t DesignField::CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const {
+size_t DesignGridCache::CellPosition(int32_t fluidIndex, int32_t temperatureCelsius) const {
   return PositionIn(fluids_, fluidIndex) * temperatures_.size() + PositionIn(temperatures_, temperatureCelsius);
 }
 
-const KernelCell& DesignField::Cell(int32_t fluidIndex, int32_t temperatureCelsius) const {
+const KernelCell& DesignGridCache::Cell(int32_t fluidIndex, int32_t temperatureCelsius) const {
   return cells_[CellPosition(fluidIndex, temperatureCelsius)];
 }
 
-DesignField::Block DesignField::At(int32_t fluidIndex, int32_t temperatureCelsius, int32_t diameterMicrons) const {
+DesignGridCache::Block DesignGridCache::At(int32_t fluidIndex, int32_t temperatureCelsius,
+                                           int32_t diameterMicrons) const {
   const size_t c = CellPosition(fluidIndex, temperatureCelsius);
   const size_t diameter = PositionIn(diameters_, diameterMicrons);
   Block b;
@@ -98,20 +101,20 @@ DesignField::Block DesignField::At(int32_t fluidIndex, int32_t temperatureCelsiu
   return b;
 }
 
-std::shared_ptr<const DesignField> KeptWholeDesignField(unsigned threads) {
+std::shared_ptr<const DesignGridCache> KeptWholeDesignGridCache(unsigned threads) {
   static std::mutex mutex;
-  static std::shared_ptr<const DesignField> field;
+  static std::shared_ptr<const DesignGridCache> cache;
   static int32_t fluids = 0;
   const std::lock_guard<std::mutex> lock(mutex);
-  if (!field || fluids != KnownFluidCount()) {
-    field.reset();
+  if (!cache || fluids != KnownFluidCount()) {
+    cache.reset();
     fluids = KnownFluidCount();
-    field = std::make_shared<const DesignField>(WholeFieldInputs(), threads);
+    cache = std::make_shared<const DesignGridCache>(WholeSearchSpace(), threads);
   }
-  return field;
+  return cache;
 }
 
-size_t DesignField::Bytes() const {
+size_t DesignGridCache::Bytes() const {
   return (fluxAt1C_.size() + chf_.size() + flow_.size() + power_.size()) * sizeof(double) +
          cells_.size() * (sizeof(KernelCell) + sizeof(size_t));
 }

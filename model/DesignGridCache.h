@@ -2,13 +2,13 @@
 // requirement, kept for the searches to come: for each fluid, temperature
 // and nozzle diameter, the flux at 1 C and the CHF of every pressure drop and
 // distance, and the volume flow and pump power of every pressure drop. A
-// search whose space the field covers (the same pressure drops and distances
-// in the same order; fluids, temperatures and diameters among the field's)
+// search whose space the cache covers (the same pressure drops and distances
+// in the same order; fluids, temperatures and diameters among the cache's)
 // reads these instead of running the spray correlations again, and finds
 // exactly what it finds without them. The Design tab searches again on every
 // keystroke of a requirement; only the requirement's own part is computed
 // then. About 18 bytes an accepted combination (a refused cell keeps
-// nothing): 9.9 MB for the nine built-in fluids' whole field, 15.3 MB with
+// nothing): 9.9 MB for the nine built-in fluids' whole search space, 15.3 MB with
 // the five shipped fluids.
 #pragma once
 
@@ -20,11 +20,11 @@
 #include "model/SprayKernel.h"
 #include "model/Sweep.h"
 
-class DesignField {
+class DesignGridCache {
  public:
-  // Computes the field of `inputs` on `threads` threads (0: one per core).
+  // Computes the cache of `inputs` on `threads` threads (0: one per core).
   // Throws as CheckSweepInputs, and std::out_of_range for a fluid that is not known.
-  explicit DesignField(const SweepInputs& inputs, unsigned threads = 0);
+  explicit DesignGridCache(const SweepInputs& inputs, unsigned threads = 0);
 
   // The kept values of one fluid, temperature and diameter.
   struct Block {
@@ -35,12 +35,12 @@ class DesignField {
     const double* Power = nullptr;     // per pressure drop, W
   };
 
-  // True when a search of `space` can read all it needs from the field.
-  bool Covers(const SweepValues& space) const;
-  // The cell of a fluid and temperature of the field.
+  // True when a search of `space` can read all it needs from the cache.
+  bool Covers(const SweepInputs& space) const;
+  // The cell of a fluid and temperature of the cache.
   const KernelCell& Cell(int32_t fluidIndex, int32_t temperatureCelsius) const;
-  // The values of a fluid, temperature and diameter of the field. Throws
-  // std::out_of_range for one the field does not hold.
+  // The values of a fluid, temperature and diameter of the cache. Throws
+  // std::out_of_range for one the cache does not hold.
   Block At(int32_t fluidIndex, int32_t temperatureCelsius, int32_t diameterMicrons) const;
   // The memory the kept values take.
   size_t Bytes() const;
@@ -58,10 +58,10 @@ class DesignField {
   std::vector<double> fluxAt1C_, chf_, flow_, power_;  // accepted cell, then diameter, then pair or drop
 };
 
-// The field of the whole field (WholeFieldInputs()) for a front-end that
+// The cache of the whole search space (WholeSearchSpace()) for a front-end that
 // searches it again at every change (the Design tab, the window's and the
 // page's): computed on `threads` threads at the first call and kept; computed
 // again, over every fluid known then, at the first call after another fluid
 // became known (the old one let go first; a search that holds it keeps it
 // until it ends). Safe to call from any thread.
-std::shared_ptr<const DesignField> KeptWholeDesignField(unsigned threads = 0);
+std::shared_ptr<const DesignGridCache> KeptWholeDesignGridCache(unsigned threads = 0);
