@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
 
 #include "ui/CaptionPanel.h"
 #include "ui/NumericField.h"
@@ -10,12 +12,21 @@
 
 namespace {
 
-class NumericFieldAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// The field's text is read and edited through its edit box, as Qt's own
+// spin boxes do, so that a screen reader or a voice-control tool can set a
+// value on the spin button itself. An edit that inserts what typing would
+// refuse (letters, say) is ignored, as the keys are.
+class NumericFieldAccessible : public QAccessibleWidget,
+                               public QAccessibleValueInterface,
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface {
  public:
   explicit NumericFieldAccessible(NumericField* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
 
@@ -31,8 +42,54 @@ class NumericFieldAccessible : public QAccessibleWidget, public QAccessibleValue
   QVariant minimumValue() const override { return Field()->Range().Minimum; }
   QVariant minimumStepSize() const override { return Field()->Range().Increment; }
 
+  // Text, cursor and selection: the edit box's.
+  void selection(int index, int* start, int* end) const override { EditText()->selection(index, start, end); }
+  int selectionCount() const override { return EditText()->selectionCount(); }
+  void addSelection(int start, int end) override { EditText()->addSelection(start, end); }
+  void removeSelection(int index) override { EditText()->removeSelection(index); }
+  void setSelection(int index, int start, int end) override { EditText()->setSelection(index, start, end); }
+  int cursorPosition() const override { return EditText()->cursorPosition(); }
+  void setCursorPosition(int position) override { EditText()->setCursorPosition(position); }
+  QString text(int start, int end) const override { return EditText()->text(start, end); }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return EditText()->textBeforeOffset(offset, type, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return EditText()->textAfterOffset(offset, type, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return EditText()->textAtOffset(offset, type, start, end);
+  }
+  int characterCount() const override { return EditText()->characterCount(); }
+  QRect characterRect(int offset) const override { return EditText()->characterRect(offset); }
+  int offsetAtPoint(const QPoint& point) const override { return EditText()->offsetAtPoint(point); }
+  void scrollToSubstring(int start, int end) override { EditText()->scrollToSubstring(start, end); }
+  QString attributes(int offset, int* start, int* end) const override {
+    return EditText()->attributes(offset, start, end);
+  }
+
+  // Editing: the edit box's, for text that typing would take.
+  void deleteText(int start, int end) override { EditableText()->deleteText(start, end); }
+  void insertText(int offset, const QString& text) override {
+    if (Typeable(text)) EditableText()->insertText(offset, text);
+  }
+  void replaceText(int start, int end, const QString& text) override {
+    if (Typeable(text)) EditableText()->replaceText(start, end, text);
+  }
+
  private:
   NumericField* Field() const { return static_cast<NumericField*>(widget()); }
+  // Whether `text` is what keys could type: each character one that a key
+  // types and the field takes, and none a control character, which a key
+  // sends as an editing command rather than as text.
+  bool Typeable(const QString& text) const {
+    return std::all_of(text.begin(), text.end(), [this](QChar c) {
+      return c.category() != QChar::Other_Control && Field()->AcceptsTyped(QString(c));
+    });
+  }
+  QAccessibleInterface* Edit() const { return QAccessible::queryAccessibleInterface(Field()->Edit()); }
+  QAccessibleTextInterface* EditText() const { return Edit()->textInterface(); }
+  QAccessibleEditableTextInterface* EditableText() const { return Edit()->editableTextInterface(); }
 };
 
 class CaptionPanelAccessible : public QAccessibleWidget {

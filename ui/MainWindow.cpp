@@ -61,6 +61,18 @@ void FitHeight(QWidget* control, const QRect& place) {
   control->setGeometry(place.x(), place.y(), place.width(), std::max(place.height(), control->sizeHint().height()));
 }
 
+// A label on one line where that ends before the field beside it; otherwise
+// (the refused look's larger font) wrapped between words into the room left
+// of the field, its top-left corner kept.
+void FitLabelBeforeField(QLabel* label, const QWidget* field) {
+  label->setWordWrap(false);
+  label->adjustSize();
+  const int room = field->x() - 1 - label->x();  // at least a pixel between them
+  if (label->width() <= room) return;
+  label->setWordWrap(true);
+  label->resize(room, label->heightForWidth(room));
+}
+
 // A text kept beside the pictures, such as a picture's description.
 QString ResourceText(const QString& resource) {
   QFile file(resource);
@@ -426,7 +438,7 @@ void MainWindow::ShowStatusCaption(bool accepted, const QString& caption) {
 void MainWindow::FitStatusPanelControls() {
   FitHeight(fluidList, L::FluidList);
   FitHeight(temperatureField, L::TemperatureField);
-  temperatureLabel->adjustSize();
+  FitLabelBeforeField(temperatureLabel, temperatureField);
 }
 
 // Adds the run's points and foot caption, shows the chart, which brings "User

@@ -2,7 +2,8 @@
 // right end. Its text is what the user sees; its value is read from the text
 // whenever it is asked for and is not limited to the range while the user
 // types. Leaving the field puts an out-of-range value back into the range.
-// Assistive tools read it as a spin button with its value and range.
+// Assistive tools read it as a spin button with its value and range, and
+// read and edit its text.
 #pragma once
 
 #include <QString>
@@ -38,6 +39,10 @@ class NumericField : public QWidget {
   void StepUp();
   void StepDown();
 
+  // Whether a key that types `text` is taken: digits, signs, the decimal
+  // separator and control characters.
+  bool AcceptsTyped(const QString& text) const;
+
   // Height as the edit box needs it for the current font.
   QSize sizeHint() const override;
 
@@ -63,7 +68,6 @@ class NumericField : public QWidget {
   // The whole number the text holds (ParseWholeNumber), if any.
   std::optional<int32_t> TextValue() const;
   void Step(int64_t delta);
-  bool AcceptsTyped(const QString& text) const;
   void CorrectOnLeaving();
 
   NumericFieldRange range_;

@@ -230,6 +230,56 @@ class AccessibilityTest : public QObject {
     QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("-"));
   }
 
+  // The spin button itself offers its text for reading and editing, as Qt's
+  // own spin boxes do, so that a screen reader or a voice-control tool can
+  // set a value: an edit through it changes the text and runs the model as
+  // typing does; text that typing would refuse changes nothing. Water
+  // freezes at 0 C and below, which the status panel reports.
+  void numericFieldsTakeEditedText_data() {
+    QTest::addColumn<QString>("edit");  // replace, insert or delete
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("the whole text replaced") << "replace" << 0 << 2 << "0" << "0" << true;
+    QTest::newRow("a sign inserted") << "insert" << 0 << 0 << "-" << "-30" << true;
+    QTest::newRow("a digit deleted") << "delete" << 0 << 1 << "" << "0" << true;
+    QTest::newRow("a number in words refused") << "replace" << 0 << 2 << "zero" << "30" << false;
+    QTest::newRow("a line break refused") << "insert" << 2 << 2 << "\n" << "30" << false;
+  }
+  void numericFieldsTakeEditedText() {
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    QFETCH(bool, runs);
+    WindowFixture f;
+    RecordingWindow& w = *f.window;
+    QAccessibleInterface* spin = Accessible(w.temperatureField);
+    QAccessibleTextInterface* read = spin->textInterface();
+    QAccessibleEditableTextInterface* editable = spin->editableTextInterface();
+    QVERIFY(read != nullptr);
+    QVERIFY(editable != nullptr);
+    QCOMPARE(read->characterCount(), 2);
+    QCOMPARE(read->text(0, read->characterCount()), QStringLiteral("30"));
+
+    Listening listening;
+    const size_t before = w.runs.size();
+    if (edit == QLatin1String("replace")) editable->replaceText(start, end, text);
+    else if (edit == QLatin1String("insert")) editable->insertText(start, text);
+    else editable->deleteText(start, end);
+    QCOMPARE(w.temperatureField->Text(), after);
+    QCOMPARE(read->text(0, read->characterCount()), after);
+    QCOMPARE(w.runs.size(), before + (runs ? 1 : 0));
+    QCOMPARE(listening.Heard(w.temperatureField, QAccessible::ValueChanged), runs);
+    if (!runs) return;
+    QCOMPARE(static_cast<double>(w.runs.back().SaturationTemp), after.toDouble());
+    QCOMPARE(spin->valueInterface()->currentValue().toInt(), after.toInt());
+    QCOMPARE(w.statusPanel->Caption(), QStringLiteral("Freeze Limit Reached"));
+  }
+
   // The lists are named by their role, with the chosen entry as their value;
   // labels and fields on the status panel do not take its tooltip about the
   // fluid as their description.

@@ -264,7 +264,7 @@ void MainWindowTest::controlPlaces() {
 
 // With the installed faces, each label ends before its field and each
 // caption fits its button or panel, at the 8-point start and in the
-// 10-point refused looks.
+// 10-point refused looks, which the temperature label fits too.
 void MainWindowTest::textsFitTheirBoxes() {
   WindowFixture f;
   MainWindow& w = *f.window;
@@ -283,6 +283,15 @@ void MainWindowTest::textsFitTheirBoxes() {
     QVERIFY2(w.fluidList->geometry().bottom() < caption.top(), ConditionStatusWord(s).data());
     QVERIFY2(caption.bottom() < w.temperatureField->y(), ConditionStatusWord(s).data());
     QVERIFY2(caption.height() < 2 * w.statusPanel->fontMetrics().lineSpacing(), ConditionStatusWord(s).data());  // one line
+    // The temperature label shows its text whole (on two lines where the
+    // larger font needs them), ends before its field and lies inside the
+    // panel, below the caption.
+    QLabel* label = w.temperatureLabel;
+    QVERIFY2(ShowsWholeText(label), ConditionStatusWord(s).data());
+    QCOMPARE(label->pos(), QPoint(24, 92));
+    QVERIFY2(label->geometry().right() < w.temperatureField->x(), ConditionStatusWord(s).data());
+    QVERIFY2(caption.bottom() < label->y(), ConditionStatusWord(s).data());
+    QVERIFY2(w.statusPanel->rect().adjusted(1, 1, -1, -1).contains(label->geometry()), ConditionStatusWord(s).data());
     // Each fluid's name shows in the closed list whole, or cut with an
     // ellipsis where the refused look's larger font makes it too long.
     for (int i = 0; i < w.fluidList->FluidCount(); ++i) {

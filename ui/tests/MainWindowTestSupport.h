@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -218,4 +219,12 @@ inline void TypeOver(NumericField* field, const QString& text) {
   QTest::keyClick(field->Edit(), Qt::Key_A, Qt::ControlModifier);
   if (text.isEmpty()) QTest::keyClick(field->Edit(), Qt::Key_Backspace);
   else QTest::keyClicks(field->Edit(), text);
+}
+
+// Whether a label is large enough for its whole text in its font: laid out
+// with word wrap at the label's width, the text is no wider and no taller.
+inline bool ShowsWholeText(const QLabel* label) {
+  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                         Qt::TextWordWrap, label->text());
+  return needed.width() <= label->width() && needed.height() <= label->height();
 }

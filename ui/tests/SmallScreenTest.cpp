@@ -16,6 +16,7 @@
 
 #include "data/KnownFluids.h"
 #include "report/ResultsFile.h"
+#include "ui/CaptionPanel.h"
 #include "ui/DesignTab.h"
 #include "ui/FontSetup.h"
 #include "ui/PictureBox.h"
@@ -128,6 +129,34 @@ class SmallScreenTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), FileLineCount);
     QVERIFY(f.messages.boxes.empty());
+  }
+
+  // In the window as it opens and in one made 800 x 600, in the accepted
+  // and the refused look (Water freezes at 0 C): with the temperature field
+  // scrolled into view, the label beside it shows its text whole, on the
+  // screen, and ends before the field.
+  void temperatureLabelShowsWhole_data() {
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("as opened, accepted") << QSize() << "40" << "Select Fluid Conditions Here";
+    QTest::newRow("as opened, refused") << QSize() << "0" << "Freeze Limit Reached";
+    QTest::newRow("800 x 600, accepted") << QSize(800, 600) << "40" << "Select Fluid Conditions Here";
+    QTest::newRow("800 x 600, refused") << QSize(800, 600) << "0" << "Freeze Limit Reached";
+  }
+  void temperatureLabelShowsWhole() {
+    QFETCH(QSize, windowSize);
+    QFETCH(QString, temperature);
+    QFETCH(QString, caption);
+    WindowFixture f;
+    MainWindow& w = *f.window;
+    if (windowSize.isValid()) w.resize(windowSize - QSize(8, 27));
+    TypeOver(w.temperatureField, temperature);
+    QCOMPARE(w.statusPanel->Caption(), caption);
+    QTRY_VERIFY(WhollyShown(w.temperatureField));
+    QVERIFY(WhollyShown(w.temperatureLabel));
+    QVERIFY(ShowsWholeText(w.temperatureLabel));
+    QVERIFY(w.temperatureLabel->geometry().right() < w.temperatureField->x());
   }
 
   // The Design tab's fluid boxes, the fourteen of a fresh installation and

@@ -53,6 +53,16 @@ export const design = {
     });
     $('designTable').tHead.append(head);
     $('designTable').addEventListener('keydown', (e) => this.tableKey(e));
+    // Arriving from elsewhere, the focus goes on to the current row: on the
+    // table itself (a script), or by the keys on the row that stands in as
+    // the stop for Tab while the current row is not laid out. A click's
+    // focus stays on the row clicked, which the click then selects.
+    $('designTable').addEventListener('focusin', (e) => {
+      const body = $('designTable').tBodies[0];
+      if (body.contains(e.relatedTarget) || !(e.target === $('designTable') || body.contains(e.target))) return;
+      const current = e.target.dataset?.index === String(this.current);
+      if (!current && (e.target === $('designTable') || e.target.matches(':focus-visible'))) this.focusCurrentRow();
+    });
     $('useDesignButton').addEventListener('click', () => this.useDesign());
     $('copyTableButton').addEventListener('click', () => navigator.clipboard.writeText(this.tableText()).catch((e) => showFault(e.message)));
     $('saveTableButton').addEventListener('click', () => this.saveTable());
@@ -278,6 +288,7 @@ export const design = {
     const end = Math.min(view.length, first + visible + 16);
     if (this.shownRange && this.shownRange[0] === first && this.shownRange[1] === end) return;
     this.shownRange = [first, end];
+    const rowsFocused = this.rowsFocused(); // before a focused row may be removed
     const rows = [...body.querySelectorAll('tr[data-index]')];
     while (rows.length > end - first) rows.pop().remove();
     while (rows.length < end - first) {
@@ -294,6 +305,7 @@ export const design = {
     this.bottomSpacer.firstChild.style.height = `${(view.length - end) * RowHeight}px`;
     this.topSpacer.hidden = first === 0;
     this.bottomSpacer.hidden = end === view.length;
+    let currentRow = null;
     rows.forEach((tr, k) => {
       const i = first + k;
       const row = view[i];
@@ -302,11 +314,42 @@ export const design = {
       tr.setAttribute('aria-rowindex', String(i + 2));
       tr.setAttribute('aria-selected', String(this.selected.includes(row)));
       tr.classList.toggle('current', i === this.current);
+      if (i === this.current) currentRow = tr;
       this.columns.forEach((column, c) => {
         const text = this.cellText(row, column);
         if (tr.cells[c].textContent !== text) tr.cells[c].textContent = text;
       });
     });
+    // Roving focus: the current row is the table's one stop for Tab, the
+    // first row laid out while the current one is not; the focus follows the
+    // current row, or waits on the table while that row is out of view.
+    const stopRow = currentRow || rows[0] || null;
+    for (const tr of rows) tr.tabIndex = tr === stopRow ? 0 : -1;
+    $('designTable').tabIndex = stopRow ? -1 : 0;
+    if (rowsFocused) (currentRow || $('designTable')).focus({ preventScroll: true });
+  },
+
+  // Whether the focus is on the table or one of its rows (not on a heading).
+  rowsFocused() {
+    const table = $('designTable');
+    return document.activeElement === table || table.tBodies[0].contains(document.activeElement);
+  },
+
+  // The current row scrolled into view, laid out and focused.
+  focusCurrentRow() {
+    if (this.current < 0 || !this.view || this.current >= this.view.length) return;
+    this.scrollToRow(this.current);
+    this.shownRange = null;
+    this.renderRows();
+    $('designTable').tBodies[0].querySelector(`tr[data-index="${this.current}"]`)?.focus({ preventScroll: true });
+  },
+
+  scrollToRow(i) {
+    const wrap = $('designTable').parentElement;
+    const header = $('designTable').tHead.offsetHeight || 40;
+    const top = header + i * RowHeight;
+    if (top - header < wrap.scrollTop) wrap.scrollTop = top - header;
+    else if (top + RowHeight > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = top + RowHeight - wrap.clientHeight;
   },
 
   select(i, toggle, range) {
@@ -326,13 +369,7 @@ export const design = {
     }
     this.current = i;
     // The current row scrolled into view when the table has the focus.
-    const wrap = $('designTable').parentElement;
-    if (document.activeElement === $('designTable')) {
-      const header = $('designTable').tHead.offsetHeight || 40;
-      const top = header + i * RowHeight;
-      if (top - header < wrap.scrollTop) wrap.scrollTop = top - header;
-      else if (top + RowHeight > wrap.scrollTop + wrap.clientHeight) wrap.scrollTop = top + RowHeight - wrap.clientHeight;
-    }
+    if (this.rowsFocused()) this.scrollToRow(i);
     this.shownRange = null;
     this.renderRows();
     this.selectionChanged();

@@ -527,7 +527,11 @@ test('everything is reachable and usable by keyboard', async () => {
     const seen = [];
     for (let i = 0; i < presses; ++i) {
       await page.keyboard.press('Tab');
-      seen.push(await page.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('aria-label') || document.activeElement.tagName));
+      // The Design table takes the focus on its current row.
+      seen.push(await page.evaluate(() => {
+        const e = document.activeElement;
+        return e.id || e.getAttribute('aria-label') || (e.closest('#designTable tbody') ? 'designTable' : e.tagName);
+      }));
     }
     return seen;
   };
@@ -559,6 +563,87 @@ test('everything is reachable and usable by keyboard', async () => {
   const fields = await page.evaluate(() => ['temperatureField', 'diameterField', 'pressureDropField', 'distanceField']
     .map((id) => document.getElementById(id).value));
   assert.deepEqual(fields, third.cells.slice(2, 6));
+  await close(opened);
+});
+
+// The Design table is a grid of selectable rows: the selected rows say so
+// (aria-selected, and in the browser's accessibility tree), several may be
+// selected, and the focus is on the current row, by a click or the arrow
+// keys, also on a row first laid out by the move; the current row is the
+// table's one stop for Tab, and a row scrolled out of view keeps no focus.
+test('the Design table exposes its selected rows and focuses the current one', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.click('aria/Design');
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+  const state = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return {
+      selected: [...document.querySelectorAll('#designTable tbody tr[aria-selected=true]')].map((tr) => Number(tr.dataset.index)),
+      focused: e.closest('#designTable tbody') ? Number(e.dataset.index) : e.id || e.tagName,
+      focusedSelected: e.getAttribute('aria-selected'),
+      stops: [...document.querySelectorAll('#designTable, #designTable tbody tr')].filter((x) => x.tabIndex === 0).length,
+    };
+  });
+  const rowSelector = (i) => `#designTable tbody tr[data-index="${i}"] td:nth-child(2)`;
+  // The browser's own reading: a grid that allows several rows, and which
+  // of its rows are selected and focused.
+  const tree = async () => {
+    const grid = await page.accessibility.snapshot({ root: await page.$('#designTable'), interestingOnly: false });
+    const rows = [];
+    const walk = (node) => {
+      if (node.role === 'row') rows.push(node);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(grid);
+    return { role: grid.role, multiselectable: grid.multiselectable,
+             selected: rows.filter((r) => r.selected).length, focused: rows.filter((r) => r.focused).length };
+  };
+
+  await page.click(rowSelector(3));
+  assert.deepEqual(await state(), { selected: [3], focused: 3, focusedSelected: 'true', stops: 1 });
+  assert.deepEqual(await tree(), { role: 'grid', multiselectable: true, selected: 1, focused: 1 });
+  for (const [key, row] of [['ArrowDown', 4], ['ArrowUp', 3], ['ArrowUp', 2]]) {
+    await page.keyboard.press(key);
+    assert.deepEqual(await state(), { selected: [row], focused: row, focusedSelected: 'true', stops: 1 }, key);
+  }
+  // Ctrl and a click add a row; both are selected, the new one has the focus.
+  await page.keyboard.down('Control');
+  await page.click(rowSelector(5));
+  await page.keyboard.up('Control');
+  assert.deepEqual(await state(), { selected: [2, 5], focused: 5, focusedSelected: 'true', stops: 1 });
+  assert.deepEqual(await tree(), { role: 'grid', multiselectable: true, selected: 2, focused: 1 });
+  // Far down the table, past the rows laid out at first; the table then
+  // stays where it is (no scrolling on by itself to keep the focused row).
+  for (let i = 0; i < 6; ++i) await page.keyboard.press('PageDown');
+  assert.deepEqual(await state(), { selected: [65], focused: 65, focusedSelected: 'true', stops: 1 });
+  const scrolled = await page.evaluate(async () => {
+    const wrap = document.getElementById('designTable').parentElement;
+    const before = wrap.scrollTop;
+    for (let i = 0; i < 10; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+    return wrap.scrollTop - before;
+  });
+  assert.equal(scrolled, 0);
+  assert.deepEqual(await state(), { selected: [65], focused: 65, focusedSelected: 'true', stops: 1 });
+  // Tab leaves the table and Shift+Tab comes back to the current row.
+  await page.keyboard.press('Tab');
+  assert.equal((await state()).focused, 'useDesignButton');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal((await state()).focused, 65);
+  // Scrolled back to the top: the current row is no longer laid out, and no
+  // row shown in its place keeps the focus; coming back with Shift+Tab (to
+  // the row that stands in as the stop) brings the row into view with the
+  // focus.
+  await page.evaluate(() => { document.getElementById('designTable').parentElement.scrollTop = 0; });
+  await page.waitForFunction(() => !document.querySelector('#designTable tbody tr[data-index="65"]'));
+  assert.deepEqual(await state(), { selected: [], focused: 'designTable', focusedSelected: null, stops: 1 });
+  await page.focus('#useDesignButton');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.deepEqual(await state(), { selected: [65], focused: 65, focusedSelected: 'true', stops: 1 });
   await close(opened);
 });
 
