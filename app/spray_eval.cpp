@@ -128,13 +128,38 @@ std::string FluidOptionHelp() {
                                   ", its short name or, for the nine built-in fluids, the first word of its name, "
                                   "in any case (default Water): " +
                                   list + "; a comma list of these, all (the nine built-in fluids) or known (every "
-                                  "fluid listed here)") +
+                                  "fluid listed here); the end of this text says where each fluid's data come from") +
       OptionHelp("--fluid-file PATH",
                  std::string("load a fluid file (docs/fluid-files.md), whose fluid is numbered after those "
                              "above and chosen by its short name; repeatable, read in the order given before "
                              "the other options. The fluids shipped with the program and the *.csv files of ") +
                      UserFolderText() + " are always loaded");
   std::replace(help.begin(), help.end(), '\x1f', ' ');
+  return help;
+}
+
+// Where each known fluid's data come from, from column 15 after its number
+// and short name (under them for a long name): a built-in fluid's source
+// lines, which only the program holds, one a line; for a fluid file, the
+// file that holds its source lines.
+std::string FluidDataHelp() {
+  constexpr size_t Column = 14;
+  std::string help = "Where each fluid's data come from:\n";
+  for (int32_t f = 1; f <= KnownFluidCount(); ++f) {
+    std::string named = "  " + std::to_string(f) + " " + std::string(TrimmedFluidShortName(f));
+    if (named.size() + 1 > Column) {
+      help += named + "\n";
+      named.clear();
+    }
+    std::vector<std::string> lines(FluidSources(f).begin(), FluidSources(f).end());
+    if (FluidOriginOf(f) != FluidOrigin::BuiltIn)
+      lines = {"the source lines of " + std::string(FluidPath(f)) +
+               (FluidOriginOf(f) == FluidOrigin::Shipped ? " (shipped)" : "")};
+    for (const std::string& line : lines) {
+      help += Wrapped(line, named + std::string(Column - named.size(), ' '), Column);
+      named.clear();
+    }
+  }
   return help;
 }
 
@@ -231,6 +256,8 @@ factor and its superheat (or wall temperature) at most the limit. Format
 table (the default for --design), csv or jsonl; the table starts with a line
 naming the requirement and how many combinations meet it.
 
+)" + FluidDataHelp() +
+         R"(
 Exit status: 0 condition accepted, or every row written (whatever the rows'
 statuses; for --design, some design meets the requirement); 1 condition
 refused, or no design meets the requirement (the reason on standard error);

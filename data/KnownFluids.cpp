@@ -26,12 +26,44 @@ struct KnownFluid {
   FluidOrigin Origin = FluidOrigin::BuiltIn;
 };
 
+// Where each built-in table's values come from, in FluidIndex order, as
+// docs/property-data.md tells it; the FC-72 and FC-87 ratios are the 30 C
+// row over data/reference/reference-properties-dielectric.tsv. Constant, so
+// that a fluid looked up during another file's static start finds them; an
+// empty line is none.
+constexpr std::string_view BuiltInFluidSources[BuiltInFluidCount][5] = {
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on n-perfluoropentane",
+     "At 30 °C its liquid density is 1.19× n-perfluoropentane's (Gao et al. 2021 equation of state)"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on n-perfluorohexane",
+     "At 30 °C its liquid density is 1.38× n-perfluorohexane's (Gao et al. 2021 equation of state)",
+     "Its liquid density at 30 °C lies above the pure liquid's even at its triple point",
+     "At 30 °C its saturation pressure is 0.55× n-perfluorohexane's (the equation's value at 16.7 °C)",
+     "At 30 °C its vapour density is 0.55× and its latent heat 1.19× n-perfluorohexane's"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on n-perfluoroheptane",
+     "At 30 °C its saturation pressure is 1.14× the model fluid's (Antoine, Reid et al. 1987)"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on n-perfluorooctane",
+     "At 30 °C its saturation pressure is 1.39× the model fluid's (Lee-Kesler)"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on hexamethyldisiloxane (MM)",
+     "At 30 °C within 5 % of MM's equation of state (Thol et al. 2016), its pressure 4.0 % above"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on its equation of state",
+     "The 30 °C row's densities, heat capacities and latent heat corrected for a molar-mass error",
+     "At 30 °C vapour heat capacity 13 % below Tillner-Roth & Baehr 1994, latent heat 2.3 % above"},
+    {"Built-in table (docs/property-data.md): every row as given",
+     "Within 0.42 % of IAPWS-95 but for its vapour heat capacity, conductivity and viscosity (within 4.1 %)"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on its equation of state",
+     "The 30 °C row's densities, heat capacities and latent heat corrected for a molar-mass error",
+     "At 30 °C within 3 % of Marx, Pruss & Wagner 1992; viscosities and conductivities by correlations"},
+    {"Built-in table (docs/property-data.md): the 30 °C row as given, shaped on its equation of state",
+     "At 30 °C vapour heat capacity 28 % below Gao et al. 2020, latent heat 3.7 % above, vapour density 4.1 % below"},
+};
+
 std::unique_ptr<KnownFluid> BuiltInFluid(int32_t fluidIndex) {
   auto fluid = std::make_unique<KnownFluid>();
   const int f = fluidIndex - 1;
   fluid->Data.DisplayName = std::string(FluidDisplayNames[f]);
   fluid->Data.ShortName = std::string(FluidShortNames[f]);
-  fluid->Data.Sources = {"The program's built-in tables (docs/property-data.md)"};
+  for (const std::string_view line : BuiltInFluidSources[f])
+    if (!line.empty()) fluid->Data.Sources.emplace_back(line);
   namespace T = FluidPropertyTables;
   for (int t = 0; t < TempRowCount; ++t) {
     LoadedFluidRow& row = fluid->Data.Rows[static_cast<size_t>(t)];
@@ -185,6 +217,21 @@ FluidOrigin FluidOriginOf(int32_t fluidIndex) { return Fluids().At(fluidIndex).O
 std::string_view FluidPath(int32_t fluidIndex) { return FluidData(fluidIndex).Path; }
 
 std::span<const std::string> FluidSources(int32_t fluidIndex) { return FluidData(fluidIndex).Sources; }
+
+std::string FluidSourcesText(int32_t fluidIndex) {
+  std::string text;
+  for (const std::string& line : FluidSources(fluidIndex)) text.append(text.empty() ? "" : "\n").append(line);
+  return text;
+}
+
+std::string FluidListLabel(int32_t fluidIndex) {
+  const std::string_view name = FluidDisplayName(fluidIndex);
+  const int32_t count = KnownFluidCount();
+  for (int32_t f = 1; f <= count; ++f)
+    if (f != fluidIndex && FluidDisplayName(f) == name)
+      return std::string(name) + " (" + std::string(TrimmedFluidShortName(fluidIndex)) + ")";
+  return std::string(name);
+}
 
 std::optional<int32_t> FindFluidByShortName(std::string_view text) {
   // The same name in any case, and no blank around it: a text as long as the

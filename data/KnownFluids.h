@@ -70,12 +70,22 @@ std::string_view FluidShortName(int32_t fluidIndex);
 std::string_view TrimmedFluidShortName(int32_t fluidIndex);
 // The fluid list's entry, "Water (MW=18)".
 std::string_view FluidDisplayName(int32_t fluidIndex);
+// The label a fluid list gives the fluid: its display name, followed by its
+// short name, "Coolant X (MW=250) (CoolX)", where another known fluid has
+// the same display name, so that no two entries read alike. A label may
+// so change when a fluid is loaded: a list shows the labels anew then.
+std::string FluidListLabel(int32_t fluidIndex);
 FluidOrigin FluidOriginOf(int32_t fluidIndex);
 // The file a loaded fluid was read from as it was named (a shipped fluid's
 // file name alone); empty for a built-in fluid.
 std::string_view FluidPath(int32_t fluidIndex);
-// The file's source lines; for a built-in fluid, where its tables come from.
+// The file's source lines; for a built-in fluid, where its table's values
+// come from and, where they differ from their model fluid's most, by how
+// much (docs/property-data.md).
 std::span<const std::string> FluidSources(int32_t fluidIndex);
+// The source lines one a line, as a fluid list notes them on the fluid's
+// entry (a tooltip, an accessible description).
+std::string FluidSourcesText(int32_t fluidIndex);
 
 // The fluid whose short name, without its padding blanks, a text is in any
 // case ("r113", "WATER"); none for any other text, one with blanks around

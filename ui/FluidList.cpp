@@ -41,8 +41,15 @@ FluidList::FluidList(QWidget* parent) : QComboBox(parent), entries_(new Entries(
 
 void FluidList::ShowKnownFluids() {
   for (int32_t fluid = FluidCount() + 1; fluid <= KnownFluidCount(); ++fluid) {
-    const std::string_view name = FluidDisplayName(fluid);
-    insertItem(fluid - 1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    insertItem(fluid - 1, QString());
+    const QString sources = QString::fromStdString(FluidSourcesText(fluid));
+    setItemData(fluid - 1, sources, Qt::ToolTipRole);
+    setItemData(fluid - 1, sources, Qt::AccessibleDescriptionRole);
+  }
+  // A new fluid may share a listed one's display name: every label anew.
+  for (int position = 0; position < FluidCount(); ++position) {
+    const QString label = QString::fromStdString(FluidListLabel(position + 1));
+    if (itemText(position) != label) setItemText(position, label);
   }
 }
 

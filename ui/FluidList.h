@@ -1,6 +1,8 @@
-// The "User Input" fluid list: every known fluid's display name in FluidIndex
-// order (list position = FluidIndex - 1), then one last entry, "Add fluid
-// file…", which asks for a file rather than choosing a fluid.
+// The "User Input" fluid list: every known fluid's label (FluidListLabel,
+// its display name) in FluidIndex order (list position = FluidIndex - 1),
+// each with its sources as tooltip and accessible description, then one
+// last entry, "Add fluid file…", which asks for a file rather than choosing
+// a fluid.
 //
 // The add entry is chosen only on purpose: from the opened list (mouse or
 // keys) or from the list's context menu. Stepping through the closed list
@@ -28,7 +30,8 @@ class FluidList : public QComboBox {
   int AddEntryPosition() const { return count() - 1; }
 
   // Lists every known fluid not listed yet, before the add entry, in
-  // FluidIndex order. Fluids are never removed, so the listed ones stay.
+  // FluidIndex order, and labels the listed ones anew. Fluids are never
+  // removed, so the listed ones stay.
   void ShowKnownFluids();
 
   // The chosen entry as the closed list shows it: whole where it fits its

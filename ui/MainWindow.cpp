@@ -327,7 +327,9 @@ InputFields MainWindow::ReadInputFields() const {
   f.PressureDropText = pressureDropField->Text().toStdString();
   f.DistanceText = distanceField->Text().toStdString();
   f.TemperatureText = temperatureField->Text().toStdString();
-  f.FluidEntryText = fluidList->itemText(f.FluidPosition).toStdString();
+  // The fluid's display name, as the page and the sweeps give it; the list's
+  // label may add the short name.
+  f.FluidEntryText = std::string(FluidDisplayName(f.FluidPosition + 1));
   return f;
 }
 

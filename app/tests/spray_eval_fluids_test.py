@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fluids from fluid files through spray-eval: the shipped ones, one named by
 --fluid-file, and the user's folder; reports, refusals, the words all and
-known, the table's fluid column and the design search's default space.
+known, the table's fluid column, the design search's default space, and
+where the help says each fluid's data come from.
 
 Usage: spray_eval_fluids_test.py PATH-TO-spray-eval
 """
@@ -15,6 +16,8 @@ from spray_eval_checks import EVAL, check, run, run_tests
 FIXTURES = pathlib.Path(__file__).resolve().parents[2] / "data" / "tests" / "fixtures"
 H2O = str(FIXTURES / "H2O.csv")  # the built-in Water table under the short name H2O
 COOLX = str(FIXTURES / "CoolX.csv")  # rows at 0, 10 and 20 C, vapour conductivity unknown
+# The pure perfluoroalkanes' saturated states from their equations of state.
+REFERENCE = FIXTURES.parents[1] / "reference" / "reference-properties-dielectric.tsv"
 
 BUILT_IN = ["FC-87", "FC-72", "FC-84", "FC-77", "OS-10", "R134a", "Water", "R113", "NH3"]
 SHIPPED = ["R1234yf", "R1234ze", "R245fa", "R1233zd", "Methanol"]
@@ -145,6 +148,53 @@ def test_the_design_searchs_default_space_is_every_known_fluid():
     check(fluids == set(BUILT_IN + SHIPPED), f"fluids among the designs: {sorted(fluids)}")
 
 
+def reference_at_30(fluid, prop):
+    """The value of the project's copy of the pure fluids' reference states
+    (data/reference/reference-properties-dielectric.tsv) at 30 C."""
+    with open(REFERENCE, encoding="utf-8") as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if not line.startswith("#")]
+    named = [dict(zip(rows[0], row)) for row in rows[1:]]
+    return next(float(r["value"]) for r in named
+                if (r["fluid"], r["T_C"], r["property"], r["status"]) == (fluid, "30", prop, "ok"))
+
+
+def test_the_help_says_where_each_fluids_data_come_from():
+    env = dict(os.environ, LC_ALL="C")
+    text = subprocess.run([EVAL, "--fluid-file", COOLX, "--help"], capture_output=True, encoding="utf-8",
+                          env=env, check=True).stdout
+    check(" the end of this text says where each fluid's data come from" in " ".join(text.split()), "--fluid")
+    section = text.split("\nWhere each fluid's data come from:\n")[1].split("\n\n")[0]
+    # Each fluid's lines under its number and short name, their words joined.
+    entries = {}
+    for line in section.splitlines():
+        if not line.startswith("   "):
+            number, name, *words = line.split()
+            entries[int(number)] = [name, " ".join(words)]
+        else:
+            entries[max(entries)][1] = (entries[max(entries)][1] + " " + " ".join(line.split())).strip()
+    check([entries[n][0] for n in sorted(entries)] == BUILT_IN + SHIPPED + ["CoolX"], f"fluids {sorted(entries)}")
+    check(all(entries[n][1].startswith("Built-in table (docs/property-data.md): ") for n in range(1, 10)),
+          "the built-in fluids' own lines")
+    for n, name in enumerate(SHIPPED, 10):
+        check(entries[n][1] == f"the source lines of {name}.csv (shipped)", f"{name}: {entries[n][1]!r}")
+    check(entries[15][1] == f"the source lines of {COOLX}", entries[15][1])
+
+    # FC-72's and FC-87's ratios, the report's 30 C values over the reference's.
+    def reported(fluid, quantity):
+        line = next(l for l in report(["--fluid", fluid]) if l.split("(")[0].strip() == quantity)
+        return float(line.split()[-1])
+    cases = [
+        (2, "liquid density is", reported("FC-72", "Liquid density") / reference_at_30("n-Perfluorohexane", "rho_l")),
+        (2, "saturation pressure is", reported("FC-72", "Pressure") / reference_at_30("n-Perfluorohexane", "p")),
+        (2, "vapour density is", reported("FC-72", "Vapor density") / reference_at_30("n-Perfluorohexane", "rho_v")),
+        (2, "latent heat", reported("FC-72", "Latent heat of vaporization") / reference_at_30("n-Perfluorohexane", "h_fg")),
+        (1, "liquid density is", reported("FC-87", "Liquid density") / reference_at_30("n-Perfluoropentane", "rho_l")),
+    ]
+    for n, phrase, ratio in cases:
+        said = f"{phrase} {ratio:.2f}\u00d7"
+        check(said in entries[n][1], f"{entries[n][0]}: no {said!r} in {entries[n][1]!r}")
+
+
 if __name__ == "__main__":
     raise SystemExit(run_tests([
         test_a_loaded_copy_of_water_reports_as_water_but_for_its_name,
@@ -154,4 +204,5 @@ if __name__ == "__main__":
         test_the_users_folder_is_known_and_a_broken_file_there_is_said_and_left_out,
         test_all_is_the_nine_known_is_every_fluid_the_table_widens_for_long_names,
         test_the_design_searchs_default_space_is_every_known_fluid,
+        test_the_help_says_where_each_fluids_data_come_from,
     ]))

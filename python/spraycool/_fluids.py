@@ -35,7 +35,10 @@ class Fluid(NamedTuple):
     @property
     def sources(self) -> tuple[str, ...]:
         """The data's sources, one entry per source line of the file; for a
-        built-in fluid, where its tables come from."""
+        built-in fluid, where its table's values come from and how its 30 C
+        row compares with its model fluid (FC-72's and FC-87's ratios to the
+        pure fluids' equations of state among them), the lines every fluid
+        list and spray-eval's help show."""
         return _facts(self)[2]
 
 

@@ -57,6 +57,46 @@ def loaded():
         return spraycool.load_fluid(str(H2O)), spraycool.load_fluid(COOLX)
 
 
+# --- where the data come from -----------------------------------------------------
+
+def reference_at_30(fluid):
+    """The pure fluid's saturated states at 30 C, by property, from the
+    project's copy of its reference equation of state."""
+    path = SOURCE / "data" / "reference" / "reference-properties-dielectric.tsv"
+    rows = [line.rstrip("\n").split("\t") for line in path.read_text(encoding="utf-8").splitlines()
+            if not line.startswith("#")]
+    named = [dict(zip(rows[0], row)) for row in rows[1:]]
+    return {r["property"]: float(r["value"]) for r in named
+            if r["fluid"] == fluid and r["T_C"] == "30" and r["status"] == "ok"}
+
+
+@pytest.mark.parametrize("fluid, pure, phrase, key, reference", [
+    ("FC-72", "n-Perfluorohexane", "liquid density is", "liquid_density_kg_per_m3", "rho_l"),
+    ("FC-72", "n-Perfluorohexane", "saturation pressure is", "saturation_pressure_bar", "p"),
+    ("FC-72", "n-Perfluorohexane", "vapour density is", "vapor_density_kg_per_m3", "rho_v"),
+    ("FC-72", "n-Perfluorohexane", "latent heat", "latent_heat_kJ_per_kg", "h_fg"),
+    ("FC-87", "n-Perfluoropentane", "liquid density is", "liquid_density_kg_per_m3", "rho_l"),
+])
+def test_a_built_in_fluids_sources_give_its_ratios_to_the_pure_fluid(fluid, pure, phrase, key, reference):
+    sources = next(f for f in spraycool.fluids() if f.name == fluid).sources
+    ratio = spraycool.properties(fluid, 30)[key] / reference_at_30(pure)[reference]
+    assert any(f"{phrase} {ratio:.2f}\u00d7" in line for line in sources), sources
+    assert sources[0].startswith("Built-in table (docs/property-data.md): ")
+
+
+def test_every_fluid_says_its_sources_as_spray_eval_does(loaded):
+    """The lines are the core's: spray-eval's help prints a built-in fluid's
+    the same, and a file's are its source lines."""
+    help_text = spray_eval("--help").stdout
+    section = help_text.split("\nWhere each fluid's data come from:\n")[1]
+    for fluid in spraycool.fluids()[:9]:
+        said = " ".join(section.split(f"  {fluid.number} {fluid.name} ", 1)[1].split(f"\n  {fluid.number + 1} ")[0].split())
+        assert said == " ".join(" ".join(fluid.sources).split()), fluid.name
+    assert loaded[1].sources == ("Maker's data sheet, edition 3 (2024), table 2",
+                                 "Vapour conductivity not given by the maker")
+    assert "sources" in (spraycool.Fluid.sources.__doc__ or "") and "30 C" in spraycool.Fluid.sources.__doc__
+
+
 # --- loading ------------------------------------------------------------------
 
 

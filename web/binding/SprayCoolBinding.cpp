@@ -178,6 +178,8 @@ val Fluids() {
     fluid.set("displayName", std::string(FluidDisplayName(f)));
     fluid.set("origin", std::string(FluidOriginName(FluidOriginOf(f))));
     fluid.set("sources", Strings(FluidSources(f)));
+    fluid.set("sourcesText", FluidSourcesText(f));  // the list's note on the entry, a line each
+    fluid.set("listLabel", FluidListLabel(f));      // the list's entry
     out.set(f - 1, fluid);
   }
   return out;

@@ -22,7 +22,8 @@ export const evaluate = {
     this.core = core;
     this.session = new core.Session();
     const list = $('fluidList');
-    for (const f of core.fluids()) this.addFluid(f);
+    for (const f of core.fluids()) this.appendFluid(f);
+    this.showFluidLabels();
     const inputs = core.inputs();
     list.selectedIndex = inputs.startFluidPosition;
     const ids = { temperature_C: 'temperatureField', diameter_um: 'diameterField', pressure_drop_bar: 'pressureDropField', distance_mm: 'distanceField' };
@@ -41,7 +42,26 @@ export const evaluate = {
 
   // A fluid at the list's end, its value the list position the core takes.
   addFluid(fluid) {
+    this.appendFluid(fluid);
+    this.showFluidLabels();
+  },
+
+  appendFluid(fluid) {
     $('fluidList').append(new Option(fluid.displayName, String(fluid.number - 1)));
+  },
+
+  // Every entry's label and note as the core gives them: a fluid added may
+  // share a listed one's display name, which then reads with its short name.
+  // The note, where the fluid's data come from, is the entry's title, which
+  // is also its accessible description.
+  showFluidLabels() {
+    const options = $('fluidList').options;
+    for (const fluid of this.core.fluids()) {
+      const option = options[fluid.number - 1];
+      if (!option) continue;
+      if (option.textContent !== fluid.listLabel) option.textContent = fluid.listLabel;
+      option.title = fluid.sourcesText;
+    }
   },
 
   selectFluid(number) {

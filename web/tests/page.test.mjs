@@ -796,3 +796,47 @@ test('"Load fluid file…" works from the keyboard', async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), 'forgetFluidsButton');
   await close(opened);
 });
+
+// The accessible name and description of each fluid list entry, as
+// Chromium gives them to assistive tools.
+async function fluidEntriesRead(page) {
+  const client = await page.createCDPSession();
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  await client.detach();
+  return nodes.filter((n) => n.role?.value === 'option').map((n) => [n.name?.value, n.description?.value]);
+}
+
+test('each fluid\'s entry says where its data come from; two files of one name read with their short names', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const known = await page.evaluate(() => window.spraycool.fluids().map((f) => [f.listLabel, f.sourcesText]));
+  assert.equal(known.length, 14);
+  const entries = () => page.$$eval('#fluidList option', (options) => options.map((o) => [o.textContent, o.title]));
+  assert.deepEqual(await entries(), known);
+  // Read aloud with blanks collapsed: a name's ("NH3  (MW=17)"), and the
+  // note's line ends.
+  const aloud = (entries) => entries.map((texts) => texts.map((text) => text.replace(/\s+/g, ' ')));
+  assert.deepEqual(await fluidEntriesRead(page), aloud(known));
+  assert.match(known[1][1], /liquid density is 1\.38× n-perfluorohexane's/);
+  assert.ok(known.every(([, note]) => note.length > 0));
+
+  // Two files under one display name: the first alone reads as the name,
+  // then both with their short names, also after a reload.
+  const folder = mkdtempSync(join(tmpdir(), 'spraycool-fluids-'));
+  const h2o = readFileSync(join(fixtures, 'H2O.csv'), 'utf8');
+  for (const k of [1, 2])
+    writeFileSync(join(folder, `w${k}.csv`), h2o.replace('short name,H2O', `short name,W${k}`).replace('the built-in Water table', `Lab sheet ${k}`));
+  await loadFluidFile(page, join(folder, 'w1.csv'));
+  assert.deepEqual((await entries()).slice(14), [['Water file (MW=18)', 'Lab sheet 1']]);
+  await loadFluidFile(page, join(folder, 'w2.csv'));
+  const both = [['Water file (MW=18) (W1)', 'Lab sheet 1'], ['Water file (MW=18) (W2)', 'Lab sheet 2']];
+  assert.deepEqual((await entries()).slice(14), both);
+  assert.deepEqual(await selectedFluid(page), ['15', 'Water file (MW=18) (W2)']);
+  assert.deepEqual((await fluidEntriesRead(page)).slice(14), aloud(both));
+  // The chart's caption names the fluid by its display name, as the window's does.
+  assert.match(await page.$eval('#chartFoot', (e) => e.textContent), /; Fluid= Water file \(MW=18\); T\(C\)= 30;/);
+  await page.reload();
+  await page.waitForSelector('body[data-ready=true]');
+  assert.deepEqual((await entries()).slice(14), both);
+  await close(opened);
+});
