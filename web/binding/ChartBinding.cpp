@@ -293,12 +293,14 @@ val MapObject(const Charts::MapChart& map) {
 }
 
 // The map around a row of the search, for the requirement.
-val DesignMapChart(const val& row, const val& requirement) {
-  return Guarded([&] { return MapObject(Charts::DescribeDesignMap(RowFrom(row), RequirementFrom(requirement))); });
+val DesignMapChart(const val& row, const val& requirement, const val& numbers) {
+  return Guarded([&] {
+    return MapObject(Charts::DescribeDesignMap(RowFrom(row), RequirementFrom(requirement), NumbersFrom(numbers)));
+  });
 }
 
-val NoDesignMapChart(const std::string& why) {
-  return Guarded([&] { return MapObject(Charts::DescribeNoDesignMap(why)); });
+val NoDesignMapChart(const std::string& why, const val& numbers) {
+  return Guarded([&] { return MapObject(Charts::DescribeNoDesignMap(why, NumbersFrom(numbers))); });
 }
 
 }  // namespace

@@ -405,7 +405,7 @@ export const design = {
   },
 
   mapNothing(why) {
-    const map = this.core.noDesignMapChart(why);
+    const map = this.core.noDesignMapChart(why, chartNumbers);
     const canvas = $('marginMap');
     this.mapContext ??= canvas.getContext('2d');
     this.mapContext.clearRect(0, 0, canvas.width, canvas.height);
@@ -418,7 +418,7 @@ export const design = {
   // cells on the description's colour scale (logarithmic, RGB between the
   // gradient's stops) or in its grey where they miss, and the design's ring.
   drawMap(row) {
-    const map = this.core.designMapChart(row, this.requirement);
+    const map = this.core.designMapChart(row, this.requirement, chartNumbers);
     const canvas = $('marginMap');
     canvas.hidden = false;
     $('mapNothing').textContent = map.nothing;
@@ -457,10 +457,27 @@ export const design = {
     ctx.fillStyle = text;
     ctx.font = chartFont(map.frame);
     ctx.textAlign = 'center';
-    for (let d = 0; d < nd; d += 6) ctx.fillText(String(map.diameters[d]), left + (d + 0.5) * cw, H - bottom + 14);
+    // The axes' ticks as the core describes them: labelled ones with their
+    // texts, minor ones shorter; the values read by the page's test.
+    const at = (axis, v) => (v - axis.minimum) / (axis.maximum - axis.minimum);
+    const xOf = (v) => left + at(map.diameter, v) * (W - left - right);
+    const yOf = (v) => H - bottom - at(map.pressureDrop, v) * (H - top - bottom);
+    ctx.strokeStyle = text;
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    for (const [ticks, length] of [[map.diameter.labelled.map((t) => t.value), 4], [map.diameter.minor, 2]])
+      for (const v of ticks) { ctx.moveTo(xOf(v), H - bottom); ctx.lineTo(xOf(v), H - bottom + length); }
+    for (const [ticks, length] of [[map.pressureDrop.labelled.map((t) => t.value), 4], [map.pressureDrop.minor, 2]])
+      for (const v of ticks) { ctx.moveTo(left, yOf(v)); ctx.lineTo(left - length, yOf(v)); }
+    ctx.stroke();
+    for (const t of map.diameter.labelled) ctx.fillText(t.label, xOf(t.value), H - bottom + 15);
     ctx.fillText(map.diameter.title, left + (W - left - right) / 2, H - 6);
     ctx.textAlign = 'right';
-    for (let p = 0; p < np; p += 2) ctx.fillText(String(map.pressureDrops[p]), left - 4, H - bottom - (p + 0.5) * ch + 4);
+    for (const t of map.pressureDrop.labelled) ctx.fillText(t.label, left - 6, yOf(t.value) + 4);
+    canvas.dataset.ticks = JSON.stringify({
+      x: { labelled: map.diameter.labelled, minor: map.diameter.minor },
+      y: { labelled: map.pressureDrop.labelled, minor: map.pressureDrop.minor },
+    });
     ctx.save();
     ctx.translate(12, top + (H - top - bottom) / 2);
     ctx.rotate(-Math.PI / 2);
