@@ -16,30 +16,17 @@
 #include "model/SprayState.h"
 #include "report/ChartDescriptions.h"
 #include "report/RowColumns.h"
+#include "web/binding/Values.h"
 
+using binding::Guarded;
+using binding::Has;
+using binding::RequirementFrom;
 using emscripten::val;
 
 namespace {
 
-template <typename Work>
-auto Guarded(Work work) -> decltype(work()) {
-  std::string message;
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    message = "Not enough memory";
-  } catch (const std::exception& e) {
-    message = e.what();
-  }
-  val::global("Error").new_(val(message)).throw_();
-}
-
-bool Has(const val& object, const char* key) {
-  return !object.isNull() && !object.isUndefined() && !object[key].isUndefined() && !object[key].isNull();
-}
-
 std::string TextOf(const val& object, const char* key, const std::string& otherwise) {
-  return Has(object, key) ? object[key].as<std::string>() : otherwise;
+  return binding::Text(object, key, otherwise);
 }
 
 // The page's locale: {decimal, group, labelGroup, minus, plus, exponent, zero}.
@@ -53,15 +40,6 @@ Charts::Numbers NumbersFrom(const val& given) {
   n.Exponent = TextOf(given, "exponent", n.Exponent);
   if (Has(given, "zero")) n.Zero = static_cast<char32_t>(given["zero"].call<int>("codePointAt", 0));
   return n;
-}
-
-DesignRequirement RequirementFrom(const val& request) {
-  DesignRequirement r;
-  r.HeatFlux = request["heatFlux"].as<double>();
-  r.Limit = TextOf(request, "wallLimit", "") == "temperature" ? WallLimit::MaxTemperature : WallLimit::MaxSuperheat;
-  r.LimitValue = request["limitValue"].as<double>();
-  r.SafetyFactor = Has(request, "safetyFactor") ? request["safetyFactor"].as<double>() : 1;
-  return r;
 }
 
 // A row of the Design tab's search as the page holds it: rank, inputs, curve and CHF.
