@@ -30,6 +30,7 @@ export const design = {
     this.numberField($('safetyFactorField'), b.safetyFactor);
     $('wallLimitList').addEventListener('change', () => {
       $('wallLimitField').bounds = $('wallLimitList').value === 'superheat' ? b.maxSuperheat : b.maxWallTemperature;
+      $('wallLimitField').maxLength = $('wallLimitField').bounds.maxLength;
       this.search();
     });
     for (const id of ['fromTemperatureField', 'toTemperatureField']) {
@@ -101,6 +102,8 @@ export const design = {
   // value outside the bounds becomes the nearest allowed one when left.
   numberField(box, bounds) {
     box.bounds = bounds;
+    // No more characters than the range's longest value needs: a paste is cut there.
+    box.maxLength = bounds.maxLength;
     box.value = this.numberText(bounds.start);
     box.setAttribute('aria-valuemin', bounds.minimum);
     box.setAttribute('aria-valuemax', bounds.maximum);

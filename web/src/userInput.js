@@ -84,6 +84,8 @@ export const evaluate = {
     box.setAttribute('aria-valuemax', input.maximum);
     box.setAttribute('aria-description', `From ${String(input.minimum).replace('-', '\u2212')} to ${input.maximum} in steps of ${input.increment}`);
     box.value = String(input.start);
+    // No more characters than the range's longest value needs: a paste is cut there.
+    box.maxLength = input.maxLength;
     const up = document.createElement('button');
     const down = document.createElement('button');
     up.type = down.type = 'button';
@@ -102,7 +104,7 @@ export const evaluate = {
     };
     const step = (direction) => setText(this.core.steppedText(input.name, box.value, direction));
     // Typed keys as the window's fields take them: digits, signs and the
-    // decimal separator; a paste is not filtered.
+    // decimal separator; a paste is not filtered (but cut to the length).
     box.addEventListener('beforeinput', (e) => {
       if (e.inputType === 'insertText' && e.data !== null && !this.core.fieldTakesTyped(e.data, settings.decimalSeparator))
         e.preventDefault();
