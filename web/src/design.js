@@ -1,7 +1,7 @@
 // "Design": the requirement, the search in a worker, the table, the map and
 // the curves.
 import uPlot from 'uplot';
-import { $, errors, number, settings, showFault } from './shared.js';
+import { $, copied, errors, number, settings, showFault } from './shared.js';
 import { aligned, boilingChartOptions, chartFont, chartNumbers, darkScheme, drawingOrder, fillLegend, shade, styleText } from './charts.js';
 import { evaluate } from './userInput.js';
 
@@ -65,7 +65,7 @@ export const design = {
       if (!current && (e.target === $('designTable') || e.target.matches(':focus-visible'))) this.focusCurrentRow();
     });
     $('useDesignButton').addEventListener('click', () => this.useDesign());
-    $('copyTableButton').addEventListener('click', () => navigator.clipboard.writeText(this.tableText()).catch((e) => showFault(e.message)));
+    $('copyTableButton').addEventListener('click', () => copied($('copyTableButton'), this.tableText()));
     $('saveTableButton').addEventListener('click', () => this.saveTable());
     this.curvesNothing('');
     this.mapNothing('');

@@ -4,6 +4,7 @@ import uPlot from 'uplot';
 import { $, settings, showFault, showMessage } from './shared.js';
 import { selectTab } from './tabs.js';
 import { aligned, boilingChartOptions, chartNumbers, drawingOrder, fillLegend, styleText } from './charts.js';
+import { chartFile } from './chartFile.js';
 
 // The desktop's panel colours (the classic Windows system colours).
 const StatusColours = { start: 'start', accepted: 'accepted', refused: 'refused' };
@@ -38,6 +39,7 @@ export const evaluate = {
     this.makeChart();
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => this.makeChart());
     window.addEventListener('resize', () => this.resizeChart());
+    chartFile.setUp(core, () => (this.lastRun ? this.lastChart : null));
   },
 
   // A fluid at the list's end, its value the list position the core takes.
@@ -189,6 +191,8 @@ export const evaluate = {
       this.lastChart = this.lastRun = null;
       $('chartFoot').textContent = '';
     }
+    // A chart to save is there from an accepted run to a refused one.
+    $('saveChartButton').disabled = !this.lastRun;
     if (shown.fault) showFault(shown.fault);
     window.spraycoolTimings?.push(performance.now() - started);
   },
