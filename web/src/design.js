@@ -67,6 +67,21 @@ export const design = {
     $('useDesignButton').addEventListener('click', () => this.useDesign());
     $('copyTableButton').addEventListener('click', () => copied($('copyTableButton'), this.tableText()));
     $('saveTableButton').addEventListener('click', () => this.saveTable());
+    // The curves take their figure's width whenever it changes (a resize, a
+    // rotation, the tab shown again); a hidden figure measures nothing.
+    new ResizeObserver(([entry]) => {
+      const width = Math.round(entry.contentRect.width);
+      if (!width) return;
+      const fitted = Math.max(260, Math.min(420, width - 8));
+      if (fitted === this.curvesWidth) return;
+      this.curvesWidth = fitted;
+      this.curves?.setSize({ width: fitted, height: Math.round(fitted * 0.8) });
+    }).observe($('curvesChart').parentElement);
+    // A table wider than its box says that it scrolls sideways.
+    new ResizeObserver(() => {
+      const wrap = $('designTable').parentElement;
+      $('tableScrollHint').hidden = !(wrap.scrollWidth > wrap.clientWidth + 1);
+    }).observe($('designTable').parentElement);
     this.curvesNothing('');
     this.mapNothing('');
     // The charts follow the colour scheme.
@@ -508,9 +523,8 @@ export const design = {
   // the designs it leaves out, or why it shows none.
   showCurves(chart) {
     this.curves?.destroy();
-    // The figure's width, read once its tab is laid out (reading it after
-    // the table has changed would lay the page out again).
-    if (!this.curvesWidth && this.started) this.curvesWidth = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
+    // The figure's width as last observed (reading it here, after the table
+    // has changed, would lay the page out again).
     const width = this.curvesWidth || 360;
     const order = drawingOrder(chart);
     this.curves = new uPlot(boilingChartOptions(width, Math.round(width * 0.8), chart, order), aligned(order.map((i) => chart.series[i].points)), $('curvesChart'));

@@ -18,8 +18,17 @@ async function start() {
   setUpTabs();
   onTabShown('tab-design', () => design.shown());
   onTabShown('tab-input', () => {
+    evaluate.resizeChart();
     if (evaluate.plot) evaluate.plot.redraw();
   });
+  // Below 700 px the About picture's text is too small to read: its notes
+  // show as text instead (style.css hides the picture).
+  const narrow = matchMedia('(max-width: 699.98px)');
+  const aboutNotes = () => {
+    $('aboutText').parentElement.open = narrow.matches;
+  };
+  narrow.addEventListener('change', aboutNotes);
+  aboutNotes();
   evaluate.setUp(core);
   details.setUp(core);
   design.setUp(core, workerSource, fluidFiles);

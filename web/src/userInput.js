@@ -38,7 +38,9 @@ export const evaluate = {
     this.statusLook('start', false);
     this.makeChart();
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => this.makeChart());
-    window.addEventListener('resize', () => this.resizeChart());
+    // The chart takes its figure's width whenever that changes: a resize, a
+    // rotation, or its tab shown again after either.
+    new ResizeObserver(() => this.resizeChart()).observe($('chartFigure'));
     chartFile.setUp(core, () => (this.lastRun ? this.lastChart : null));
   },
 
@@ -207,9 +209,12 @@ export const evaluate = {
     $('appendResultsButton').disabled = !enabled;
   },
 
+  // The figure's width while it is shown; while it is not (another tab, or
+  // no accepted run yet), the page's, until the figure is shown and measured.
   chartSize() {
     const figure = $('chartFigure');
-    const width = Math.max(260, Math.min(620, (figure.clientWidth || 500) - 8));
+    const room = figure.clientWidth || document.querySelector('main').clientWidth - 24;
+    const width = Math.max(260, Math.min(620, room - 8));
     return { width, height: Math.round(width * 0.8) };
   },
 
@@ -257,8 +262,9 @@ export const evaluate = {
   },
 
   resizeChart() {
-    if (!this.plot || $('chartFigure').hidden) return;
-    this.plot.setSize(this.chartSize());
+    if (!this.plot || $('chartFigure').hidden || !$('chartFigure').clientWidth || document.body.classList.contains('printing-chart')) return;
+    const size = this.chartSize();
+    if (size.width !== this.plot.width || size.height !== this.plot.height) this.plot.setSize(size);
   },
 
   clearChart() {

@@ -1,5 +1,7 @@
-// The page as users meet it, in Debian's Chromium, headless: "Save Chart
-// As…", "Copy", the tabs, and huge pastes. SPRAY_WEB_PAGE names the page.
+// The page as users meet it, in Debian's Chromium, headless: the widths
+// from a small phone to a wide screen and a rotation between them, the
+// banner, the phone layouts, "Save Chart As…", "Copy", the tabs, and huge
+// pastes. SPRAY_WEB_PAGE names the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -56,6 +58,116 @@ async function showDesign(page) {
 }
 
 const tabs = ['input', 'details', 'about', 'schematic', 'design'];
+
+const overflow = (page) => page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+
+test('no tab scrolls sideways from 320 to 1920 px, each width reached while another tab shows', async () => {
+  const opened = await openPage({ width: 1280, height: 900 });
+  const { page } = opened;
+  await showDesign(page);
+  for (const width of [320, 390, 768, 1280, 1920]) {
+    await page.click('#tab-details');
+    await page.setViewport({ width, height: width < 800 ? 844 : 900 });
+    await frame(page);
+    for (const tab of tabs) {
+      await page.click(`#tab-${tab}`);
+      await frame(page);
+      assert.equal(await overflow(page), 0, `${tab} at ${width} px`);
+    }
+  }
+  await close(opened);
+});
+
+// The width of a chart's canvas in CSS pixels and the room its figure gives.
+const fit = (page, chart) =>
+  page.$eval(chart, (e) => ({ canvas: e.querySelector('canvas').getBoundingClientRect().width, room: e.parentElement.clientWidth }));
+
+test('after a resize or rotation made on another tab, the charts measure themselves when shown', async () => {
+  const opened = await openPage({ width: 1280, height: 900 });
+  const { page } = opened;
+  await showDesign(page);
+  const wide = await fit(page, '#curvesChart');
+  await page.click('#tab-details');
+  // A phone turned upright while Details shows.
+  await page.setViewport({ width: 390, height: 844 });
+  await frame(page);
+  await page.click('#tab-input');
+  await frame(page);
+  assert.equal(await overflow(page), 0, 'User Input at 390 px');
+  let chart = await fit(page, '#chart');
+  assert.ok(chart.canvas <= chart.room, `the chart (${chart.canvas} px) fits its figure (${chart.room} px)`);
+  await page.click('#tab-design');
+  await frame(page);
+  assert.equal(await overflow(page), 0, 'Design at 390 px');
+  const narrow = await fit(page, '#curvesChart');
+  assert.ok(narrow.canvas <= narrow.room && narrow.canvas < wide.canvas, `the curves (${narrow.canvas} px) fit their figure (${narrow.room} px)`);
+  // Turned on its side while Design shows, back to User Input.
+  await page.setViewport({ width: 844, height: 390 });
+  await frame(page);
+  await page.click('#tab-input');
+  await frame(page);
+  chart = await fit(page, '#chart');
+  assert.ok(chart.canvas <= chart.room && chart.canvas > 390, `the chart (${chart.canvas} px) takes the wider figure (${chart.room} px)`);
+  assert.equal(await overflow(page), 0);
+  await close(opened);
+});
+
+test('the banner shows its whole picture at every width', async () => {
+  for (const width of [320, 390, 768, 1280, 1920]) {
+    const opened = await openPage({ width });
+    const { page } = opened;
+    const banner = await page.$eval('#bannerPicture', (img) => {
+      const box = img.getBoundingClientRect();
+      return { width: box.width, height: box.height, natural: img.naturalWidth / img.naturalHeight, fit: getComputedStyle(img).objectFit, right: box.right };
+    });
+    assert.ok(Math.abs(banner.width / banner.height - banner.natural) / banner.natural < 0.01,
+              `at ${width} px the picture's box (${banner.width} x ${banner.height}) keeps its ${banner.natural.toFixed(2)} : 1`);
+    assert.ok(banner.right <= width, 'within the window');
+    await close(opened);
+  }
+});
+
+test('at phone width the Design table keeps Rank and Fluid in view and says it scrolls; the report scrolls in its box; About shows its notes as text', async () => {
+  const opened = await openPage({ width: 390, height: 844 });
+  const { page } = opened;
+  await showDesign(page);
+  assert.ok(await page.$eval('#tableScrollHint', (e) => e.checkVisibility()), 'a visible cue that the table scrolls sideways');
+  const scrolled = await page.evaluate(() => {
+    const wrap = document.querySelector('.table-wrap');
+    wrap.scrollLeft = wrap.scrollWidth;
+    const row = document.querySelector('#designTable tbody tr[data-index]');
+    const headers = document.querySelector('#designTable thead tr').cells;
+    const box = wrap.getBoundingClientRect();
+    const within = (e) => {
+      const r = e.getBoundingClientRect();
+      return r.left >= box.left - 1 && r.right <= box.right + 1;
+    };
+    // The frozen cells are the ones found at their place: nothing paints over them.
+    const on = (e) => {
+      const r = e.getBoundingClientRect();
+      return e.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2));
+    };
+    return { scrolls: wrap.scrollLeft > 0, rank: within(row.cells[0]) && on(row.cells[0]), fluid: within(row.cells[1]) && on(row.cells[1]),
+             last: within(headers[headers.length - 1]) };
+  });
+  assert.deepEqual(scrolled, { scrolls: true, rank: true, fluid: true, last: true });
+  await page.click('#tab-details');
+  const report = await page.$eval('#reportBox', (box) => {
+    const r = box.getBoundingClientRect();
+    const longest = Math.max(...box.value.split('\n').map((l) => l.length));
+    return { right: r.right, scrolls: box.scrollWidth > box.clientWidth, overflowX: getComputedStyle(box).overflowX,
+             reaches: box.scrollWidth >= longest * 0.55 * parseFloat(getComputedStyle(box).fontSize) };
+  });
+  assert.ok(report.right <= 390, 'the report box within the window');
+  assert.ok(report.scrolls && report.reaches && report.overflowX === 'auto', 'its lines keep their layout and scroll sideways');
+  await page.click('#tab-about');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('aboutText').checkVisibility(), document.getElementById('aboutPicture').checkVisibility()]),
+                   [true, false], 'the text, not the picture');
+  await page.setViewport({ width: 1280, height: 900 });
+  await frame(page);
+  assert.equal(await page.$eval('#aboutPicture', (e) => e.checkVisibility()), true, 'the picture at desktop width');
+  await close(opened);
+});
 
 // A downloaded file, once it is whole.
 async function downloaded(folder, name) {
