@@ -62,7 +62,8 @@ if(SPRAY_BUILD_TESTS)
            COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/binding.test.mjs")
   add_test(NAME web_page
            COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/page.test.mjs")
-  # The page as users meet it.
+  # The page as users meet it: printed (the PDFs read back with poppler-utils'
+  # pdftotext), at widths from 320 to 1920 px, saving a chart, pasting.
   add_test(NAME web_layout
            COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/layout.test.mjs")
   set_tests_properties(web_binding web_page web_layout PROPERTIES

@@ -71,7 +71,7 @@ export const design = {
     // rotation, the tab shown again); a hidden figure measures nothing.
     new ResizeObserver(([entry]) => {
       const width = Math.round(entry.contentRect.width);
-      if (!width) return;
+      if (!width || this.printing) return;
       const fitted = Math.max(260, Math.min(420, width - 8));
       if (fitted === this.curvesWidth) return;
       this.curvesWidth = fitted;
@@ -296,14 +296,24 @@ export const design = {
     this.renderRows();
   },
 
+  // Printed, the table holds every row and the map and curves are drawn
+  // dark on white; back to the rows in view after the print.
+  printView(printed) {
+    if (!this.started || printed === Boolean(this.printing)) return;
+    this.printing = printed;
+    this.shownRange = null;
+    this.renderRows();
+    this.selectionChanged();
+  },
+
   renderRows() {
     const view = this.view || [];
     const wrap = $('designTable').parentElement;
     const body = $('designTable').tBodies[0];
     const header = $('designTable').tHead.offsetHeight || 40;
     const visible = Math.ceil((wrap.clientHeight || 600) / RowHeight);
-    const first = Math.max(0, Math.min(view.length, Math.floor(Math.max(0, wrap.scrollTop - header) / RowHeight) - 8));
-    const end = Math.min(view.length, first + visible + 16);
+    const first = this.printing ? 0 : Math.max(0, Math.min(view.length, Math.floor(Math.max(0, wrap.scrollTop - header) / RowHeight) - 8));
+    const end = this.printing ? view.length : Math.min(view.length, first + visible + 16);
     if (this.shownRange && this.shownRange[0] === first && this.shownRange[1] === end) return;
     this.shownRange = [first, end];
     const rowsFocused = this.rowsFocused(); // before a focused row may be removed
@@ -525,7 +535,7 @@ export const design = {
     this.curves?.destroy();
     // The figure's width as last observed (reading it here, after the table
     // has changed, would lay the page out again).
-    const width = this.curvesWidth || 360;
+    const width = this.printing ? 420 : this.curvesWidth || 360;
     const order = drawingOrder(chart);
     this.curves = new uPlot(boilingChartOptions(width, Math.round(width * 0.8), chart, order), aligned(order.map((i) => chart.series[i].points)), $('curvesChart'));
     $('curvesChart').plot = this.curves;

@@ -13,6 +13,12 @@ export const details = {
     this.showStore();
   },
 
+  // Printed, the report is the whole text in its fixed layout, not the
+  // box's visible part.
+  printView(printed) {
+    $('reportPrint').textContent = printed ? $('reportBox').value : '';
+  },
+
   showStore() {
     const kept = storedBlocks();
     const blocks = (kept.match(/\f\r\n/g) || []).length;

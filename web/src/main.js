@@ -5,6 +5,7 @@
 import { $, errors, settings, showFault } from './shared.js';
 import { onTabShown, setUpTabs } from './tabs.js';
 import { evaluate } from './userInput.js';
+import { printing } from './charts.js';
 import { details } from './details.js';
 import { design } from './design.js';
 import { FluidFiles } from './fluidfiles.js';
@@ -20,6 +21,20 @@ async function start() {
   onTabShown('tab-input', () => {
     evaluate.resizeChart();
     if (evaluate.plot) evaluate.plot.redraw();
+  });
+  // The browser's own print (Ctrl+P): the charts dark on white, the whole
+  // report and every row of the Design table; back after the print.
+  window.addEventListener('beforeprint', () => {
+    evaluate.printChart(true);
+    details.printView(true);
+    design.printView(true);
+  });
+  // Print Graph's own afterprint, which comes next, restores its chart.
+  window.addEventListener('afterprint', () => {
+    printing.light = false;
+    if (!document.body.classList.contains('printing-chart')) evaluate.printChart(false);
+    details.printView(false);
+    design.printView(false);
   });
   // Below 700 px the About picture's text is too small to read: its notes
   // show as text instead (style.css hides the picture).

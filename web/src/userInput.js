@@ -3,7 +3,7 @@
 import uPlot from 'uplot';
 import { $, settings, showFault, showMessage } from './shared.js';
 import { selectTab } from './tabs.js';
-import { aligned, boilingChartOptions, chartNumbers, drawingOrder, fillLegend, styleText } from './charts.js';
+import { aligned, boilingChartOptions, chartNumbers, drawingOrder, fillLegend, printing, styleText } from './charts.js';
 import { chartFile } from './chartFile.js';
 
 // The desktop's panel colours (the classic Windows system colours).
@@ -262,7 +262,7 @@ export const evaluate = {
   },
 
   resizeChart() {
-    if (!this.plot || $('chartFigure').hidden || !$('chartFigure').clientWidth || document.body.classList.contains('printing-chart')) return;
+    if (!this.plot || $('chartFigure').hidden || !$('chartFigure').clientWidth || this.printView) return;
     const size = this.chartSize();
     if (size.width !== this.plot.width || size.height !== this.plot.height) this.plot.setSize(size);
   },
@@ -285,20 +285,30 @@ export const evaluate = {
   // "Print Graph": the chart on a landscape page through the browser's print.
   // The chart is drawn large for the page until the browser says the print
   // is over (afterprint), so that a PDF made from the print view has it too.
+  // The chart prints dark on white whatever the scheme shown.
   print() {
     document.body.classList.add('printing-chart');
-    const was = this.plot ? { width: this.plot.width, height: this.plot.height } : null;
-    // About the printed size (105 mm high at 96 CSS pixels an inch), so that
-    // the axes' texts print at their size on screen.
-    if (this.plot) this.plot.setSize({ width: 720, height: 400 });
+    this.printChart(true);
     const restore = () => {
       document.body.classList.remove('printing-chart');
-      if (was) this.plot.setSize(was);
+      this.printChart(false);
     };
     window.addEventListener('afterprint', restore, { once: true });
     window.print();
     showMessage('Graph is printed');
     this.setPrintEnabled(false);
+  },
+
+  // The print view's chart: the light scheme's colours, about the printed
+  // size (105 mm high at 96 CSS pixels an inch) so that the axes' texts
+  // print at their size on screen; or back to the screen's.
+  printChart(printed) {
+    if (printed === Boolean(this.printView)) return;
+    this.printView = printed;
+    printing.light = printed;
+    this.makeChart();
+    if (printed) this.plot.setSize({ width: 720, height: 400 });
+    else this.resizeChart();
   },
 
   useDesign(fields) {

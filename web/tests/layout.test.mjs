@@ -1,7 +1,8 @@
-// The page as users meet it, in Debian's Chromium, headless: the widths
-// from a small phone to a wide screen and a rotation between them, the
-// banner, the phone layouts, "Save Chart As…", "Copy", the tabs, and huge
-// pastes. SPRAY_WEB_PAGE names the page.
+// The page as users meet it, in Debian's Chromium, headless: what the
+// browser's print puts on paper (the PDFs read back with pdftotext and
+// pdftoppm from poppler-utils), the widths from a small phone to a wide
+// screen and a rotation between them, the banner, the phone layouts, "Save
+// Chart As…", "Copy", the tabs, and huge pastes. SPRAY_WEB_PAGE names the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -57,9 +58,126 @@ async function showDesign(page) {
   await frame(page);
 }
 
-const tabs = ['input', 'details', 'about', 'schematic', 'design'];
+// The printed PDF: its pages' texts (pdftotext -layout) and sizes.
+let pdfCount = 0;
+async function printed(page, options = {}) {
+  const file = join(work, `print-${++pdfCount}.pdf`);
+  writeFileSync(file, await page.pdf({ preferCSSPageSize: true, ...options }));
+  const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  const info = execFileSync('pdfinfo', ['-f', '1', '-l', '999', file], { encoding: 'utf8' });
+  const sizes = [...info.matchAll(/^Page +\d+ size: +([\d.]+) x ([\d.]+)/gm)].map((m) => [Number(m[1]), Number(m[2])]);
+  return { file, pages: text.split('\f').filter((p, i, all) => i < all.length - 1 || p.trim()), sizes };
+}
+
+// A line's words, however the PDF's layout spaces them.
+const words = (line) => line.trim().split(/\s+/).join(' ');
+
+test('the browser\'s print of Details holds every line of the report, from the first page', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.click('#tab-details');
+  const report = await page.$eval('#reportBox', (e) => e.value);
+  const lines = report.split('\n').map(words).filter((l) => l);
+  assert.ok(lines.some((l) => l.startsWith('Critical heat flux')), 'the report has its CHF line');
+  const pdf = await printed(page);
+  const printedLines = new Set(pdf.pages.flatMap((p) => p.split('\n')).map(words));
+  for (const line of lines) assert.ok(printedLines.has(line), `printed: "${line}"`);
+  assert.match(pdf.pages[0], /Spray Results; Created on/, 'the report starts on the first page');
+  assert.doesNotMatch(pdf.pages.join(''), /Append Results to file/, 'no buttons on paper');
+  await close(opened);
+});
+
+test('the browser\'s print of Design holds every row whole and the header on each page', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await showDesign(page);
+  // The rows as "Copy Table" gives them: the cells' texts, tab-separated.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = async (text) => {
+      window.copiedText = text;
+    };
+  });
+  await page.click('#copyTableButton');
+  await page.waitForFunction(() => window.copiedText);
+  const [, ...rowTexts] = (await page.evaluate(() => window.copiedText)).trimEnd().split('\n');
+  const pdf = await printed(page);
+  assert.equal(rowTexts.length, 200, 'the search shows 200 rows');
+  const printedLines = pdf.pages.map((p) => new Set(p.split('\n').map(words)));
+  for (const row of rowTexts) assert.ok(printedLines.some((lines) => lines.has(words(row))), `printed whole: "${row}"`);
+  const rowLines = new Set(rowTexts.map(words));
+  const tablePages = printedLines.filter((lines) => [...lines].some((l) => rowLines.has(l)));
+  assert.ok(tablePages.length >= 2, 'the table takes more than one page');
+  for (const lines of tablePages) assert.ok([...lines].some((l) => /^Rank Fluid/.test(l)), 'the header on every page of rows');
+  // After the print, the table lays out the rows in view again.
+  await frame(page);
+  assert.ok(await page.evaluate(() => document.querySelectorAll('#designTable tbody tr[data-index]').length < 200));
+  await close(opened);
+});
+
+test('the browser\'s print of User Input is the chart, legend and caption on one landscape page', async () => {
+  const opened = await openPage({ scheme: 'dark' });
+  const { page } = opened;
+  const foot = await page.$eval('#chartFoot', (e) => e.textContent);
+  const legend = await page.$$eval('#chartLegend li', (items) => items.map((li) => li.textContent));
+  const pdf = await printed(page);
+  assert.equal(pdf.pages.length, 1, 'one page');
+  assert.ok(pdf.sizes[0][0] > pdf.sizes[0][1], 'landscape');
+  const text = words(pdf.pages[0].replace(/\n/g, ' '));
+  for (const part of [...legend, foot, 'Heat Flux versus Wall Superheat']) assert.ok(text.includes(words(part)), `printed: "${part}"`);
+  await close(opened);
+});
+
+// The chart's canvas in the print view: pixels of light grey (the dark
+// scheme's text) and of dark grey or black (the light scheme's).
+const inkOfChart = (page, chart = '#chart') =>
+  page.$eval(`${chart} canvas`, (canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let light = 0, dark = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i + 3] < 160) continue;
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      if (Math.max(r, g, b) - Math.min(r, g, b) > 24) continue; // a coloured series
+      if (r > 200) ++light;
+      else if (r < 90) ++dark;
+    }
+    return { light, dark };
+  });
+
+test('Print Graph and the browser\'s print draw the chart dark on white in the dark scheme', async () => {
+  const opened = await openPage({ scheme: 'dark' });
+  const { page } = opened;
+  await showDesign(page);
+  await page.click('#tab-input');
+  const onScreen = await inkOfChart(page);
+  assert.ok(onScreen.light > 200, 'the screen\'s dark scheme draws light text');
+  await page.evaluate(() => {
+    window.print = () => {};
+  });
+  await page.click('#printGraphButton');
+  await page.click('#messageBox button');
+  const inPrint = await inkOfChart(page);
+  assert.equal(inPrint.light, 0, 'no light grey text on paper');
+  assert.ok(inPrint.dark > 200, 'dark axes, ticks and labels');
+  const colours = await page.evaluate(() => ['chartTitle', 'chartFoot'].map((id) => getComputedStyle(document.getElementById(id)).color));
+  // Relative luminance (WCAG): at least 4.5 : 1 against white paper.
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  for (const colour of colours) assert.ok(1.05 / (luminance(colour) + 0.05) >= 4.5, `printed text ${colour} reads on white`);
+  const pdf = await printed(page, { landscape: true, format: 'A4', printBackground: true });
+  assert.equal(pdf.pages.length, 1);
+  // After the print the screen's scheme is back, on both tabs' charts.
+  assert.ok((await inkOfChart(page)).light > 200);
+  assert.ok((await inkOfChart(page, '#curvesChart')).light > 200, 'the Design curves in the dark scheme again');
+  await close(opened);
+});
 
 const overflow = (page) => page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+const tabs = ['input', 'details', 'about', 'schematic', 'design'];
 
 test('no tab scrolls sideways from 320 to 1920 px, each width reached while another tab shows', async () => {
   const opened = await openPage({ width: 1280, height: 900 });
