@@ -108,7 +108,7 @@ export const design = {
   // reads messages in order, so it knows the fluid before the next search).
   fluidAdded(fluid, file) {
     this.addFluidBox(fluid);
-    if (!this.started) return;
+    if (!this.worker) return;
     this.worker.postMessage({ fluidFiles: [file] });
     this.search();
   },
@@ -155,6 +155,16 @@ export const design = {
   shown() {
     if (this.started) return;
     this.started = true;
+    this.prepare();
+    this.search();
+  },
+
+  // The worker, started while the page is idle before the tab is first
+  // shown: its core loaded and the field's values computed by a search of
+  // the start requirement that nothing shows, so that the first showing
+  // waits only for the requirement's part of the search.
+  prepare() {
+    if (this.worker) return;
     const url = URL.createObjectURL(new Blob([this.workerSource], { type: 'text/javascript' }));
     this.worker = new Worker(url);
     this.worker.onmessage = (e) => this.received(e.data);
@@ -162,7 +172,7 @@ export const design = {
     // The worker's core knows the built-in and shipped fluids; the files
     // loaded here follow, in the page's order, before its first search.
     if (this.fluidFiles.loaded.length) this.worker.postMessage({ fluidFiles: this.fluidFiles.loaded });
-    this.search();
+    if (!this.started) this.worker.postMessage({ id: 0, request: this.request() });
   },
 
   request() {
@@ -204,7 +214,9 @@ export const design = {
       this.download(message.csv);
       return;
     }
-    if (message.id !== this.requestId) return; // a newer request is on its way
+    // A newer request is on its way, or this is the search that readied the
+    // worker before the tab was shown.
+    if (message.id === 0 || message.id !== this.requestId) return;
     this.shownId = message.id;
     clearTimeout(this.busyTimer);
     $('busyIndicator').hidden = true;

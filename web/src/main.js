@@ -67,6 +67,8 @@ async function start() {
   document.dispatchEvent(new CustomEvent('spraycool-ready'));
   // The start values, run once as the first change would run them.
   evaluate.run();
+  // The Design tab's worker gets ready while the user looks at the first chart.
+  (window.requestIdleCallback ?? setTimeout)(() => design.prepare());
   for (const message of refused) showFault('A fluid file kept by this browser is not loaded: ' + message);
 }
 
