@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "model/DesignSearch.h"
 #include "model/SprayState.h"
 #include "report/ChartDescriptions.h"
+#include "report/ChartFiles.h"
 #include "report/RowColumns.h"
 #include "web/binding/Values.h"
 
@@ -281,6 +283,36 @@ val NoDesignMapChart(const std::string& why, const val& numbers) {
   return Guarded([&] { return MapObject(Charts::DescribeNoDesignMap(why, NumbersFrom(numbers))); });
 }
 
+// "Save Chart As…": the file types the page draws, the name offered, and the
+// name saved for a typed name and a chosen type ({name, suffix}, or {error}
+// for a name whose suffix names none of the types).
+val ChartFileTypes() {
+  val out = val::array();
+  int i = 0;
+  for (const ChartFiles::FileType& type : ChartFiles::PageTypes) {
+    val t = val::object();
+    t.set("suffix", std::string(type.Suffix));
+    t.set("filter", std::string(type.Filter));
+    out.set(i++, t);
+  }
+  return out;
+}
+
+val ChartFileName(const std::string& typed, const std::string& chosenSuffix) {
+  const auto chosen = std::find_if(std::begin(ChartFiles::PageTypes), std::end(ChartFiles::PageTypes),
+                                   [&](const ChartFiles::FileType& t) { return t.Suffix == chosenSuffix; });
+  val out = val::object();
+  const std::string name = ChartFiles::WithSuffix(typed, chosen == std::end(ChartFiles::PageTypes) ? ChartFiles::PageTypes[0] : *chosen);
+  const auto type = ChartFiles::TypeOf(name, ChartFiles::PageTypes);
+  if (!type) {
+    out.set("error", ChartFiles::WrongSuffixText(name, ChartFiles::PageTypes));
+    return out;
+  }
+  out.set("name", name);
+  out.set("suffix", std::string(type->Suffix));
+  return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(spraycool_charts) {
@@ -290,4 +322,9 @@ EMSCRIPTEN_BINDINGS(spraycool_charts) {
   function("noDesignCurvesChart", &NoDesignCurvesChart);
   function("designMapChart", &DesignMapChart);
   function("noDesignMapChart", &NoDesignMapChart);
+  function("chartFileTypes", +[] { return Guarded(ChartFileTypes); });
+  function("chartStartName", +[] { return ChartFiles::StartName(ChartFiles::PageTypes[0]); });
+  function("chartFileName", +[](const std::string& typed, const std::string& chosenSuffix) {
+    return Guarded([&] { return ChartFileName(typed, chosenSuffix); });
+  });
 }

@@ -195,6 +195,7 @@ val Inputs() {
     field.set("maximum", input.range.Maximum);
     field.set("increment", input.range.Increment);
     field.set("start", input.range.Start);
+    field.set("maxLength", LongestValueChars(input.range.Minimum, input.range.Maximum, 0));
     numeric.set(i++, field);
   }
   out.set("numeric", numeric);
@@ -485,6 +486,7 @@ val RequirementFields() {
     f.set("step", step);
     f.set("decimals", decimals);
     f.set("start", value);
+    f.set("maxLength", LongestValueChars(minimum, maximum, decimals));
     return f;
   };
   const auto setting = [&field](DesignInput input) {
