@@ -506,8 +506,10 @@ MapChart MapFrame(const Numbers& numbers) {
   map.Margins.assign(map.Diameters.size() * map.PressureDrops.size(), std::numeric_limits<double>::quiet_NaN());
   map.Meets.assign(map.Margins.size(), false);
   // Dark blue through cyan and yellow to dark red.
-  map.Gradient = {{0, {0, 0, 100}},      {0.15, {0, 50, 255}},  {0.35, {0, 255, 255}},
-                  {0.65, {255, 255, 0}}, {0.85, {255, 30, 0}}, {1, {100, 0, 0}}};
+  // The window's map has always shown its colour scale's own gradient
+  // (QCustomPlot's cold one): near black over blue and cyan to white.
+  map.Gradient = {{0, {0, 0, 50}},     {0.2, {0, 10, 180}},   {0.4, {0, 50, 245}},
+                  {0.6, {10, 150, 255}}, {0.8, {50, 255, 255}}, {1, {255, 255, 255}}};
   map.Ring = {0, 0, 0};
   map.Halo = {255, 255, 255};
   map.RingPixels = 12;

@@ -88,6 +88,8 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   marginScale->setBarWidth(10);
   plotLayout()->addElement(1, 1, marginScale);
   marginCells->setColorScale(marginScale);
+  // A map takes its scale's gradient once linked: the described one, set on the scale.
+  marginScale->setGradient(Described(map_.Gradient));
   // The scale's bar lines up with the plot area.
   auto* margins = new QCPMarginGroup(this);
   axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);

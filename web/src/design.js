@@ -514,6 +514,7 @@ export const design = {
     ctx.fillText(map.diameter.title, left + (W - left - right) / 2, H - 6);
     ctx.textAlign = 'right';
     for (const t of map.pressureDrop.labelled) ctx.fillText(t.label, left - 6, yOf(t.value) + 4);
+    canvas.dataset.gradient = JSON.stringify(map.gradient.map((s) => ({ position: s.position, colour: s.colour })));
     canvas.dataset.ticks = JSON.stringify({
       x: { labelled: map.diameter.labelled, minor: map.diameter.minor },
       y: { labelled: map.pressureDrop.labelled, minor: map.pressureDrop.minor },
