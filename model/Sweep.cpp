@@ -61,6 +61,14 @@ int32_t FieldValue(std::string_view item, std::string_view text, const NumericFi
   return *value;
 }
 
+// A sign and digits, none of them 0 alone: a whole number, though perhaps
+// too large for ParseWholeNumber.
+bool IsDigitsOnly(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos &&
+         text.find_first_not_of('0') != std::string_view::npos;
+}
+
 void AppendRange(SweepAxis& values, std::string_view item, std::string_view text,
                  const NumericFieldRange& range, std::string_view unit) {
   const std::vector<std::string_view> parts = Split(item, ':');
@@ -69,6 +77,9 @@ void AppendRange(SweepAxis& values, std::string_view item, std::string_view text
   const int32_t from = FieldValue(parts[0], text, range, unit);
   const int32_t to = FieldValue(parts[1], text, range, unit);
   const int32_t step = ParseWholeNumber(parts[2]).value_or(0);
+  if (step == 0 && IsDigitsOnly(parts[2]))
+    throw SweepValueError(Naming(parts[2], text) + " is too large a step: STEP is a whole number of at most " +
+                          std::to_string(std::numeric_limits<int32_t>::max()) + " in size");
   if (step == 0)
     throw SweepValueError(Naming(parts[2], text) +
                           " is not a step: FROM:TO:STEP needs a whole number STEP other than 0");
