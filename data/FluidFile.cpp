@@ -205,6 +205,8 @@ class FluidFileParser {
   void ColumnHeaderLine(const TextLine& line) const;
   void UnitsLine(const TextLine& line) const;
   void TableRow(const TextLine& line);
+  void CheckPlausible(int line, int column, FluidProperty property, long double value,
+                      const std::string& text) const;
   void CheckShortName(const Field& field) const;
   void CheckComplete(int lastLine) const;
   std::vector<FluidFileWarning> TrendWarnings() const;
@@ -466,6 +468,7 @@ void FluidFileParser::TableRow(const TextLine& line) {
     const std::optional<long double> value = DecimalValue(field.Text);
     if (!value) Fail(line.Number, field.Column, Quoted(field.Text) + " is out of range (" + name + ")");
     if (*value <= 0) Fail(line.Number, field.Column, name + " must be greater than zero; the row gives " + field.Text);
+    CheckPlausible(line.Number, field.Column, property, *value, field.Text);
     values.*PropertyMembers[k] = *value;
     known = static_cast<uint16_t>(known | (1u << k));
     rowTexts_[row][k] = field.Text;
@@ -473,6 +476,20 @@ void FluidFileParser::TableRow(const TextLine& line) {
   result.Status = StatusOkay;
   result.Properties = values;
   result.Known = known;
+}
+
+// A value outside its property's plausible range: refused where it stands,
+// with the range and its unit.
+void FluidFileParser::CheckPlausible(int line, int column, FluidProperty property, long double value,
+                                     const std::string& text) const {
+  const int k = static_cast<int>(property);
+  const PlausibleRange& range = PlausibleRanges[k];
+  if (value >= range.Minimum && value <= range.Maximum) return;
+  const std::string unit(ColumnUnits[k + 1][0]);
+  Fail(line, column,
+       std::string(PropertyNames[k]) + " " + text + " " + unit + " is " + (value < range.Minimum ? "below" : "above") +
+           " the plausible range " + std::string(range.MinimumText) + " to " + std::string(range.MaximumText) + " " +
+           unit + " of a saturated " + std::string(range.Phase) + " between -40 and 130 C");
 }
 
 void FluidFileParser::CheckComplete(int lastLine) const {
