@@ -1,7 +1,9 @@
 #include "model/Sweep.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -213,6 +215,22 @@ void RowFromState(const SprayState& s, ConditionStatus status, SweepRow& row) {
   }
 }
 
+bool FitsDouble(const SweepRow& row) {
+  const auto fits = [](long double value) { return std::fabs(value) <= DBL_MAX; };  // false for NaN too
+  for (const auto result : SweepRowResults)
+    if (!fits(row.*result)) return false;
+  for (int k = 0; k < row.CurvePoints; ++k)
+    if (!fits(row.CurveSuperheat[static_cast<size_t>(k)]) || !fits(row.CurveFlux[static_cast<size_t>(k)]))
+      return false;
+  return true;
+}
+
+void FaultRowOutsideDouble(SweepRow& row) {
+  if (row.Status != StatusOkay || FitsDouble(row)) return;
+  RowFromState(SprayState{}, StatusFault, row);
+  row.FaultText = FaultText::Overflow;
+}
+
 void EvaluateCombination(SprayState& state, const SweepCombination& combination, SweepRow& row) {
   QuietWindow window;
   row.Inputs = combination;
@@ -288,7 +306,7 @@ class SweepKernelCache {
     const size_t i = index % pairs_ - first_;
     if (!kernel_.RowFinite(i)) return false;
     kernel_.FillRow(i, row);
-    return true;
+    return FitsDouble(row);
   }
 
   const SweepAxis& PressureDrops() const { return drops_; }
@@ -373,6 +391,7 @@ void Sweep::Run(uint64_t index, SweepRow& row) {
   const SweepCombination combination = Combination(index);
   if (cache_ && cache_->Run(index, combination, row)) return;
   EvaluateCombination(state_, combination, row);
+  FaultRowOutsideDouble(row);
 }
 
 namespace {
@@ -406,6 +425,7 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     SweepCombination c = Combination(index);
     if (!cache_) {
       EvaluateCombination(state_, c, row);
+      FaultRowOutsideDouble(row);
       StoreRow(row, out, static_cast<size_t>(index - first), index);
       ++index;
       continue;
@@ -451,6 +471,7 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
       c.PressureDropBar = out.PressureDrop[j0 + r];
       c.DistanceMillimetres = out.Distance[j0 + r];
       EvaluateCombination(state_, c, row);
+      FaultRowOutsideDouble(row);
       StoreRow(row, out, j0 + r, index + r);
     }
     index = stop;

@@ -85,6 +85,7 @@ Evaluation EvaluateCombinationOf(const SweepCombination& combination) {
     py::gil_scoped_release release;
     e = Evaluate(combination);
   }
+  FaultRowOutsideDouble(e.Row);  // Python's floats are doubles
   if (e.Faulted()) {
     PyErr_SetString(ModelFaultError.ptr(), e.Row.FaultText.c_str());
     throw py::error_already_set();
