@@ -7,6 +7,7 @@ process of their own (CTest's python_fluid_files): the other test files see
 only the nine built-in fluids and the five shipped ones, as spray-eval does.
 """
 import concurrent.futures
+import functools
 import json
 import math
 import multiprocessing
@@ -432,6 +433,22 @@ def test_the_user_folder_is_read_at_import_and_a_refused_file_is_a_warning(tmp_p
 
 
 # --- loaded fluids in other processes ---------------------------------------------
+
+
+def test_a_loaded_fluids_fluid_object_is_known_in_a_spawned_worker(tmp_path):
+    # The worker has unpickled nothing of this fluid before: the Fluid
+    # itself carries its file's bytes.
+    path = tmp_path / "PklA.csv"
+    path.write_text(H2O.read_text().replace("short name,H2O", "short name,PklA")
+                    .replace("name,Water file (MW=18)", "name,Pickled A (MW=18)"))
+    fluid = spraycool.load_fluid(path)
+    assert pickle.loads(pickle.dumps(fluid)) == fluid
+    here = spraycool.evaluate(fluid, temperature_C=90)
+    with concurrent.futures.ProcessPoolExecutor(1, mp_context=multiprocessing.get_context("spawn")) as pool:
+        there = pool.submit(functools.partial(spraycool.evaluate, temperature_C=90), fluid).result()
+        named = pool.submit(operator.attrgetter("name", "display_name", "path"), fluid).result()
+    assert json.dumps(there.to_dict()) == json.dumps(here.to_dict())
+    assert named == ("PklA", "Pickled A (MW=18)", str(path))
 
 
 def test_a_loaded_fluids_results_cross_a_spawned_pool_both_ways():
