@@ -8,6 +8,8 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <algorithm>
@@ -591,6 +593,15 @@ std::vector<int32_t> ChosenFluids(std::string_view text) {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The spray model, report and sweeps of the spraycool core (use the spraycool package).";
   ImportNumpyArrayInterface();
+  // A design search's threads free large buffers of kept rows at the end of
+  // every call. glibc then raises its mmap threshold to their size, and such
+  // blocks stay in the threads' arenas afterwards: repeated searches grew
+  // the process by megabytes before it levelled off. A fixed threshold of
+  // 1 MiB keeps blocks of that size and more in mappings of their own,
+  // returned to the system when they are freed.
+#ifdef M_MMAP_THRESHOLD
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
 
   static py::exception<FloatingPointFault> faultError(m, "ModelFaultError", PyExc_ArithmeticError);
   ModelFaultError = faultError;
