@@ -35,7 +35,7 @@ CALLS = {
                 'pressure_drop_bar="1:15:1", distance_mm="20:50:10")'),
     # 9 x 171 x 41 x 15 x 16 = 15.1 million rows: seconds, most of a second of
     # it making the text columns.
-    "sweep() of 15.1 million rows": ('spraycool.sweep(fluid="all", temperature_C="-40:130:1", '
+    "sweep() of 15.1M rows": ('spraycool.sweep(fluid="all", temperature_C="-40:130:1", '
                                      'diameter_um="200:2000:45", pressure_drop_bar="1:15:1", '
                                      'distance_mm="20:50:2")'),
 }
@@ -146,9 +146,9 @@ def delays_in_a_kernel(call):
 
 def show(name, delays):
     if not delays:
-        print(f"{name:34s} no run was interrupted (each ended first)")
+        print(f"{name:44s} no run was interrupted (each ended first)")
         return
-    print(f"{name:34s} median {statistics.median(delays) * 1e3:7.1f} ms   worst {max(delays) * 1e3:7.1f} ms"
+    print(f"{name:44s} median {statistics.median(delays) * 1e3:7.1f} ms   worst {max(delays) * 1e3:7.1f} ms"
           f"   ({len(delays)} of {RUNS} runs interrupted)")
 
 
