@@ -124,7 +124,7 @@ int LockWithin(int fd, std::chrono::milliseconds wait) {
 
 // The lock keeps a second appender (another process) from interleaving its
 // block with ours. It waits up to `lockWait` for the other to finish, then
-// gives up: "Results file busy", with nothing written.
+// gives up: "PATH: busy", with nothing written.
 OpenedFile OpenForAppend(const std::string& path, std::chrono::milliseconds lockWait) {
   const RegularFileOpen opened = OpenRegularFile(path.c_str(), O_WRONLY | O_APPEND);
   if (opened.Fd < 0) Raise(path, opened.Code, opened.Problem);
