@@ -95,6 +95,8 @@ QJsonObject MapDrawn(DesignMap& map) {
   return {{"title", map.TitleText()},
           {"x", map.xAxis->label()},
           {"y", map.yAxis->label()},
+          {"xAxis", AxisDrawn(map.xAxis)},
+          {"yAxis", AxisDrawn(map.yAxis)},
           {"scale", map.marginScale->axis()->label()},
           {"low", map.marginCells->dataRange().lower},
           {"high", map.marginCells->dataRange().upper},
