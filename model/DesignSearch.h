@@ -78,7 +78,7 @@ struct DesignSearchOptions {
   DesignRank RankBy = DesignRank::PumpPower;
   uint64_t Top = 20;        // rows kept in the ranking; 0 keeps every one
   bool ParetoOnly = false;  // rank the Pareto-front designs only
-  unsigned Threads = 0;     // 0: one per core
+  unsigned Threads = 0;     // 0: as ThreadCount (model/SweepRunner.h) gives
   // Polled while the search runs; once it reads true the search stops and
   // returns with Cancelled set and no rows.
   const std::atomic<bool>* Cancel = nullptr;
