@@ -1,6 +1,7 @@
 #include "model/DesignSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -75,7 +76,8 @@ bool RankingHoldsItsBeaters(const DesignSearchOptions& options) {
 }
 
 // Keeps `c` when it ranks among the best `top` so far (every one for top 0).
-void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_t top, DesignRank rank) {
+// Returns whether it was kept.
+bool Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_t top, DesignRank rank) {
   const auto before = [rank](const DesignCandidate& a, const DesignCandidate& b) { return RanksBefore(a, b, rank); };
   if (top == 0) {
     heap.push_back(c);
@@ -86,7 +88,10 @@ void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_
     std::pop_heap(heap.begin(), heap.end(), before);
     heap.back() = c;
     std::push_heap(heap.begin(), heap.end(), before);
+  } else {
+    return false;
   }
+  return true;
 }
 
 // Sorts `ranked` and keeps its first `top` (all for top 0).
@@ -229,42 +234,38 @@ bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank 
   return a.SweepIndex < b.SweepIndex;
 }
 
-DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
-                                 const DesignSearchOptions& options) {
+namespace {
+
+// Checks the search and sets up `result` and `space`; false when the space
+// has no combination.
+bool BeginSearch(const SweepInputs& inputs, const DesignRequirement& requirement, const DesignSearchOptions& options,
+                 DesignSearchResult& result, SearchSpace& space) {
   if (const std::string problem = RequirementProblem(requirement); !problem.empty())
     throw std::invalid_argument(problem);
   CheckSweepInputs(inputs);
   const std::optional<uint64_t> count = CombinationCount(inputs);
   if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
 
-  DesignSearchResult result;
   result.Space = inputs;
   result.Requirement = requirement;
   result.Options = options;
   result.Options.Cancel = nullptr;
   result.Options.Progress = nullptr;
   result.Counts.Combinations = *count;
-  if (*count == 0) return result;
+  if (*count == 0) return false;
 
-  SearchSpace space;
   space.values = inputs;
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
   space.cells = space.values.FluidIndices.Size() * space.values.Temperatures.Size();
-  if (options.GridCache && options.GridCache->Covers(space.values)) space.gridCache = options.GridCache;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
+  return true;
+}
 
-  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
-  std::vector<SearchShare> shares(threads);
-  SharedFront shared;
-  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
-  std::atomic<size_t> nextCell{0};
-  RunOnThreads(threads, [&](unsigned t) { SearchCells(space, requirement, options, nextCell, shared, shares[t]); });
-  if (options.Cancel && options.Cancel->load()) {
-    result.Cancelled = true;
-    return result;
-  }
-
+// Merges the threads' shares into `result`: the counts, the nearest miss,
+// the ranking and its Pareto flags.
+void EndSearch(std::vector<SearchShare>& shares, SharedFront& shared, const SearchSpace& space,
+               const DesignSearchOptions& options, DesignSearchResult& result) {
   const SearchShare* miss = nullptr;
   std::vector<DesignCandidate>& front = shared.designs;
   std::vector<DesignCandidate> ranked;
@@ -281,7 +282,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     std::vector<DesignCandidate>().swap(share.top);
   }
   if (miss) {
-    result.NearestMiss = EvaluateDesign(CombinationAt(inputs, miss->missIndex), requirement);
+    result.NearestMiss = EvaluateDesign(CombinationAt(result.Space, miss->missIndex), result.Requirement);
     result.NearestMiss->SweepIndex = miss->missIndex;
   }
 
@@ -292,7 +293,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     KeepBest(ranked, options.Top, before);
     MarkParetoFront(ranked, shared.scratch);
     result.Ranked = std::move(ranked);
-    return result;
+    return;
   }
 
   // The search-wide front among the cells' candidates.
@@ -310,6 +311,461 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   }
   KeepBest(ranked, options.Top, before);
   result.Ranked = std::move(ranked);
+}
+
+}  // namespace
+
+DesignSearchResult SearchDesignsEachCombination(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                                const DesignSearchOptions& options) {
+  DesignSearchResult result;
+  SearchSpace space;
+  if (!BeginSearch(inputs, requirement, options, result, space)) return result;
+  if (options.GridCache && options.GridCache->Covers(space.values)) space.gridCache = options.GridCache;
+
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
+  std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
+  std::atomic<size_t> nextCell{0};
+  RunOnThreads(threads, [&](unsigned t) { SearchCells(space, requirement, options, nextCell, shared, shares[t]); });
+  if (options.Cancel && options.Cancel->load()) {
+    result.Cancelled = true;
+    return result;
+  }
+  EndSearch(shares, shared, space, options, result);
+  return result;
+}
+
+namespace {
+
+// The search over runs of distances. For one cell, diameter and pressure
+// drop (a group) every quantity the search tests and ranks on is a power of
+// the target distance H (model/SprayFormulas.h): the margin and the CHF fall
+// as H grows, the operating superheat rises, the pump power and the volume
+// flow stay. So the distances that meet the requirement are the shortest
+// ones, up to a bound for each limit that a closed form gives from the
+// group's shortest distance; the first of them is the group's one candidate
+// for the Pareto front (it beats the others in superheat and margin at the
+// same power), they rank in order of distance under every key, and the
+// first distance past the bound is the group's highest-CHF miss. The kernel
+// computes exactly the shortest distance of each group, the distances
+// within a hair of a bound, the ranked designs that enter the best Top, and
+// the misses that may be the nearest; the counts come from the bounds. A
+// group whose values are not all finite and moderate is searched one
+// combination at a time, as SearchCells does.
+static_assert(SprayFormulas::ChfDistanceExponent < 0 && SprayFormulas::SuperheatDistanceExponent > 0 &&
+                  SprayFormulas::FluxAt1CDistanceExponent < 0 && SprayFormulas::HeatRemovedDistanceExponent > 0,
+              "the margin falls and the superheat rises with the distance");
+
+// The distances in order of value, equal values in list order.
+struct DistanceOrder {
+  std::vector<int32_t> values;      // ascending
+  std::vector<uint32_t> positions;  // each value's place in the list
+  std::vector<uint32_t> runEnd;     // past the last of the values equal to values[k]
+  // (values[k] / values[0]) to the distance exponents of the CHF (and the
+  // margin) and of the operating superheat, when every distance is above 0.
+  std::vector<double> chfFactor, superheatFactor;
+  // From the shortest distance to the longest.
+  struct Stretch {
+    double chf = 1, superheat = 1, fluxAt1C = 1, heat = 1;
+  } longest;
+};
+
+DistanceOrder OrderDistances(const SweepAxis& distances) {
+  DistanceOrder o;
+  const size_t n = distances.Size();
+  std::vector<std::pair<int32_t, uint32_t>> sorted;
+  sorted.reserve(n);
+  uint32_t at = 0;
+  for (const int32_t h : distances) sorted.emplace_back(h, at++);
+  std::sort(sorted.begin(), sorted.end());
+  o.values.resize(n);
+  o.positions.resize(n);
+  o.runEnd.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    o.values[k] = sorted[k].first;
+    o.positions[k] = sorted[k].second;
+  }
+  for (size_t k = n; k-- > 0;)
+    o.runEnd[k] = k + 1 < n && o.values[k + 1] == o.values[k] ? o.runEnd[k + 1] : static_cast<uint32_t>(k + 1);
+  if (n == 0 || o.values[0] <= 0) return o;
+  using namespace SprayFormulas;
+  const auto power = [&o](size_t k, long double exponent) {
+    return std::pow(static_cast<double>(o.values[k]) / o.values[0], static_cast<double>(exponent));
+  };
+  o.chfFactor.resize(n);
+  o.superheatFactor.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    o.chfFactor[k] = power(k, ChfDistanceExponent);
+    o.superheatFactor[k] = power(k, SuperheatDistanceExponent);
+  }
+  o.longest = {o.chfFactor[n - 1], o.superheatFactor[n - 1], power(n - 1, FluxAt1CDistanceExponent),
+               power(n - 1, HeatRemovedDistanceExponent)};
+  return o;
+}
+
+// A relative width around a closed-form bound within which a distance is
+// decided by the kernel: far beyond the rounding of the values (some 1e-13).
+constexpr double BoundWidth = 1e-9;
+// Values beyond these take the one-by-one search: nothing can overflow
+// or vanish between a group's shortest and longest distances.
+constexpr double Smallest = 1e-280, Largest = 1e280;
+
+bool Moderate(double x) { return x >= Smallest && x <= Largest; }
+
+// One group's values at its shortest distance, and what is found of it.
+struct Group {
+  double flow, power, superheat, margin, chf, fluxAt1C, heat;
+  uint8_t flags;
+  bool oneByOne;
+  uint32_t meetsMargin, meetsWall;  // the shortest distances meeting each limit
+  uint32_t marginEnd, wallEnd;  // the kernel decides from meetsMargin (meetsWall) to these
+  uint32_t meets;  // the shortest distances meeting both
+};
+
+// A point for the kernel: group (pressure-drop position) and sorted distance.
+struct Point {
+  uint32_t group, sorted;
+};
+
+class RunSearch {
+ public:
+  RunSearch(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
+            const DistanceOrder& order, SharedFront& front, SearchShare& share)
+      : space_(space), v_(space.values), r_(r), options_(options), order_(order), front_(front), share_(share) {
+    drops_ = v_.PressureDrops.Size();
+    nh_ = v_.Distances.Size();
+    dropsPositive_ = true;
+    for (const int32_t dp : v_.PressureDrops) dropsPositive_ = dropsPositive_ && dp > 0;
+    groups_.resize(drops_);
+  }
+
+  // Searches cells as they come from `nextCell`; false when cancelled.
+  bool Run(std::atomic<size_t>& nextCell) {
+    for (;;) {
+      const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
+      if (c >= space_.cells) break;
+      const CellProgress done{options_.Progress, space_.perCell};
+      const int32_t fluid = v_.FluidIndices[c / v_.Temperatures.Size()];
+      const int32_t temperature = v_.Temperatures[c % v_.Temperatures.Size()];
+      cell_ = MakeKernelCell(fluid, temperature);
+      nozzleFor_ = NoNozzle;
+      misses_.clear();
+      bestGuess_ = 0;
+      if (cell_.Status != StatusOkay) continue;
+      test_ = TestAt(r_, cell_);
+      local_.clear();
+      for (size_t di = 0; di < v_.Diameters.Size(); ++di) {
+        if (options_.Cancel && options_.Cancel->load(std::memory_order_relaxed)) return false;
+        Diameter(v_.Diameters[di], c * space_.perCell + di * space_.pairs);
+      }
+      Misses();
+      if (space_.frontFromRanking) continue;
+      const std::lock_guard<std::mutex> hold(front_.lock);
+      front_.designs.insert(front_.designs.end(), local_.begin(), local_.end());
+      if (front_.designs.size() > 2 * front_.thinned + 65536) {
+        MarkParetoFront(front_.designs, front_.scratch);
+        std::erase_if(front_.designs, [](const DesignCandidate& d) { return !d.Pareto; });
+        front_.thinned = front_.designs.size();
+      }
+    }
+    counts_.Accepted -= counts_.Faulted;
+    share_.counts = counts_;
+    share_.missFound = missFound_;
+    share_.missChf = missChf_;
+    share_.missIndex = missIndex_;
+    return true;
+  }
+
+ private:
+  uint64_t IndexOf(uint64_t base, uint32_t group, uint32_t sorted) const {
+    return base + group * nh_ + order_.positions[sorted];
+  }
+
+  // The kernel over `points`.
+  void Evaluate(int32_t diameter, const std::vector<Point>& points) {
+    pointDrops_.resize(points.size());
+    pointDistances_.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      pointDrops_[i] = points[i].group;
+      pointDistances_[i] = order_.values[points[i].sorted];
+    }
+    const bool kept = nozzleFor_ == diameter;
+    kernel_.RunPoints(cell_, diameter, v_.PressureDrops, 0, drops_, pointDrops_.data(), pointDistances_.data(),
+                      points.size(), &test_, kept);
+    nozzleFor_ = diameter;
+  }
+
+  // Offers the designs of sorted distances [from, end) of a group, whose
+  // values are kernel point i's; true when every one was kept.
+  bool OfferRun(uint64_t base, uint32_t group, uint32_t from, uint32_t end, size_t i) {
+    const Group& g = groups_[group];
+    bool kept = true;
+    for (uint32_t k = from; k < end && kept; ++k) {
+      const DesignCandidate m{IndexOf(base, group, k), g.flow, g.power, kernel_.OperatingSuperheat[i],
+                              kernel_.ChfMargin[i], false};
+      kept = Offer(share_.top, m, options_.Top, options_.RankBy);
+    }
+    return kept;
+  }
+
+  // The sorted distances [sure, undecidedEnd) are decided by the kernel:
+  // below `sure` the closed form's value surely passes the limit, from
+  // `undecidedEnd` on it surely fails. `passes(k, w)` tells whether sorted
+  // distance k's value passes with the limit moved by a part w its way.
+  template <class Passes>
+  void Bounds(uint32_t known, Passes passes, uint32_t& sure, uint32_t& undecidedEnd) const {
+    // The closed form's values are monotonic in k: a binary search, without
+    // branches on the values, for the first that does not surely pass.
+    uint32_t at = known, count = static_cast<uint32_t>(nh_) - known;
+    if (count > 0 && passes(static_cast<uint32_t>(nh_) - 1, BoundWidth)) {
+      at = static_cast<uint32_t>(nh_);
+    } else {
+      while (count > 1) {
+        const uint32_t half = count / 2;
+        at = passes(at + half - 1, BoundWidth) ? at + half : at;
+        count -= half;
+      }
+      if (count == 1 && passes(at, BoundWidth)) ++at;
+    }
+    sure = at;
+    // The ones within a hair of the bound: rarely any.
+    while (at < nh_ && passes(at, -BoundWidth)) at = order_.runEnd[at];
+    undecidedEnd = at;
+  }
+
+  void Diameter(int32_t diameter, uint64_t base) {
+    const bool positive = diameter > 0 && dropsPositive_ && order_.values[0] > 0;
+    points_.clear();
+    if (positive) {
+      for (uint32_t j = 0; j < drops_; ++j) points_.push_back({j, 0});
+      Evaluate(diameter, points_);
+    }
+    points_.clear();
+    pointForWall_.clear();
+    const double safety = test_.SafetyFactor, allowed = test_.AllowedSuperheat;
+    const double *chfFactor = order_.chfFactor.data(), *superheatFactor = order_.superheatFactor.data();
+    for (uint32_t j = 0; j < drops_; ++j) {
+      Group& g = groups_[j];
+      g.oneByOne = !positive;
+      if (g.oneByOne) continue;
+      g.flow = kernel_.VolumeFlow[j];
+      g.power = kernel_.PumpPower[j];
+      g.superheat = kernel_.OperatingSuperheat[j];
+      g.margin = kernel_.ChfMargin[j];
+      g.chf = kernel_.CriticalHeatFlux[j];
+      g.fluxAt1C = kernel_.FluxAt1C[j];
+      g.heat = kernel_.HeatRemoved[j];
+      g.flags = kernel_.DesignFlags[j];
+      const DistanceOrder::Stretch& far = order_.longest;
+      g.oneByOne = !(g.flags & KernelFinite) || !Moderate(g.flow) || !Moderate(g.power) || !Moderate(g.superheat) ||
+                   !Moderate(g.margin) || !Moderate(g.chf) || !Moderate(g.fluxAt1C) || !Moderate(g.heat) ||
+                   !Moderate(g.margin * far.chf) || !Moderate(g.chf * far.chf) ||
+                   !Moderate(g.superheat * far.superheat) || !Moderate(g.fluxAt1C * far.fluxAt1C) ||
+                   !Moderate(g.heat * far.heat);
+      if (g.oneByOne) continue;
+      const uint32_t firstRun = order_.runEnd[0];
+      // The margin falls with the distance, the superheat rises.
+      const double margin = g.margin, superheat = g.superheat;
+      if (g.flags & KernelMeetsMargin)
+        Bounds(firstRun, [&](uint32_t k, double w) { return margin * chfFactor[k] >= safety * (1 + w); },
+               g.meetsMargin, g.marginEnd);
+      else
+        g.meetsMargin = g.marginEnd = 0;
+      if (g.flags & KernelMeetsWall)
+        Bounds(firstRun, [&](uint32_t k, double w) { return superheat * superheatFactor[k] <= allowed * (1 - w); },
+               g.meetsWall, g.wallEnd);
+      else
+        g.meetsWall = g.wallEnd = 0;
+      for (uint32_t k = g.meetsMargin; k < g.marginEnd; k = order_.runEnd[k]) {
+        points_.push_back({j, k});
+        pointForWall_.push_back(false);
+      }
+      for (uint32_t k = g.meetsWall; k < g.wallEnd; k = order_.runEnd[k]) {
+        points_.push_back({j, k});
+        pointForWall_.push_back(true);
+      }
+    }
+    // The distances near a bound, by the kernel.
+    if (!points_.empty()) {
+      Evaluate(diameter, points_);
+      for (size_t i = 0; i < points_.size(); ++i) {
+        Group& g = groups_[points_[i].group];
+        const uint32_t k = points_[i].sorted, equal = order_.runEnd[k] - k;
+        const uint8_t f = kernel_.DesignFlags[i];
+        if (!pointForWall_[i] && (f & KernelMeetsMargin)) g.meetsMargin += equal;
+        if (pointForWall_[i] && (f & KernelMeetsWall)) g.meetsWall += equal;
+      }
+    }
+
+    // Counts, the front's candidates, the ranking's first designs and the misses.
+    chain_.clear();
+    for (uint32_t j = 0; j < drops_; ++j) {
+      Group& g = groups_[j];
+      if (g.oneByOne) {
+        OneByOne(diameter, base, j);
+        continue;
+      }
+      const uint32_t meets = std::min(g.meetsMargin, g.meetsWall);
+      g.meets = meets;
+      counts_.Accepted += nh_;
+      counts_.FailedMargin += nh_ - g.meetsMargin;
+      counts_.FailedWall += nh_ - g.meetsWall;
+      counts_.Meeting += meets;
+      if (meets > 0) {
+        const uint32_t firstEnd = order_.runEnd[0];
+        bool kept = true;
+        for (uint32_t k = 0; k < firstEnd; ++k) {
+          const DesignCandidate m{IndexOf(base, j, k), g.flow, g.power, g.superheat, g.margin, false};
+          if (!space_.frontFromRanking) local_.push_back(m);
+          if (!options_.ParetoOnly && kept) kept = Offer(share_.top, m, options_.Top, options_.RankBy);
+        }
+        if (!options_.ParetoOnly && kept && firstEnd < meets) chain_.push_back({j, firstEnd});
+      }
+      if (meets < nh_) {
+        const double chf = g.chf * chfFactor[meets];
+        // Kept while it may be the cell's highest and beat the best so far.
+        if (chf >= bestGuess_ * (1 - 2 * BoundWidth) && (!missFound_ || chf * (1 + BoundWidth) >= missChf_)) {
+          misses_.push_back({chf, diameter, base, {j, meets}});
+          bestGuess_ = std::max(bestGuess_, chf);
+        }
+      }
+    }
+
+    // The ranking's further designs, one distance further at a time while each enters the best Top.
+    while (!chain_.empty()) {
+      Evaluate(diameter, chain_);
+      next_.clear();
+      for (size_t i = 0; i < chain_.size(); ++i) {
+        const uint32_t j = chain_[i].group, k = chain_[i].sorted;
+        const uint32_t meets = groups_[j].meets, end = std::min(order_.runEnd[k], meets);
+        if (OfferRun(base, j, k, end, i) && end < meets) next_.push_back({j, end});
+      }
+      chain_.swap(next_);
+    }
+  }
+
+  // The cell's misses that may have the highest CHF, by the kernel, a
+  // diameter at a time.
+  void Misses() {
+    std::erase_if(misses_, [this](const Miss& m) {
+      return m.guess < bestGuess_ * (1 - 2 * BoundWidth) || (missFound_ && m.guess * (1 + BoundWidth) < missChf_);
+    });
+    std::stable_sort(misses_.begin(), misses_.end(),
+                     [](const Miss& a, const Miss& b) { return a.diameter < b.diameter; });
+    for (size_t from = 0; from < misses_.size();) {
+      size_t to = from;
+      points_.clear();
+      while (to < misses_.size() && misses_[to].diameter == misses_[from].diameter) points_.push_back(misses_[to++].point);
+      Evaluate(misses_[from].diameter, points_);
+      for (size_t i = 0; i < points_.size(); ++i) {
+        const double chf = kernel_.CriticalHeatFlux[i];
+        const uint64_t index = IndexOf(misses_[from + i].base, points_[i].group, points_[i].sorted);
+        if (!missFound_ || chf > missChf_ || (chf == missChf_ && index < missIndex_)) {
+          missFound_ = true;
+          missChf_ = chf;
+          missIndex_ = index;
+        }
+      }
+      from = to;
+    }
+    misses_.clear();
+  }
+
+  // One group, combination by combination, as SearchCells does; every meeting
+  // design is a candidate for the front.
+  void OneByOne(int32_t diameter, uint64_t base, uint32_t group) {
+    const uint64_t first = group * nh_;
+    kernel_.Run(cell_, diameter, v_.PressureDrops, v_.Distances, first, first + nh_, &test_);
+    nozzleFor_ = NoNozzle;
+    const uint64_t groupBase = base + first;
+    for (size_t i = 0; i < kernel_.Size(); ++i) {
+      const unsigned f = kernel_.DesignFlags[i];
+      if (!(f & KernelFinite)) {
+        ++counts_.Faulted;
+        continue;
+      }
+      counts_.FailedMargin += !(f & KernelMeetsMargin);
+      counts_.FailedWall += !(f & KernelMeetsWall);
+      if ((f & (KernelMeetsMargin | KernelMeetsWall)) == (KernelMeetsMargin | KernelMeetsWall)) {
+        const DesignCandidate m{groupBase + i,          kernel_.VolumeFlow[i], kernel_.PumpPower[i],
+                                kernel_.OperatingSuperheat[i], kernel_.ChfMargin[i], false};
+        ++counts_.Meeting;
+        if (!options_.ParetoOnly) Offer(share_.top, m, options_.Top, options_.RankBy);
+        if (!space_.frontFromRanking) local_.push_back(m);
+        continue;
+      }
+      const double chf = kernel_.CriticalHeatFlux[i];
+      const uint64_t index = groupBase + i;
+      if (!missFound_ || chf > missChf_ || (chf == missChf_ && index < missIndex_)) {
+        missFound_ = true;
+        missChf_ = chf;
+        missIndex_ = index;
+      }
+    }
+    counts_.Accepted += kernel_.Size();
+  }
+
+  const SearchSpace& space_;
+  const SweepInputs& v_;
+  const DesignRequirement& r_;
+  const DesignSearchOptions& options_;
+  const DistanceOrder& order_;
+  SharedFront& front_;
+  SearchShare& share_;
+  uint32_t drops_ = 0;
+  uint64_t nh_ = 0;
+  bool dropsPositive_ = true;
+  KernelCell cell_;
+  KernelDesignTest test_;
+  SprayKernel kernel_;
+  std::vector<Group> groups_;
+  std::vector<Point> points_, chain_, next_;
+  // A group's first miss, its CHF guessed by the closed form.
+  struct Miss {
+    double guess;
+    int32_t diameter;
+    uint64_t base;
+    Point point;
+  };
+  std::vector<Miss> misses_;
+  double bestGuess_ = 0;  // the highest guess of the cell
+  static constexpr int64_t NoNozzle = INT64_MIN;
+  int64_t nozzleFor_ = NoNozzle;  // the diameter of the kernel's nozzle quantities
+  std::vector<bool> pointForWall_;  // per point near a bound: the wall's bound, else the margin's
+  std::vector<uint32_t> pointDrops_;
+  std::vector<int32_t> pointDistances_;
+  std::vector<DesignCandidate> local_;
+  DesignCounts counts_;
+  bool missFound_ = false;
+  double missChf_ = 0;
+  uint64_t missIndex_ = 0;
+};
+
+}  // namespace
+
+DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                 const DesignSearchOptions& options) {
+  // Every meeting design ranked: the one-by-one search, which holds them all anyway.
+  if (options.Top == 0) return SearchDesignsEachCombination(inputs, requirement, options);
+  DesignSearchResult result;
+  SearchSpace space;
+  if (!BeginSearch(inputs, requirement, options, result, space)) return result;
+  const DistanceOrder order = OrderDistances(space.values.Distances);
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
+  std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);
+  std::atomic<size_t> nextCell{0};
+  RunOnThreads(threads, [&](unsigned t) {
+    RunSearch search(space, requirement, options, order, shared, shares[t]);
+    search.Run(nextCell);
+  });
+  if (options.Cancel && options.Cancel->load()) {
+    result.Cancelled = true;
+    return result;
+  }
+  EndSearch(shares, shared, space, options, result);
   return result;
 }
 

@@ -201,9 +201,14 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const Swe
 
 void SprayKernel::RunPoints(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
                             size_t dpFirst, size_t dpEnd, const uint32_t* drops, const int32_t* distances, size_t n,
-                            const KernelDesignTest* design) {
+                            const KernelDesignTest* design, bool nozzleKept) {
   Begin(cell, diameterMicrons, 0, n);
-  Nozzle(cell, diameterMicrons, pressureDrops, dpFirst, dpEnd);
+  if (nozzleKept) {
+    Fit(pairDp_, padded_);
+    Fit(h_, padded_);
+  } else {
+    Nozzle(cell, diameterMicrons, pressureDrops, dpFirst, dpEnd);
+  }
   for (size_t i = 0; i < n; ++i) {
     pairDp_[i] = drops[i];
     h_[i] = static_cast<double>(distances[i]) / MillimetresPerMetre;

@@ -57,10 +57,12 @@ class SprayKernel {
   // Points of one cell and diameter chosen one by one: point i takes
   // pressure drop dpFirst + drops[i] of `pressureDrops` and distances[i]
   // (mm); drops[i] < dpEnd - dpFirst. The arrays hold one value per point,
-  // each the value Run gives its pair (First() is 0, Size() n).
+  // each the value Run gives its pair (First() is 0, Size() n). With
+  // `nozzleKept` the nozzle's quantities of the last RunPoints are taken
+  // again: the caller vouches that it had the same cell, diameter and drops.
   void RunPoints(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops, size_t dpFirst,
                  size_t dpEnd, const uint32_t* drops, const int32_t* distances, size_t n,
-                 const KernelDesignTest* design);
+                 const KernelDesignTest* design, bool nozzleKept = false);
 
   // The design quantities and flags of pairs [first, end) at `design` from
   // values a Run computed before (a DesignGridCache keeps them): the flux at 1 C
