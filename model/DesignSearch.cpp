@@ -353,6 +353,8 @@ namespace {
 // the misses that may be the nearest; the counts come from the bounds. A
 // group whose values are not all finite and moderate is searched one
 // combination at a time, as SearchCells does.
+static_assert(SprayFormulas::ChfDropExponent > 0 && SprayFormulas::SuperheatDropExponent < 0,
+              "the margin rises and the superheat falls with the pressure drop");
 static_assert(SprayFormulas::ChfDistanceExponent < 0 && SprayFormulas::SuperheatDistanceExponent > 0 &&
                   SprayFormulas::FluxAt1CDistanceExponent < 0 && SprayFormulas::HeatRemovedDistanceExponent > 0,
               "the margin falls and the superheat rises with the distance");
@@ -415,8 +417,9 @@ bool Moderate(double x) { return x >= Smallest && x <= Largest; }
 
 // One group's values at its shortest distance, and what is found of it.
 struct Group {
+  // By the closed form from the anchor; the flow and power the kernel's
+  // once its first design is computed.
   double flow, power, superheat, margin, chf, fluxAt1C, heat;
-  uint8_t flags;
   bool oneByOne;
   uint32_t meetsMargin, meetsWall;  // the shortest distances meeting each limit
   uint32_t marginEnd, wallEnd;  // the kernel decides from meetsMargin (meetsWall) to these
@@ -438,6 +441,32 @@ class RunSearch {
     dropsPositive_ = true;
     for (const int32_t dp : v_.PressureDrops) dropsPositive_ = dropsPositive_ && dp > 0;
     groups_.resize(drops_);
+    // Each pressure drop's values over the first one's, by the closed form.
+    using namespace SprayFormulas;
+    dropFactors_.resize(drops_);
+    dropOrder_.resize(drops_);
+    std::iota(dropOrder_.begin(), dropOrder_.end(), 0u);
+    std::stable_sort(dropOrder_.begin(), dropOrder_.end(),
+                     [this](uint32_t a, uint32_t b) { return v_.PressureDrops[a] < v_.PressureDrops[b]; });
+    if (dropsPositive_) {
+      const double first = v_.PressureDrops[0];
+      uint32_t j = 0;
+      for (const int32_t dp : v_.PressureDrops) {
+        const auto power = [ratio = dp / first](long double exponent) {
+          return std::pow(ratio, static_cast<double>(exponent));
+        };
+        dropFactors_[j++] = {power(FlowDropExponent), power(PowerDropExponent), power(ChfDropExponent),
+                             power(SuperheatDropExponent), power(FluxAt1CDropExponent)};
+      }
+      dropLeast_ = dropLargest_ = dropFactors_[0];
+      for (const DropFactors& f : dropFactors_) {
+        for (auto field : {&DropFactors::flow, &DropFactors::power, &DropFactors::chf, &DropFactors::superheat,
+                           &DropFactors::fluxAt1C}) {
+          dropLeast_.*field = std::min(dropLeast_.*field, f.*field);
+          dropLargest_.*field = std::max(dropLargest_.*field, f.*field);
+        }
+      }
+    }
   }
 
   // Searches cells as they come from `nextCell`; false when cancelled.
@@ -515,68 +544,94 @@ class RunSearch {
   // distance k's value passes with the limit moved by a part w its way.
   template <class Passes>
   void Bounds(uint32_t known, Passes passes, uint32_t& sure, uint32_t& undecidedEnd) const {
-    // The closed form's values are monotonic in k: a binary search, without
-    // branches on the values, for the first that does not surely pass.
-    uint32_t at = known, count = static_cast<uint32_t>(nh_) - known;
-    if (count > 0 && passes(static_cast<uint32_t>(nh_) - 1, BoundWidth)) {
-      at = static_cast<uint32_t>(nh_);
-    } else {
-      while (count > 1) {
-        const uint32_t half = count / 2;
-        at = passes(at + half - 1, BoundWidth) ? at + half : at;
-        count -= half;
-      }
-      if (count == 1 && passes(at, BoundWidth)) ++at;
-    }
+    // From `known`, which surely passes: the groups come in order of
+    // pressure drop, and a larger drop passes each limit further.
+    uint32_t at = known;
+    while (at < nh_ && passes(at, BoundWidth)) ++at;
     sure = at;
     // The ones within a hair of the bound: rarely any.
     while (at < nh_ && passes(at, -BoundWidth)) at = order_.runEnd[at];
     undecidedEnd = at;
   }
 
+  // True unless the group's first design, by its closed-form values,
+  // surely ranks after the worst of a full best Top.
+  bool MayEnter(const Group& g) const {
+    if (options_.ParetoOnly) return false;
+    if (share_.top.size() < options_.Top) return true;
+    const DesignCandidate& worst = share_.top.front();
+    switch (options_.RankBy) {
+      case DesignRank::PumpPower:
+        return !(g.power > worst.PumpPower * (1 + BoundWidth));
+      case DesignRank::VolumeFlow:
+        return !(g.flow > worst.VolumeFlow * (1 + BoundWidth));
+      case DesignRank::Superheat:
+        return !(g.superheat > worst.OperatingSuperheat * (1 + BoundWidth));
+      case DesignRank::Margin:
+        return !(g.margin < worst.ChfMargin * (1 - BoundWidth));
+    }
+    return true;
+  }
+
   void Diameter(int32_t diameter, uint64_t base) {
     const bool positive = diameter > 0 && dropsPositive_ && order_.values[0] > 0;
-    points_.clear();
+    // The anchor: the first pressure drop at the shortest distance. Every
+    // group's values at its shortest distance follow from it in closed form.
     if (positive) {
-      for (uint32_t j = 0; j < drops_; ++j) points_.push_back({j, 0});
-      Evaluate(diameter, points_);
+      const uint32_t drop = 0;
+      const int32_t distance = order_.values[0];
+      kernel_.RunPoints(cell_, diameter, v_.PressureDrops, 0, 1, &drop, &distance, 1, &test_);
+      nozzleFor_ = NoNozzle;  // the first pressure drop's alone
     }
+    const double anchorFlow = positive ? kernel_.VolumeFlow[0] : 0, anchorPower = positive ? kernel_.PumpPower[0] : 0,
+                 anchorSuperheat = positive ? kernel_.OperatingSuperheat[0] : 0,
+                 anchorMargin = positive ? kernel_.ChfMargin[0] : 0, anchorChf = positive ? kernel_.CriticalHeatFlux[0] : 0,
+                 anchorFlux = positive ? kernel_.FluxAt1C[0] : 0, anchorHeat = positive ? kernel_.HeatRemoved[0] : 0;
+    const bool anchored = positive && (kernel_.DesignFlags[0] & KernelFinite);
     points_.clear();
     pointForWall_.clear();
     const double safety = test_.SafetyFactor, allowed = test_.AllowedSuperheat;
     const double *chfFactor = order_.chfFactor.data(), *superheatFactor = order_.superheatFactor.data();
-    for (uint32_t j = 0; j < drops_; ++j) {
+    const DistanceOrder::Stretch& far = order_.longest;
+    // Every group's values moderate, from the anchor's and the drops' least
+    // and largest factors (each value is monotonic in its factor)? Then no
+    // group needs its own check.
+    const DropFactors &low = dropLeast_, &high = dropLargest_;
+    const bool allModerate =
+        anchored && Moderate(anchorFlow * low.flow) && Moderate(anchorFlow * high.flow) &&
+        Moderate(anchorPower * low.power) && Moderate(anchorPower * high.power) &&
+        Moderate(anchorSuperheat * low.superheat) && Moderate(anchorSuperheat * high.superheat * far.superheat) &&
+        Moderate(anchorMargin * low.chf * far.chf) && Moderate(anchorMargin * high.chf) &&
+        Moderate(anchorChf * low.chf * far.chf) && Moderate(anchorChf * high.chf) &&
+        Moderate(anchorFlux * low.fluxAt1C * far.fluxAt1C) && Moderate(anchorFlux * high.fluxAt1C) &&
+        Moderate(anchorHeat) && Moderate(anchorHeat * far.heat);
+    uint32_t marginFrom = 0, wallFrom = 0;
+    for (const uint32_t j : dropOrder_) {
       Group& g = groups_[j];
-      g.oneByOne = !positive;
+      g.oneByOne = !anchored;
       if (g.oneByOne) continue;
-      g.flow = kernel_.VolumeFlow[j];
-      g.power = kernel_.PumpPower[j];
-      g.superheat = kernel_.OperatingSuperheat[j];
-      g.margin = kernel_.ChfMargin[j];
-      g.chf = kernel_.CriticalHeatFlux[j];
-      g.fluxAt1C = kernel_.FluxAt1C[j];
-      g.heat = kernel_.HeatRemoved[j];
-      g.flags = kernel_.DesignFlags[j];
-      const DistanceOrder::Stretch& far = order_.longest;
-      g.oneByOne = !(g.flags & KernelFinite) || !Moderate(g.flow) || !Moderate(g.power) || !Moderate(g.superheat) ||
-                   !Moderate(g.margin) || !Moderate(g.chf) || !Moderate(g.fluxAt1C) || !Moderate(g.heat) ||
+      const DropFactors& f = dropFactors_[j];
+      g.flow = anchorFlow * f.flow;
+      g.power = anchorPower * f.power;
+      g.superheat = anchorSuperheat * f.superheat;
+      g.margin = anchorMargin * f.chf;
+      g.chf = anchorChf * f.chf;
+      g.fluxAt1C = anchorFlux * f.fluxAt1C;
+      g.heat = anchorHeat;
+      g.oneByOne = !allModerate && (!Moderate(g.flow) || !Moderate(g.power) || !Moderate(g.superheat) || !Moderate(g.margin) ||
+                   !Moderate(g.chf) || !Moderate(g.fluxAt1C) || !Moderate(g.heat) ||
                    !Moderate(g.margin * far.chf) || !Moderate(g.chf * far.chf) ||
                    !Moderate(g.superheat * far.superheat) || !Moderate(g.fluxAt1C * far.fluxAt1C) ||
-                   !Moderate(g.heat * far.heat);
+                   !Moderate(g.heat * far.heat));
       if (g.oneByOne) continue;
-      const uint32_t firstRun = order_.runEnd[0];
       // The margin falls with the distance, the superheat rises.
       const double margin = g.margin, superheat = g.superheat;
-      if (g.flags & KernelMeetsMargin)
-        Bounds(firstRun, [&](uint32_t k, double w) { return margin * chfFactor[k] >= safety * (1 + w); },
-               g.meetsMargin, g.marginEnd);
-      else
-        g.meetsMargin = g.marginEnd = 0;
-      if (g.flags & KernelMeetsWall)
-        Bounds(firstRun, [&](uint32_t k, double w) { return superheat * superheatFactor[k] <= allowed * (1 - w); },
-               g.meetsWall, g.wallEnd);
-      else
-        g.meetsWall = g.wallEnd = 0;
+      Bounds(marginFrom, [&](uint32_t k, double w) { return margin * chfFactor[k] >= safety * (1 + w); },
+             g.meetsMargin, g.marginEnd);
+      Bounds(wallFrom, [&](uint32_t k, double w) { return superheat * superheatFactor[k] <= allowed * (1 - w); },
+             g.meetsWall, g.wallEnd);
+      marginFrom = g.meetsMargin;
+      wallFrom = g.meetsWall;
       for (uint32_t k = g.meetsMargin; k < g.marginEnd; k = order_.runEnd[k]) {
         points_.push_back({j, k});
         pointForWall_.push_back(false);
@@ -598,8 +653,9 @@ class RunSearch {
       }
     }
 
-    // Counts, the front's candidates, the ranking's first designs and the misses.
-    chain_.clear();
+    // Counts and the misses; the groups whose first design is wanted exactly:
+    // each one for the front, or the ones that may enter the best Top.
+    points_.clear();
     for (uint32_t j = 0; j < drops_; ++j) {
       Group& g = groups_[j];
       if (g.oneByOne) {
@@ -612,16 +668,7 @@ class RunSearch {
       counts_.FailedMargin += nh_ - g.meetsMargin;
       counts_.FailedWall += nh_ - g.meetsWall;
       counts_.Meeting += meets;
-      if (meets > 0) {
-        const uint32_t firstEnd = order_.runEnd[0];
-        bool kept = true;
-        for (uint32_t k = 0; k < firstEnd; ++k) {
-          const DesignCandidate m{IndexOf(base, j, k), g.flow, g.power, g.superheat, g.margin, false};
-          if (!space_.frontFromRanking) local_.push_back(m);
-          if (!options_.ParetoOnly && kept) kept = Offer(share_.top, m, options_.Top, options_.RankBy);
-        }
-        if (!options_.ParetoOnly && kept && firstEnd < meets) chain_.push_back({j, firstEnd});
-      }
+      if (meets > 0 && (!space_.frontFromRanking || MayEnter(g))) points_.push_back({j, 0});
       if (meets < nh_) {
         const double chf = g.chf * chfFactor[meets];
         // Kept while it may be the cell's highest and beat the best so far.
@@ -632,7 +679,27 @@ class RunSearch {
       }
     }
 
-    // The ranking's further designs, one distance further at a time while each enters the best Top.
+    // The first designs, then the ranking's further ones, one distance
+    // further at a time while each enters the best Top.
+    chain_.clear();
+    if (!points_.empty()) {
+      Evaluate(diameter, points_);
+      const uint32_t firstEnd = order_.runEnd[0];
+      for (size_t i = 0; i < points_.size(); ++i) {
+        const uint32_t j = points_[i].group;
+        Group& g = groups_[j];
+        g.flow = kernel_.VolumeFlow[i];
+        g.power = kernel_.PumpPower[i];
+        bool kept = true;
+        for (uint32_t k = 0; k < firstEnd; ++k) {
+          const DesignCandidate m{IndexOf(base, j, k), g.flow, g.power, kernel_.OperatingSuperheat[i],
+                                  kernel_.ChfMargin[i], false};
+          if (!space_.frontFromRanking) local_.push_back(m);
+          if (!options_.ParetoOnly && kept) kept = Offer(share_.top, m, options_.Top, options_.RankBy);
+        }
+        if (!options_.ParetoOnly && kept && firstEnd < g.meets) chain_.push_back({j, firstEnd});
+      }
+    }
     while (!chain_.empty()) {
       Evaluate(diameter, chain_);
       next_.clear();
@@ -720,6 +787,12 @@ class RunSearch {
   KernelDesignTest test_;
   SprayKernel kernel_;
   std::vector<Group> groups_;
+  struct DropFactors {
+    double flow, power, chf, superheat, fluxAt1C;
+  };
+  std::vector<DropFactors> dropFactors_;
+  std::vector<uint32_t> dropOrder_;  // the groups in order of pressure drop
+  DropFactors dropLeast_{}, dropLargest_{};  // each factor's least and largest over the drops
   std::vector<Point> points_, chain_, next_;
   // A group's first miss, its CHF guessed by the closed form.
   struct Miss {

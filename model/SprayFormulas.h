@@ -202,6 +202,21 @@ inline constexpr long double FluxAt1CDistanceExponent = -1;
 inline constexpr long double SuperheatDistanceExponent = -FluxAt1CDistanceExponent / JakobExponent;
 inline constexpr long double HeatRemovedDistanceExponent = 2;
 
+// And with the pressure drop dp at one nozzle and distance: the exit
+// velocity U goes as dp^(1/2) (Bernoulli), the volume flow and the volume
+// flux as U, the pump power as dp U. d32 / d0 goes as (We^0.5 Re)^SauterExponent,
+// both factors as U, and the Weber number on d32 as (d32 / d0) U^2; the flux
+// Weber number as the flux squared times d32. The CHF, the flux at 1 C and
+// the operating superheat then follow as with the distance.
+inline constexpr long double VelocityDropExponent = 0.5L;
+inline constexpr long double FlowDropExponent = VelocityDropExponent;
+inline constexpr long double PowerDropExponent = 1 + VelocityDropExponent;
+inline constexpr long double WeberD32DropExponent = 2 * VelocityDropExponent * (1 + SauterExponent);
+inline constexpr long double FluxWeberDropExponent = 2 * VelocityDropExponent * (1 + SauterExponent);
+inline constexpr long double ChfDropExponent = VelocityDropExponent + ChfWeberExponent * FluxWeberDropExponent;
+inline constexpr long double FluxAt1CDropExponent = NucleateWeberExponent * WeberD32DropExponent;
+inline constexpr long double SuperheatDropExponent = -FluxAt1CDropExponent / JakobExponent;
+
 // Hydraulic power of the pump in W: pressure drop (Pa) times volume flow (m^3/s).
 template <class Real>
 Real PumpPower(Real pressureDrop, Real volumeFlow) {

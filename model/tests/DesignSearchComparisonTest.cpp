@@ -115,7 +115,8 @@ TEST(DesignSearchComparison, RunsOfDistancesFindWhatEveryCombinationFinds) {
     in.Temperatures = RandomAxis(random, -60, 200, 6);
     in.Diameters = RandomAxis(random, 100, 3000, 12);
     in.PressureDrops = RandomAxis(random, 1, 20, 8);
-    in.Distances = RandomAxis(random, 5, 120, 14);
+    // Now and then a long list of distances: long runs, far-off bounds.
+    in.Distances = RandomAxis(random, 5, 120, round % 7 == 0 ? 150 : 14);
     // Now and then a distance or diameter of 0 or below: faulted and
     // non-finite combinations among the others.
     if (round % 23 == 0) in.Distances.Append(round % 2 ? 0 : -7);
