@@ -347,12 +347,16 @@ namespace {
 // group's shortest distance; the first of them is the group's one candidate
 // for the Pareto front (it beats the others in superheat and margin at the
 // same power), they rank in order of distance under every key, and the
-// first distance past the bound is the group's highest-CHF miss. The kernel
-// computes exactly the shortest distance of each group, the distances
-// within a hair of a bound, the ranked designs that enter the best Top, and
-// the misses that may be the nearest; the counts come from the bounds. A
-// group whose values are not all finite and moderate is searched one
-// combination at a time, as SearchCells does.
+// first distance past the bound is the group's highest-CHF miss. The values
+// are powers of the diameter and the pressure drop too, so one anchor per
+// cell, computed by the kernel, gives every group's values at its shortest
+// distance in closed form, to some 1e-13. The kernel then computes exactly
+// the distances within a hair of a bound, the first designs the front or the
+// best Top may want, the ranked designs that enter the best Top, and the
+// misses that may be the nearest: every value the search keeps is the
+// kernel's; the counts come from the bounds. A group whose values are not
+// all finite and moderate is searched one combination at a time, as
+// SearchCells does.
 static_assert(SprayFormulas::ChfDropExponent > 0 && SprayFormulas::SuperheatDropExponent < 0,
               "the margin rises and the superheat falls with the pressure drop");
 static_assert(SprayFormulas::ChfDistanceExponent < 0 && SprayFormulas::SuperheatDistanceExponent > 0 &&
@@ -432,6 +436,11 @@ struct Point {
 };
 
 class RunSearch {
+  // A group's values over another's, by the closed form.
+  struct DropFactors {
+    double flow, power, chf, superheat, fluxAt1C;
+  };
+
  public:
   RunSearch(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
             const DistanceOrder& order, SharedFront& front, SearchShare& share)
@@ -443,6 +452,20 @@ class RunSearch {
     groups_.resize(drops_);
     // Each pressure drop's values over the first one's, by the closed form.
     using namespace SprayFormulas;
+    // Each diameter's values over the first one's, by the closed form.
+    diametersPositive_ = true;
+    for (const int32_t d : v_.Diameters) diametersPositive_ = diametersPositive_ && d > 0;
+    if (diametersPositive_) {
+      const double first = v_.Diameters[0];
+      for (const int32_t d : v_.Diameters) {
+        const auto power = [ratio = d / first](long double exponent) {
+          return std::pow(ratio, static_cast<double>(exponent));
+        };
+        diameterFactors_.push_back({power(FlowDiameterExponent), power(PowerDiameterExponent),
+                                    power(ChfDiameterExponent), power(SuperheatDiameterExponent),
+                                    power(FluxAt1CDiameterExponent)});
+      }
+    }
     dropFactors_.resize(drops_);
     dropOrder_.resize(drops_);
     std::iota(dropOrder_.begin(), dropOrder_.end(), 0u);
@@ -484,9 +507,14 @@ class RunSearch {
       if (cell_.Status != StatusOkay) continue;
       test_ = TestAt(r_, cell_);
       local_.clear();
+      // With every diameter above 0 one anchor serves the cell: each
+      // diameter's follows in closed form.
+      const bool oneAnchor = diametersPositive_ && dropsPositive_ && order_.values[0] > 0;
+      const Anchor cellAnchor = oneAnchor ? KernelAnchor(v_.Diameters[0]) : Anchor{};
       for (size_t di = 0; di < v_.Diameters.Size(); ++di) {
         if (options_.Cancel && options_.Cancel->load(std::memory_order_relaxed)) return false;
-        Diameter(v_.Diameters[di], c * space_.perCell + di * space_.pairs);
+        Diameter(v_.Diameters[di], c * space_.perCell + di * space_.pairs, oneAnchor ? &cellAnchor : nullptr,
+                 oneAnchor ? &diameterFactors_[di] : nullptr);
       }
       Misses();
       if (space_.frontFromRanking) continue;
@@ -573,21 +601,46 @@ class RunSearch {
     return true;
   }
 
-  void Diameter(int32_t diameter, uint64_t base) {
+  // A design's values at one diameter, first pressure drop and shortest distance.
+  struct Anchor {
+    bool finite = false;
+    double flow = 0, power = 0, superheat = 0, margin = 0, chf = 0, fluxAt1C = 0, heat = 0;
+  };
+
+  // The anchor by the kernel: point 0 of a run of the first pressure drop alone.
+  Anchor KernelAnchor(int32_t diameter) {
+    const uint32_t drop = 0;
+    const int32_t distance = order_.values[0];
+    kernel_.RunPoints(cell_, diameter, v_.PressureDrops, 0, 1, &drop, &distance, 1, &test_);
+    nozzleFor_ = NoNozzle;  // the first pressure drop's alone
+    return {(kernel_.DesignFlags[0] & KernelFinite) != 0,
+            kernel_.VolumeFlow[0],
+            kernel_.PumpPower[0],
+            kernel_.OperatingSuperheat[0],
+            kernel_.ChfMargin[0],
+            kernel_.CriticalHeatFlux[0],
+            kernel_.FluxAt1C[0],
+            kernel_.HeatRemoved[0]};
+  }
+
+  // The diameter's anchor from the cell's (the first diameter's) in closed form.
+  Anchor ScaledAnchor(const Anchor& first, const DropFactors& f) const {
+    return {first.finite,           first.flow * f.flow, first.power * f.power, first.superheat * f.superheat,
+            first.margin * f.chf,   first.chf * f.chf,   first.fluxAt1C * f.fluxAt1C, first.heat};
+  }
+
+  // `cellAnchor`: the cell's anchor with the diameter's factors, or none for
+  // the kernel to compute the diameter's own.
+  void Diameter(int32_t diameter, uint64_t base, const Anchor* cellAnchor, const DropFactors* factors) {
     const bool positive = diameter > 0 && dropsPositive_ && order_.values[0] > 0;
     // The anchor: the first pressure drop at the shortest distance. Every
     // group's values at its shortest distance follow from it in closed form.
-    if (positive) {
-      const uint32_t drop = 0;
-      const int32_t distance = order_.values[0];
-      kernel_.RunPoints(cell_, diameter, v_.PressureDrops, 0, 1, &drop, &distance, 1, &test_);
-      nozzleFor_ = NoNozzle;  // the first pressure drop's alone
-    }
-    const double anchorFlow = positive ? kernel_.VolumeFlow[0] : 0, anchorPower = positive ? kernel_.PumpPower[0] : 0,
-                 anchorSuperheat = positive ? kernel_.OperatingSuperheat[0] : 0,
-                 anchorMargin = positive ? kernel_.ChfMargin[0] : 0, anchorChf = positive ? kernel_.CriticalHeatFlux[0] : 0,
-                 anchorFlux = positive ? kernel_.FluxAt1C[0] : 0, anchorHeat = positive ? kernel_.HeatRemoved[0] : 0;
-    const bool anchored = positive && (kernel_.DesignFlags[0] & KernelFinite);
+    Anchor anchor;
+    if (positive) anchor = cellAnchor ? ScaledAnchor(*cellAnchor, *factors) : KernelAnchor(diameter);
+    const double anchorFlow = anchor.flow, anchorPower = anchor.power, anchorSuperheat = anchor.superheat,
+                 anchorMargin = anchor.margin, anchorChf = anchor.chf, anchorFlux = anchor.fluxAt1C,
+                 anchorHeat = anchor.heat;
+    const bool anchored = positive && anchor.finite;
     points_.clear();
     pointForWall_.clear();
     const double safety = test_.SafetyFactor, allowed = test_.AllowedSuperheat;
@@ -787,10 +840,8 @@ class RunSearch {
   KernelDesignTest test_;
   SprayKernel kernel_;
   std::vector<Group> groups_;
-  struct DropFactors {
-    double flow, power, chf, superheat, fluxAt1C;
-  };
-  std::vector<DropFactors> dropFactors_;
+  std::vector<DropFactors> dropFactors_, diameterFactors_;
+  bool diametersPositive_ = true;
   std::vector<uint32_t> dropOrder_;  // the groups in order of pressure drop
   DropFactors dropLeast_{}, dropLargest_{};  // each factor's least and largest over the drops
   std::vector<Point> points_, chain_, next_;

@@ -217,6 +217,19 @@ inline constexpr long double ChfDropExponent = VelocityDropExponent + ChfWeberEx
 inline constexpr long double FluxAt1CDropExponent = NucleateWeberExponent * WeberD32DropExponent;
 inline constexpr long double SuperheatDropExponent = -FluxAt1CDropExponent / JakobExponent;
 
+// And with the nozzle diameter d0 at one pressure drop and distance: the
+// volume flow, the pump power and the volume flux go as d0^2 (the exit area);
+// the exit Weber number as d0 and the Reynolds number as d0, so d32 / d0 as
+// d0^(1.5 SauterExponent); the Weber number on d32 as (d32 / d0) d0; the flux
+// Weber number as the flux squared times d32.
+inline constexpr long double FlowDiameterExponent = 2;
+inline constexpr long double PowerDiameterExponent = 2;
+inline constexpr long double WeberD32DiameterExponent = 1 + 1.5L * SauterExponent;
+inline constexpr long double FluxWeberDiameterExponent = 2 * FlowDiameterExponent + 1 + 1.5L * SauterExponent;
+inline constexpr long double ChfDiameterExponent = FlowDiameterExponent + ChfWeberExponent * FluxWeberDiameterExponent;
+inline constexpr long double FluxAt1CDiameterExponent = NucleateWeberExponent * WeberD32DiameterExponent;
+inline constexpr long double SuperheatDiameterExponent = -FluxAt1CDiameterExponent / JakobExponent;
+
 // Hydraulic power of the pump in W: pressure drop (Pa) times volume flow (m^3/s).
 template <class Real>
 Real PumpPower(Real pressureDrop, Real volumeFlow) {
