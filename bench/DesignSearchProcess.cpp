@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
   texts.Space.Distance = argv[8];
   DesignRequest request = ParseDesignRequest(texts);
   request.Options.Threads = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
-  const DesignSearchResult result = which == "each"
-                                        ? SearchDesignsEachCombination(request.Space, request.Requirement, request.Options)
-                                        : SearchDesigns(request.Space, request.Requirement, request.Options);
+  const DesignRequest& q = request;
+  const DesignSearchResult result = which == "each" ? SearchDesignsEachCombination(q.Space, q.Requirement, q.Options)
+                                                    : SearchDesigns(q.Space, q.Requirement, q.Options);
   double sum = 0;
   std::string ranked;
   for (size_t place = 0; place < result.Ranked.size(); ++place) {

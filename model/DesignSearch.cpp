@@ -671,11 +671,12 @@ class RunSearch {
       g.chf = anchorChf * f.chf;
       g.fluxAt1C = anchorFlux * f.fluxAt1C;
       g.heat = anchorHeat;
-      g.oneByOne = !allModerate && (!Moderate(g.flow) || !Moderate(g.power) || !Moderate(g.superheat) || !Moderate(g.margin) ||
-                   !Moderate(g.chf) || !Moderate(g.fluxAt1C) || !Moderate(g.heat) ||
-                   !Moderate(g.margin * far.chf) || !Moderate(g.chf * far.chf) ||
-                   !Moderate(g.superheat * far.superheat) || !Moderate(g.fluxAt1C * far.fluxAt1C) ||
-                   !Moderate(g.heat * far.heat));
+      g.oneByOne = !allModerate &&
+                   (!Moderate(g.flow) || !Moderate(g.power) || !Moderate(g.superheat) || !Moderate(g.margin) ||
+                    !Moderate(g.chf) || !Moderate(g.fluxAt1C) || !Moderate(g.heat) ||
+                    !Moderate(g.margin * far.chf) || !Moderate(g.chf * far.chf) ||
+                    !Moderate(g.superheat * far.superheat) || !Moderate(g.fluxAt1C * far.fluxAt1C) ||
+                    !Moderate(g.heat * far.heat));
       if (g.oneByOne) continue;
       // The margin falls with the distance, the superheat rises.
       const double margin = g.margin, superheat = g.superheat;
@@ -776,7 +777,8 @@ class RunSearch {
     for (size_t from = 0; from < misses_.size();) {
       size_t to = from;
       points_.clear();
-      while (to < misses_.size() && misses_[to].diameter == misses_[from].diameter) points_.push_back(misses_[to++].point);
+      while (to < misses_.size() && misses_[to].diameter == misses_[from].diameter)
+        points_.push_back(misses_[to++].point);
       Evaluate(misses_[from].diameter, points_);
       for (size_t i = 0; i < points_.size(); ++i) {
         const double chf = kernel_.CriticalHeatFlux[i];

@@ -110,7 +110,8 @@ TEST(DesignSearchComparison, RunsOfDistancesFindWhatEveryCombinationFinds) {
   for (int round = 0; round < 400; ++round) {
     SweepInputs in;
     const size_t fluidCount = 1 + random() % 3;
-    for (size_t i = 0; i < fluidCount; ++i) in.FluidIndices.Append(1 + static_cast<int32_t>(random() % static_cast<uint32_t>(fluids)));
+    for (size_t i = 0; i < fluidCount; ++i)
+      in.FluidIndices.Append(1 + static_cast<int32_t>(random() % static_cast<uint32_t>(fluids)));
     // Temperatures beyond some fluids' tables: refused cells.
     in.Temperatures = RandomAxis(random, -60, 200, 6);
     in.Diameters = RandomAxis(random, 100, 3000, 12);
