@@ -27,9 +27,9 @@ os.environ["PYDEVD_DISABLE_FILE_VALIDATION"] = "1"
 ENV = dict(os.environ, PYTHONPATH=os.path.join(BUILD, "python"))
 
 CALLS = {
-    # 9 x 171 x 1801 x 150 x 31 = 1.29e10 combinations: minutes.
+    # 9 x 171 x 1801 x 150,000 x 31 = 1.29e13 combinations: minutes.
     "design()": ('spraycool.design(200, temperature_C="-40:130:1", diameter_um="200:2000:1", '
-                 'pressure_drop_bar=",".join(["1:15:1"] * 10), distance_mm="20:50:1")'),
+                 'pressure_drop_bar=",".join(["1:15:1"] * 10000), distance_mm="20:50:1")'),
     # 9 x 171 x 37 x 15 x 4 = 3.4 million rows: a second or more.
     "sweep()": ('spraycool.sweep(fluid="all", temperature_C="-40:130:1", diameter_um="200:2000:50", '
                 'pressure_drop_bar="1:15:1", distance_mm="20:50:10")'),

@@ -8,8 +8,9 @@
   huge pages (the three alternating, so that the machine's load weighs on
   each alike), with what the second core and the huge pages gain; beside spray-eval writing the same rows as CSV to /dev/null and, in the
   same run, the vectorised numpy script of the design benchmark
-  (bench/design_benchmark.py, imported from there), with the ratio (goal:
-  sweep() at most 0.5 x numpy); design() of the whole field (the nine
+  (bench/design_benchmark.py, imported from there), with the median of
+  paired runs' ratios (goal: sweep() at most 0.5 x numpy; the best against
+  the best beside it); design() of the whole field (the nine
   built-in fluids, as the numpy script has them) is timed beside them, the
   numpy script being a design search;
 - the peak memory of that call, in a fresh interpreter: the growth of the
@@ -114,10 +115,27 @@ def main():
     print(f"spray-eval --format csv to /dev/null: {csv * 1e3:8.1f} ms  (same rows, for reference)")
 
     numpy_times, numpy_cpus, numpy_count = design_benchmark.time_numpy()
-    peer = min(numpy_times)
-    print(f"numpy peer script (design benchmark):  {peer * 1e3:8.1f} ms  (best of {len(numpy_times)},"
-          f" CPU {min(numpy_cpus) * 1e3:.0f} ms)")
-    print(f"goal, sweep() <= 0.5 x numpy: {'met' if both / peer <= 0.5 else 'MISSED'} ({both / peer:.2f} x)")
+    peer = statistics.median(numpy_times)
+    print(f"numpy peer script (design benchmark):  {peer * 1e3:8.1f} ms  (median of {len(numpy_times)},"
+          f" best {min(numpy_times) * 1e3:.1f} ms, CPU {statistics.median(numpy_cpus) * 1e3:.0f} ms)")
+    # The goal on what a user gets: the median of paired runs' ratios, each
+    # pair a sweep() and a numpy search one after the other, the order
+    # turning at every pair.
+    tables, okay = design_benchmark.property_tables()
+    ratios = []
+    for pair in range(SWEEP_RUNS):
+        timed = {}
+        for which in (("sweep", "numpy") if pair % 2 == 0 else ("numpy", "sweep")):
+            start = time.perf_counter()
+            if which == "sweep":
+                spraycool._core.sweep(*FIELD.values())
+            else:
+                design_benchmark.numpy_search(tables, okay)
+            timed[which] = time.perf_counter() - start
+        ratios.append(timed["sweep"] / timed["numpy"])
+    ratio = statistics.median(ratios)
+    print(f"goal, sweep() <= 0.5 x numpy (median of {len(ratios)} paired ratios):"
+          f" {'met' if ratio <= 0.5 else 'MISSED'} ({ratio:.2f} x; best against best {both / min(numpy_times):.2f} x)")
     # The nine built-in fluids that the numpy script reads (the search's own
     # default space is every known fluid).
     found = spraycool.design(design_benchmark.HEAT_FLUX, max_superheat_C=design_benchmark.MAX_SUPERHEAT,

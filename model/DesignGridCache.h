@@ -22,7 +22,7 @@
 
 class DesignGridCache {
  public:
-  // Computes the cache of `inputs` on `threads` threads (0: one per core).
+  // Computes the cache of `inputs` on `threads` threads (0: as ThreadCount gives).
   // Throws as CheckSweepInputs, and std::out_of_range for a fluid that is not known.
   explicit DesignGridCache(const SweepInputs& inputs, unsigned threads = 0);
 

@@ -1,6 +1,7 @@
 #include "model/DesignSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -75,7 +76,8 @@ bool RankingHoldsItsBeaters(const DesignSearchOptions& options) {
 }
 
 // Keeps `c` when it ranks among the best `top` so far (every one for top 0).
-void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_t top, DesignRank rank) {
+// Returns whether it was kept.
+bool Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_t top, DesignRank rank) {
   const auto before = [rank](const DesignCandidate& a, const DesignCandidate& b) { return RanksBefore(a, b, rank); };
   if (top == 0) {
     heap.push_back(c);
@@ -86,7 +88,10 @@ void Offer(std::vector<DesignCandidate>& heap, const DesignCandidate& c, uint64_
     std::pop_heap(heap.begin(), heap.end(), before);
     heap.back() = c;
     std::push_heap(heap.begin(), heap.end(), before);
+  } else {
+    return false;
   }
+  return true;
 }
 
 // Sorts `ranked` and keeps its first `top` (all for top 0).
@@ -229,42 +234,38 @@ bool RanksBefore(const DesignCandidate& a, const DesignCandidate& b, DesignRank 
   return a.SweepIndex < b.SweepIndex;
 }
 
-DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
-                                 const DesignSearchOptions& options) {
+namespace {
+
+// Checks the search and sets up `result` and `space`; false when the space
+// has no combination.
+bool BeginSearch(const SweepInputs& inputs, const DesignRequirement& requirement, const DesignSearchOptions& options,
+                 DesignSearchResult& result, SearchSpace& space) {
   if (const std::string problem = RequirementProblem(requirement); !problem.empty())
     throw std::invalid_argument(problem);
   CheckSweepInputs(inputs);
   const std::optional<uint64_t> count = CombinationCount(inputs);
   if (!count) throw std::overflow_error("more than 18446744073709551615 combinations");
 
-  DesignSearchResult result;
   result.Space = inputs;
   result.Requirement = requirement;
   result.Options = options;
   result.Options.Cancel = nullptr;
   result.Options.Progress = nullptr;
   result.Counts.Combinations = *count;
-  if (*count == 0) return result;
+  if (*count == 0) return false;
 
-  SearchSpace space;
   space.values = inputs;
   space.pairs = space.values.PressureDrops.Size() * space.values.Distances.Size();
   space.perCell = space.values.Diameters.Size() * space.pairs;
   space.cells = space.values.FluidIndices.Size() * space.values.Temperatures.Size();
-  if (options.GridCache && options.GridCache->Covers(space.values)) space.gridCache = options.GridCache;
   space.frontFromRanking = RankingHoldsItsBeaters(options);
+  return true;
+}
 
-  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
-  std::vector<SearchShare> shares(threads);
-  SharedFront shared;
-  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
-  std::atomic<size_t> nextCell{0};
-  RunOnThreads(threads, [&](unsigned t) { SearchCells(space, requirement, options, nextCell, shared, shares[t]); });
-  if (options.Cancel && options.Cancel->load()) {
-    result.Cancelled = true;
-    return result;
-  }
-
+// Merges the threads' shares into `result`: the counts, the nearest miss,
+// the ranking and its Pareto flags.
+void EndSearch(std::vector<SearchShare>& shares, SharedFront& shared, const SearchSpace& space,
+               const DesignSearchOptions& options, DesignSearchResult& result) {
   const SearchShare* miss = nullptr;
   std::vector<DesignCandidate>& front = shared.designs;
   std::vector<DesignCandidate> ranked;
@@ -281,7 +282,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     std::vector<DesignCandidate>().swap(share.top);
   }
   if (miss) {
-    result.NearestMiss = EvaluateDesign(CombinationAt(inputs, miss->missIndex), requirement);
+    result.NearestMiss = EvaluateDesign(CombinationAt(result.Space, miss->missIndex), result.Requirement);
     result.NearestMiss->SweepIndex = miss->missIndex;
   }
 
@@ -292,7 +293,7 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
     KeepBest(ranked, options.Top, before);
     MarkParetoFront(ranked, shared.scratch);
     result.Ranked = std::move(ranked);
-    return result;
+    return;
   }
 
   // The search-wide front among the cells' candidates.
@@ -310,6 +311,587 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   }
   KeepBest(ranked, options.Top, before);
   result.Ranked = std::move(ranked);
+}
+
+}  // namespace
+
+DesignSearchResult SearchDesignsEachCombination(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                                const DesignSearchOptions& options) {
+  DesignSearchResult result;
+  SearchSpace space;
+  if (!BeginSearch(inputs, requirement, options, result, space)) return result;
+  if (options.GridCache && options.GridCache->Covers(space.values)) space.gridCache = options.GridCache;
+
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
+  std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
+  std::atomic<size_t> nextCell{0};
+  RunOnThreads(threads, [&](unsigned t) { SearchCells(space, requirement, options, nextCell, shared, shares[t]); });
+  if (options.Cancel && options.Cancel->load()) {
+    result.Cancelled = true;
+    return result;
+  }
+  EndSearch(shares, shared, space, options, result);
+  return result;
+}
+
+namespace {
+
+// The search over runs of distances. For one cell, diameter and pressure
+// drop (a group) every quantity the search tests and ranks on is a power of
+// the target distance H (model/SprayFormulas.h): the margin and the CHF fall
+// as H grows, the operating superheat rises, the pump power and the volume
+// flow stay. So the distances that meet the requirement are the shortest
+// ones, up to a bound for each limit that a closed form gives from the
+// group's shortest distance; the first of them is the group's one candidate
+// for the Pareto front (it beats the others in superheat and margin at the
+// same power), they rank in order of distance under every key, and the
+// first distance past the bound is the group's highest-CHF miss. The values
+// are powers of the diameter and the pressure drop too, so one anchor per
+// cell, computed by the kernel, gives every group's values at its shortest
+// distance in closed form, to some 1e-13. The kernel then computes exactly
+// the distances within a hair of a bound, the first designs the front or the
+// best Top may want, the ranked designs that enter the best Top, and the
+// misses that may be the nearest: every value the search keeps is the
+// kernel's; the counts come from the bounds. A group whose values are not
+// all finite and moderate is searched one combination at a time, as
+// SearchCells does.
+static_assert(SprayFormulas::ChfDropExponent > 0 && SprayFormulas::SuperheatDropExponent < 0,
+              "the margin rises and the superheat falls with the pressure drop");
+static_assert(SprayFormulas::ChfDistanceExponent < 0 && SprayFormulas::SuperheatDistanceExponent > 0 &&
+                  SprayFormulas::FluxAt1CDistanceExponent < 0 && SprayFormulas::HeatRemovedDistanceExponent > 0,
+              "the margin falls and the superheat rises with the distance");
+
+// The distances in order of value, equal values in list order.
+struct DistanceOrder {
+  std::vector<int32_t> values;      // ascending
+  std::vector<uint32_t> positions;  // each value's place in the list
+  std::vector<uint32_t> runEnd;     // past the last of the values equal to values[k]
+  // (values[k] / values[0]) to the distance exponents of the CHF (and the
+  // margin) and of the operating superheat, when every distance is above 0.
+  std::vector<double> chfFactor, superheatFactor;
+  // From the shortest distance to the longest.
+  struct Stretch {
+    double chf = 1, superheat = 1, fluxAt1C = 1, heat = 1;
+  } longest;
+};
+
+DistanceOrder OrderDistances(const SweepAxis& distances) {
+  DistanceOrder o;
+  const size_t n = distances.Size();
+  std::vector<std::pair<int32_t, uint32_t>> sorted;
+  sorted.reserve(n);
+  uint32_t at = 0;
+  for (const int32_t h : distances) sorted.emplace_back(h, at++);
+  std::sort(sorted.begin(), sorted.end());
+  o.values.resize(n);
+  o.positions.resize(n);
+  o.runEnd.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    o.values[k] = sorted[k].first;
+    o.positions[k] = sorted[k].second;
+  }
+  for (size_t k = n; k-- > 0;)
+    o.runEnd[k] = k + 1 < n && o.values[k + 1] == o.values[k] ? o.runEnd[k + 1] : static_cast<uint32_t>(k + 1);
+  if (n == 0 || o.values[0] <= 0) return o;
+  using namespace SprayFormulas;
+  const auto power = [&o](size_t k, long double exponent) {
+    return std::pow(static_cast<double>(o.values[k]) / o.values[0], static_cast<double>(exponent));
+  };
+  o.chfFactor.resize(n);
+  o.superheatFactor.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    o.chfFactor[k] = power(k, ChfDistanceExponent);
+    o.superheatFactor[k] = power(k, SuperheatDistanceExponent);
+  }
+  o.longest = {o.chfFactor[n - 1], o.superheatFactor[n - 1], power(n - 1, FluxAt1CDistanceExponent),
+               power(n - 1, HeatRemovedDistanceExponent)};
+  return o;
+}
+
+// A relative width around a closed-form bound within which a distance is
+// decided by the kernel: far beyond the rounding of the values (some 1e-13).
+constexpr double BoundWidth = 1e-9;
+// Values beyond these take the one-by-one search: nothing can overflow
+// or vanish between a group's shortest and longest distances.
+constexpr double Smallest = 1e-280, Largest = 1e280;
+
+bool Moderate(double x) { return x >= Smallest && x <= Largest; }
+
+// One group's values at its shortest distance, and what is found of it.
+struct Group {
+  // By the closed form from the anchor; the flow and power the kernel's
+  // once its first design is computed.
+  double flow, power, superheat, margin, chf, fluxAt1C, heat;
+  bool oneByOne;
+  uint32_t meetsMargin, meetsWall;  // the shortest distances meeting each limit
+  uint32_t marginEnd, wallEnd;  // the kernel decides from meetsMargin (meetsWall) to these
+  uint32_t meets;  // the shortest distances meeting both
+};
+
+// A point for the kernel: group (pressure-drop position) and sorted distance.
+struct Point {
+  uint32_t group, sorted;
+};
+
+class RunSearch {
+  // A group's values over another's, by the closed form.
+  struct DropFactors {
+    double flow, power, chf, superheat, fluxAt1C;
+  };
+
+ public:
+  RunSearch(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
+            const DistanceOrder& order, SharedFront& front, SearchShare& share)
+      : space_(space), v_(space.values), r_(r), options_(options), order_(order), front_(front), share_(share) {
+    drops_ = v_.PressureDrops.Size();
+    nh_ = v_.Distances.Size();
+    dropsPositive_ = true;
+    for (const int32_t dp : v_.PressureDrops) dropsPositive_ = dropsPositive_ && dp > 0;
+    groups_.resize(drops_);
+    // Each pressure drop's values over the first one's, by the closed form.
+    using namespace SprayFormulas;
+    // Each diameter's values over the first one's, by the closed form.
+    diametersPositive_ = true;
+    for (const int32_t d : v_.Diameters) diametersPositive_ = diametersPositive_ && d > 0;
+    if (diametersPositive_) {
+      const double first = v_.Diameters[0];
+      for (const int32_t d : v_.Diameters) {
+        const auto power = [ratio = d / first](long double exponent) {
+          return std::pow(ratio, static_cast<double>(exponent));
+        };
+        diameterFactors_.push_back({power(FlowDiameterExponent), power(PowerDiameterExponent),
+                                    power(ChfDiameterExponent), power(SuperheatDiameterExponent),
+                                    power(FluxAt1CDiameterExponent)});
+      }
+    }
+    dropFactors_.resize(drops_);
+    dropOrder_.resize(drops_);
+    std::iota(dropOrder_.begin(), dropOrder_.end(), 0u);
+    std::stable_sort(dropOrder_.begin(), dropOrder_.end(),
+                     [this](uint32_t a, uint32_t b) { return v_.PressureDrops[a] < v_.PressureDrops[b]; });
+    if (dropsPositive_) {
+      const double first = v_.PressureDrops[0];
+      uint32_t j = 0;
+      for (const int32_t dp : v_.PressureDrops) {
+        const auto power = [ratio = dp / first](long double exponent) {
+          return std::pow(ratio, static_cast<double>(exponent));
+        };
+        dropFactors_[j++] = {power(FlowDropExponent), power(PowerDropExponent), power(ChfDropExponent),
+                             power(SuperheatDropExponent), power(FluxAt1CDropExponent)};
+      }
+      dropLeast_ = dropLargest_ = dropFactors_[0];
+      for (const DropFactors& f : dropFactors_) {
+        for (auto field : {&DropFactors::flow, &DropFactors::power, &DropFactors::chf, &DropFactors::superheat,
+                           &DropFactors::fluxAt1C}) {
+          dropLeast_.*field = std::min(dropLeast_.*field, f.*field);
+          dropLargest_.*field = std::max(dropLargest_.*field, f.*field);
+        }
+      }
+    }
+  }
+
+  // Searches cells as they come from `nextCell`; false when cancelled.
+  bool Run(std::atomic<size_t>& nextCell) {
+    for (;;) {
+      const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
+      if (c >= space_.cells) break;
+      const CellProgress done{options_.Progress, space_.perCell};
+      const int32_t fluid = v_.FluidIndices[c / v_.Temperatures.Size()];
+      const int32_t temperature = v_.Temperatures[c % v_.Temperatures.Size()];
+      cell_ = MakeKernelCell(fluid, temperature);
+      nozzleFor_ = NoNozzle;
+      misses_.clear();
+      bestGuess_ = 0;
+      if (cell_.Status != StatusOkay) continue;
+      test_ = TestAt(r_, cell_);
+      local_.clear();
+      // With every diameter above 0 one anchor serves the cell: each
+      // diameter's follows in closed form.
+      const bool oneAnchor = diametersPositive_ && dropsPositive_ && order_.values[0] > 0;
+      const Anchor cellAnchor = oneAnchor ? KernelAnchor(v_.Diameters[0]) : Anchor{};
+      for (size_t di = 0; di < v_.Diameters.Size(); ++di) {
+        if (options_.Cancel && options_.Cancel->load(std::memory_order_relaxed)) return false;
+        Diameter(v_.Diameters[di], c * space_.perCell + di * space_.pairs, oneAnchor ? &cellAnchor : nullptr,
+                 oneAnchor ? &diameterFactors_[di] : nullptr);
+      }
+      Misses();
+      if (space_.frontFromRanking) continue;
+      const std::lock_guard<std::mutex> hold(front_.lock);
+      front_.designs.insert(front_.designs.end(), local_.begin(), local_.end());
+      if (front_.designs.size() > 2 * front_.thinned + 65536) {
+        MarkParetoFront(front_.designs, front_.scratch);
+        std::erase_if(front_.designs, [](const DesignCandidate& d) { return !d.Pareto; });
+        front_.thinned = front_.designs.size();
+      }
+    }
+    counts_.Accepted -= counts_.Faulted;
+    share_.counts = counts_;
+    share_.missFound = missFound_;
+    share_.missChf = missChf_;
+    share_.missIndex = missIndex_;
+    return true;
+  }
+
+ private:
+  uint64_t IndexOf(uint64_t base, uint32_t group, uint32_t sorted) const {
+    return base + group * nh_ + order_.positions[sorted];
+  }
+
+  // The kernel over `points`.
+  void Evaluate(int32_t diameter, const std::vector<Point>& points) {
+    pointDrops_.resize(points.size());
+    pointDistances_.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      pointDrops_[i] = points[i].group;
+      pointDistances_[i] = order_.values[points[i].sorted];
+    }
+    const bool kept = nozzleFor_ == diameter;
+    kernel_.RunPoints(cell_, diameter, v_.PressureDrops, 0, drops_, pointDrops_.data(), pointDistances_.data(),
+                      points.size(), &test_, kept);
+    nozzleFor_ = diameter;
+  }
+
+  // Offers the designs of sorted distances [from, end) of a group, whose
+  // values are kernel point i's; true when every one was kept.
+  bool OfferRun(uint64_t base, uint32_t group, uint32_t from, uint32_t end, size_t i) {
+    const Group& g = groups_[group];
+    bool kept = true;
+    for (uint32_t k = from; k < end && kept; ++k) {
+      const DesignCandidate m{IndexOf(base, group, k), g.flow, g.power, kernel_.OperatingSuperheat[i],
+                              kernel_.ChfMargin[i], false};
+      kept = Offer(share_.top, m, options_.Top, options_.RankBy);
+    }
+    return kept;
+  }
+
+  // The sorted distances [sure, undecidedEnd) are decided by the kernel:
+  // below `sure` the closed form's value surely passes the limit, from
+  // `undecidedEnd` on it surely fails. `passes(k, w)` tells whether sorted
+  // distance k's value passes with the limit moved by a part w its way.
+  template <class Passes>
+  void Bounds(uint32_t known, Passes passes, uint32_t& sure, uint32_t& undecidedEnd) const {
+    // From `known`, which surely passes: the groups come in order of
+    // pressure drop, and a larger drop passes each limit further.
+    uint32_t at = known;
+    while (at < nh_ && passes(at, BoundWidth)) ++at;
+    sure = at;
+    // The ones within a hair of the bound: rarely any.
+    while (at < nh_ && passes(at, -BoundWidth)) at = order_.runEnd[at];
+    undecidedEnd = at;
+  }
+
+  // True unless the group's first design, by its closed-form values,
+  // surely ranks after the worst of a full best Top.
+  bool MayEnter(const Group& g) const {
+    if (options_.ParetoOnly) return false;
+    if (share_.top.size() < options_.Top) return true;
+    const DesignCandidate& worst = share_.top.front();
+    switch (options_.RankBy) {
+      case DesignRank::PumpPower:
+        return !(g.power > worst.PumpPower * (1 + BoundWidth));
+      case DesignRank::VolumeFlow:
+        return !(g.flow > worst.VolumeFlow * (1 + BoundWidth));
+      case DesignRank::Superheat:
+        return !(g.superheat > worst.OperatingSuperheat * (1 + BoundWidth));
+      case DesignRank::Margin:
+        return !(g.margin < worst.ChfMargin * (1 - BoundWidth));
+    }
+    return true;
+  }
+
+  // A design's values at one diameter, first pressure drop and shortest distance.
+  struct Anchor {
+    bool finite = false;
+    double flow = 0, power = 0, superheat = 0, margin = 0, chf = 0, fluxAt1C = 0, heat = 0;
+  };
+
+  // The anchor by the kernel: point 0 of a run of the first pressure drop alone.
+  Anchor KernelAnchor(int32_t diameter) {
+    const uint32_t drop = 0;
+    const int32_t distance = order_.values[0];
+    kernel_.RunPoints(cell_, diameter, v_.PressureDrops, 0, 1, &drop, &distance, 1, &test_);
+    nozzleFor_ = NoNozzle;  // the first pressure drop's alone
+    return {(kernel_.DesignFlags[0] & KernelFinite) != 0,
+            kernel_.VolumeFlow[0],
+            kernel_.PumpPower[0],
+            kernel_.OperatingSuperheat[0],
+            kernel_.ChfMargin[0],
+            kernel_.CriticalHeatFlux[0],
+            kernel_.FluxAt1C[0],
+            kernel_.HeatRemoved[0]};
+  }
+
+  // The diameter's anchor from the cell's (the first diameter's) in closed form.
+  Anchor ScaledAnchor(const Anchor& first, const DropFactors& f) const {
+    return {first.finite,           first.flow * f.flow, first.power * f.power, first.superheat * f.superheat,
+            first.margin * f.chf,   first.chf * f.chf,   first.fluxAt1C * f.fluxAt1C, first.heat};
+  }
+
+  // `cellAnchor`: the cell's anchor with the diameter's factors, or none for
+  // the kernel to compute the diameter's own.
+  void Diameter(int32_t diameter, uint64_t base, const Anchor* cellAnchor, const DropFactors* factors) {
+    const bool positive = diameter > 0 && dropsPositive_ && order_.values[0] > 0;
+    // The anchor: the first pressure drop at the shortest distance. Every
+    // group's values at its shortest distance follow from it in closed form.
+    Anchor anchor;
+    if (positive) anchor = cellAnchor ? ScaledAnchor(*cellAnchor, *factors) : KernelAnchor(diameter);
+    const double anchorFlow = anchor.flow, anchorPower = anchor.power, anchorSuperheat = anchor.superheat,
+                 anchorMargin = anchor.margin, anchorChf = anchor.chf, anchorFlux = anchor.fluxAt1C,
+                 anchorHeat = anchor.heat;
+    const bool anchored = positive && anchor.finite;
+    points_.clear();
+    pointForWall_.clear();
+    const double safety = test_.SafetyFactor, allowed = test_.AllowedSuperheat;
+    const double *chfFactor = order_.chfFactor.data(), *superheatFactor = order_.superheatFactor.data();
+    const DistanceOrder::Stretch& far = order_.longest;
+    // Every group's values moderate, from the anchor's and the drops' least
+    // and largest factors (each value is monotonic in its factor)? Then no
+    // group needs its own check.
+    const DropFactors &low = dropLeast_, &high = dropLargest_;
+    const bool allModerate =
+        anchored && Moderate(anchorFlow * low.flow) && Moderate(anchorFlow * high.flow) &&
+        Moderate(anchorPower * low.power) && Moderate(anchorPower * high.power) &&
+        Moderate(anchorSuperheat * low.superheat) && Moderate(anchorSuperheat * high.superheat * far.superheat) &&
+        Moderate(anchorMargin * low.chf * far.chf) && Moderate(anchorMargin * high.chf) &&
+        Moderate(anchorChf * low.chf * far.chf) && Moderate(anchorChf * high.chf) &&
+        Moderate(anchorFlux * low.fluxAt1C * far.fluxAt1C) && Moderate(anchorFlux * high.fluxAt1C) &&
+        Moderate(anchorHeat) && Moderate(anchorHeat * far.heat);
+    uint32_t marginFrom = 0, wallFrom = 0;
+    for (const uint32_t j : dropOrder_) {
+      Group& g = groups_[j];
+      g.oneByOne = !anchored;
+      if (g.oneByOne) continue;
+      const DropFactors& f = dropFactors_[j];
+      g.flow = anchorFlow * f.flow;
+      g.power = anchorPower * f.power;
+      g.superheat = anchorSuperheat * f.superheat;
+      g.margin = anchorMargin * f.chf;
+      g.chf = anchorChf * f.chf;
+      g.fluxAt1C = anchorFlux * f.fluxAt1C;
+      g.heat = anchorHeat;
+      g.oneByOne = !allModerate &&
+                   (!Moderate(g.flow) || !Moderate(g.power) || !Moderate(g.superheat) || !Moderate(g.margin) ||
+                    !Moderate(g.chf) || !Moderate(g.fluxAt1C) || !Moderate(g.heat) ||
+                    !Moderate(g.margin * far.chf) || !Moderate(g.chf * far.chf) ||
+                    !Moderate(g.superheat * far.superheat) || !Moderate(g.fluxAt1C * far.fluxAt1C) ||
+                    !Moderate(g.heat * far.heat));
+      if (g.oneByOne) continue;
+      // The margin falls with the distance, the superheat rises.
+      const double margin = g.margin, superheat = g.superheat;
+      Bounds(marginFrom, [&](uint32_t k, double w) { return margin * chfFactor[k] >= safety * (1 + w); },
+             g.meetsMargin, g.marginEnd);
+      Bounds(wallFrom, [&](uint32_t k, double w) { return superheat * superheatFactor[k] <= allowed * (1 - w); },
+             g.meetsWall, g.wallEnd);
+      marginFrom = g.meetsMargin;
+      wallFrom = g.meetsWall;
+      for (uint32_t k = g.meetsMargin; k < g.marginEnd; k = order_.runEnd[k]) {
+        points_.push_back({j, k});
+        pointForWall_.push_back(false);
+      }
+      for (uint32_t k = g.meetsWall; k < g.wallEnd; k = order_.runEnd[k]) {
+        points_.push_back({j, k});
+        pointForWall_.push_back(true);
+      }
+    }
+    // The distances near a bound, by the kernel.
+    if (!points_.empty()) {
+      Evaluate(diameter, points_);
+      for (size_t i = 0; i < points_.size(); ++i) {
+        Group& g = groups_[points_[i].group];
+        const uint32_t k = points_[i].sorted, equal = order_.runEnd[k] - k;
+        const uint8_t f = kernel_.DesignFlags[i];
+        if (!pointForWall_[i] && (f & KernelMeetsMargin)) g.meetsMargin += equal;
+        if (pointForWall_[i] && (f & KernelMeetsWall)) g.meetsWall += equal;
+      }
+    }
+
+    // Counts and the misses; the groups whose first design is wanted exactly:
+    // each one for the front, or the ones that may enter the best Top.
+    points_.clear();
+    for (uint32_t j = 0; j < drops_; ++j) {
+      Group& g = groups_[j];
+      if (g.oneByOne) {
+        OneByOne(diameter, base, j);
+        continue;
+      }
+      const uint32_t meets = std::min(g.meetsMargin, g.meetsWall);
+      g.meets = meets;
+      counts_.Accepted += nh_;
+      counts_.FailedMargin += nh_ - g.meetsMargin;
+      counts_.FailedWall += nh_ - g.meetsWall;
+      counts_.Meeting += meets;
+      if (meets > 0 && (!space_.frontFromRanking || MayEnter(g))) points_.push_back({j, 0});
+      if (meets < nh_) {
+        const double chf = g.chf * chfFactor[meets];
+        // Kept while it may be the cell's highest and beat the best so far.
+        if (chf >= bestGuess_ * (1 - 2 * BoundWidth) && (!missFound_ || chf * (1 + BoundWidth) >= missChf_)) {
+          misses_.push_back({chf, diameter, base, {j, meets}});
+          bestGuess_ = std::max(bestGuess_, chf);
+        }
+      }
+    }
+
+    // The first designs, then the ranking's further ones, one distance
+    // further at a time while each enters the best Top.
+    chain_.clear();
+    if (!points_.empty()) {
+      Evaluate(diameter, points_);
+      const uint32_t firstEnd = order_.runEnd[0];
+      for (size_t i = 0; i < points_.size(); ++i) {
+        const uint32_t j = points_[i].group;
+        Group& g = groups_[j];
+        g.flow = kernel_.VolumeFlow[i];
+        g.power = kernel_.PumpPower[i];
+        bool kept = true;
+        for (uint32_t k = 0; k < firstEnd; ++k) {
+          const DesignCandidate m{IndexOf(base, j, k), g.flow, g.power, kernel_.OperatingSuperheat[i],
+                                  kernel_.ChfMargin[i], false};
+          if (!space_.frontFromRanking) local_.push_back(m);
+          if (!options_.ParetoOnly && kept) kept = Offer(share_.top, m, options_.Top, options_.RankBy);
+        }
+        if (!options_.ParetoOnly && kept && firstEnd < g.meets) chain_.push_back({j, firstEnd});
+      }
+    }
+    while (!chain_.empty()) {
+      Evaluate(diameter, chain_);
+      next_.clear();
+      for (size_t i = 0; i < chain_.size(); ++i) {
+        const uint32_t j = chain_[i].group, k = chain_[i].sorted;
+        const uint32_t meets = groups_[j].meets, end = std::min(order_.runEnd[k], meets);
+        if (OfferRun(base, j, k, end, i) && end < meets) next_.push_back({j, end});
+      }
+      chain_.swap(next_);
+    }
+  }
+
+  // The cell's misses that may have the highest CHF, by the kernel, a
+  // diameter at a time.
+  void Misses() {
+    std::erase_if(misses_, [this](const Miss& m) {
+      return m.guess < bestGuess_ * (1 - 2 * BoundWidth) || (missFound_ && m.guess * (1 + BoundWidth) < missChf_);
+    });
+    std::stable_sort(misses_.begin(), misses_.end(),
+                     [](const Miss& a, const Miss& b) { return a.diameter < b.diameter; });
+    for (size_t from = 0; from < misses_.size();) {
+      size_t to = from;
+      points_.clear();
+      while (to < misses_.size() && misses_[to].diameter == misses_[from].diameter)
+        points_.push_back(misses_[to++].point);
+      Evaluate(misses_[from].diameter, points_);
+      for (size_t i = 0; i < points_.size(); ++i) {
+        const double chf = kernel_.CriticalHeatFlux[i];
+        const uint64_t index = IndexOf(misses_[from + i].base, points_[i].group, points_[i].sorted);
+        if (!missFound_ || chf > missChf_ || (chf == missChf_ && index < missIndex_)) {
+          missFound_ = true;
+          missChf_ = chf;
+          missIndex_ = index;
+        }
+      }
+      from = to;
+    }
+    misses_.clear();
+  }
+
+  // One group, combination by combination, as SearchCells does; every meeting
+  // design is a candidate for the front.
+  void OneByOne(int32_t diameter, uint64_t base, uint32_t group) {
+    const uint64_t first = group * nh_;
+    kernel_.Run(cell_, diameter, v_.PressureDrops, v_.Distances, first, first + nh_, &test_);
+    nozzleFor_ = NoNozzle;
+    const uint64_t groupBase = base + first;
+    for (size_t i = 0; i < kernel_.Size(); ++i) {
+      const unsigned f = kernel_.DesignFlags[i];
+      if (!(f & KernelFinite)) {
+        ++counts_.Faulted;
+        continue;
+      }
+      counts_.FailedMargin += !(f & KernelMeetsMargin);
+      counts_.FailedWall += !(f & KernelMeetsWall);
+      if ((f & (KernelMeetsMargin | KernelMeetsWall)) == (KernelMeetsMargin | KernelMeetsWall)) {
+        const DesignCandidate m{groupBase + i,          kernel_.VolumeFlow[i], kernel_.PumpPower[i],
+                                kernel_.OperatingSuperheat[i], kernel_.ChfMargin[i], false};
+        ++counts_.Meeting;
+        if (!options_.ParetoOnly) Offer(share_.top, m, options_.Top, options_.RankBy);
+        if (!space_.frontFromRanking) local_.push_back(m);
+        continue;
+      }
+      const double chf = kernel_.CriticalHeatFlux[i];
+      const uint64_t index = groupBase + i;
+      if (!missFound_ || chf > missChf_ || (chf == missChf_ && index < missIndex_)) {
+        missFound_ = true;
+        missChf_ = chf;
+        missIndex_ = index;
+      }
+    }
+    counts_.Accepted += kernel_.Size();
+  }
+
+  const SearchSpace& space_;
+  const SweepInputs& v_;
+  const DesignRequirement& r_;
+  const DesignSearchOptions& options_;
+  const DistanceOrder& order_;
+  SharedFront& front_;
+  SearchShare& share_;
+  uint32_t drops_ = 0;
+  uint64_t nh_ = 0;
+  bool dropsPositive_ = true;
+  KernelCell cell_;
+  KernelDesignTest test_;
+  SprayKernel kernel_;
+  std::vector<Group> groups_;
+  std::vector<DropFactors> dropFactors_, diameterFactors_;
+  bool diametersPositive_ = true;
+  std::vector<uint32_t> dropOrder_;  // the groups in order of pressure drop
+  DropFactors dropLeast_{}, dropLargest_{};  // each factor's least and largest over the drops
+  std::vector<Point> points_, chain_, next_;
+  // A group's first miss, its CHF guessed by the closed form.
+  struct Miss {
+    double guess;
+    int32_t diameter;
+    uint64_t base;
+    Point point;
+  };
+  std::vector<Miss> misses_;
+  double bestGuess_ = 0;  // the highest guess of the cell
+  static constexpr int64_t NoNozzle = INT64_MIN;
+  int64_t nozzleFor_ = NoNozzle;  // the diameter of the kernel's nozzle quantities
+  std::vector<bool> pointForWall_;  // per point near a bound: the wall's bound, else the margin's
+  std::vector<uint32_t> pointDrops_;
+  std::vector<int32_t> pointDistances_;
+  std::vector<DesignCandidate> local_;
+  DesignCounts counts_;
+  bool missFound_ = false;
+  double missChf_ = 0;
+  uint64_t missIndex_ = 0;
+};
+
+}  // namespace
+
+DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                 const DesignSearchOptions& options) {
+  // Every meeting design ranked: the one-by-one search, which holds them all anyway.
+  if (options.Top == 0) return SearchDesignsEachCombination(inputs, requirement, options);
+  DesignSearchResult result;
+  SearchSpace space;
+  if (!BeginSearch(inputs, requirement, options, result, space)) return result;
+  const DistanceOrder order = OrderDistances(space.values.Distances);
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
+  std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  if (!space.frontFromRanking) shared.designs.reserve(1 << 14);
+  std::atomic<size_t> nextCell{0};
+  RunOnThreads(threads, [&](unsigned t) {
+    RunSearch search(space, requirement, options, order, shared, shares[t]);
+    search.Run(nextCell);
+  });
+  if (options.Cancel && options.Cancel->load()) {
+    result.Cancelled = true;
+    return result;
+  }
+  EndSearch(shares, shared, space, options, result);
   return result;
 }
 

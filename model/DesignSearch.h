@@ -78,7 +78,7 @@ struct DesignSearchOptions {
   DesignRank RankBy = DesignRank::PumpPower;
   uint64_t Top = 20;        // rows kept in the ranking; 0 keeps every one
   bool ParetoOnly = false;  // rank the Pareto-front designs only
-  unsigned Threads = 0;     // 0: one per core
+  unsigned Threads = 0;     // 0: as ThreadCount (model/SweepRunner.h) gives
   // Polled while the search runs; once it reads true the search stops and
   // returns with Cancelled set and no rows.
   const std::atomic<bool>* Cancel = nullptr;
@@ -104,12 +104,22 @@ struct DesignSearchResult {
   bool Cancelled = false;
 };
 
-// Searches every combination of `space`. Throws std::invalid_argument for a
+// Searches every combination of `space`: per fluid, temperature, diameter
+// and pressure drop, the run of distances that meets the requirement from the
+// model's powers of the distance, the kernel evaluating the cells that
+// settle the counts, the ranking, the front and the nearest miss (see
+// DesignSearch.cpp). What it finds is what SearchDesignsEachCombination
+// finds. Throws std::invalid_argument for a
 // requirement with a RequirementProblem, SweepValueError for inputs that
 // CheckSweepInputs refuses, and std::overflow_error for a space of more than
 // 2^64 - 1 combinations.
 DesignSearchResult SearchDesigns(const SweepInputs& space, const DesignRequirement& requirement,
                                  const DesignSearchOptions& options = {});
+
+// The same search, every combination through the kernel and tested: the
+// reference the search above is tested against.
+DesignSearchResult SearchDesignsEachCombination(const SweepInputs& space, const DesignRequirement& requirement,
+                                                const DesignSearchOptions& options = {});
 
 // The full row of Ranked[place], computed again (in double precision, the
 // same values as the search saw).

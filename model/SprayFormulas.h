@@ -22,6 +22,13 @@ inline double Power(double a, double b) { return Exp(b * Ln(a)); }
 
 namespace SprayFormulas {
 
+// The correlations' exponents.
+inline constexpr long double SauterExponent = -0.259L;        // of We^0.5 Re in d32 / d0
+inline constexpr long double DensityRatioExponent = 0.3L;     // of rho_l / rho_v in the CHF group
+inline constexpr long double ChfWeberExponent = -0.35L;       // of the flux Weber number in the CHF group
+inline constexpr long double NucleateWeberExponent = 0.43L;   // of We_d32 in the nucleate flux
+inline constexpr long double JakobExponent = 0.98L;           // of the Jakob number (the superheat) in it
+
 // Eight significant digits, as in the correlations' original use; it cancels
 // out of the fluxes and everything computed from them.
 inline constexpr long double Pi = 3.1415927L;
@@ -69,7 +76,7 @@ Real Reynolds(Real liquidDensity, Real velocity, Real diameter, Real liquidVisco
 // 3.67 (We^0.5 Re)^-0.259.
 template <class Real>
 Real DiameterRatio(Real exitWeber, Real exitReynolds) {
-  return Exp(Ln(Sqrt(exitWeber) * exitReynolds) * Real(-0.259L)) * Real(3.67L);
+  return Exp(Ln(Sqrt(exitWeber) * exitReynolds) * Real(SauterExponent)) * Real(3.67L);
 }
 
 template <class Real>
@@ -92,13 +99,13 @@ Real FluxWeber(Real liquidDensity, Real volumeFlux, Real sauterDiameter, Real su
 // (rho_l / rho_v)^0.3, the part of the CHF group a fluid row fixes.
 template <class Real>
 Real DensityRatioFactor(Real liquidDensity, Real vaporDensity) {
-  return Power(liquidDensity / vaporDensity, Real(0.3L));
+  return Power(liquidDensity / vaporDensity, Real(DensityRatioExponent));
 }
 
 // CHF group of a saturated spray (Estes & Mudawar 1995): 2.3 (rho_l/rho_v)^0.3 We_flux^-0.35.
 template <class Real>
 Real ChfGroup(Real densityRatioFactor, Real fluxWeber) {
-  return densityRatioFactor * Real(2.3L) * Power(fluxWeber, Real(-0.35L));
+  return densityRatioFactor * Real(2.3L) * Power(fluxWeber, Real(ChfWeberExponent));
 }
 
 // rho_v h_fg Q'' in W/m^2, h_fg in kJ/kg.
@@ -115,7 +122,7 @@ Real CriticalHeatFlux(Real chfScale, Real chfGroup) {
 // We_d32^0.43 of the nucleate-boiling correlation.
 template <class Real>
 Real WeberFactor(Real weberD32) {
-  return Power(weberD32, Real(0.43L));
+  return Power(weberD32, Real(NucleateWeberExponent));
 }
 
 // mu_l h_fg / H in W/m^2, h_fg in kJ/kg.
@@ -127,7 +134,7 @@ Real BoilingScale(Real liquidViscosity, Real latentHeat, Real targetDistance) {
 // (cp_l dT / h_fg)^0.98, both in kJ.
 template <class Real>
 Real JakobFactor(Real liquidSpecificHeat, Real superheat, Real latentHeat) {
-  return Exp(Real(0.98L) * Ln(liquidSpecificHeat * superheat / latentHeat));
+  return Exp(Real(JakobExponent) * Ln(liquidSpecificHeat * superheat / latentHeat));
 }
 
 // Nucleate-boiling flux (Cho & Ponzel 1997) in W/m^2:
@@ -141,7 +148,7 @@ Real NucleateFlux(Real boilingScale, Real weberFactor, Real jakobFactor) {
 // the flux at 1 C (both in the same unit): the power law inverted.
 template <class Real>
 Real OperatingSuperheat(Real heatFlux, Real fluxAt1C) {
-  return Power(heatFlux / fluxAt1C, Real(1) / Real(0.98L));
+  return Power(heatFlux / fluxAt1C, Real(1) / Real(JakobExponent));
 }
 
 // CHF over the heat flux to remove, both in the same unit.
@@ -183,6 +190,45 @@ void ForEachCurveSuperheat(Each&& each) {
     return Real(0);
   });
 }
+
+// How the design quantities of one fluid, temperature, nozzle and pressure
+// drop go with the target distance H, each as a power of H. The target area
+// goes as H^2, so the volume flux as H^-2; the CHF is the flux times the
+// flux Weber number (the flux squared) to ChfWeberExponent, and the margin
+// goes as the CHF. The boiling scale, and so the flux at 1 C, goes as H^-1;
+// the operating superheat as that flux to -1 / JakobExponent.
+inline constexpr long double ChfDistanceExponent = -2 * (1 + 2 * ChfWeberExponent);
+inline constexpr long double FluxAt1CDistanceExponent = -1;
+inline constexpr long double SuperheatDistanceExponent = -FluxAt1CDistanceExponent / JakobExponent;
+inline constexpr long double HeatRemovedDistanceExponent = 2;
+
+// And with the pressure drop dp at one nozzle and distance: the exit
+// velocity U goes as dp^(1/2) (Bernoulli), the volume flow and the volume
+// flux as U, the pump power as dp U. d32 / d0 goes as (We^0.5 Re)^SauterExponent,
+// both factors as U, and the Weber number on d32 as (d32 / d0) U^2; the flux
+// Weber number as the flux squared times d32. The CHF, the flux at 1 C and
+// the operating superheat then follow as with the distance.
+inline constexpr long double VelocityDropExponent = 0.5L;
+inline constexpr long double FlowDropExponent = VelocityDropExponent;
+inline constexpr long double PowerDropExponent = 1 + VelocityDropExponent;
+inline constexpr long double WeberD32DropExponent = 2 * VelocityDropExponent * (1 + SauterExponent);
+inline constexpr long double FluxWeberDropExponent = 2 * VelocityDropExponent * (1 + SauterExponent);
+inline constexpr long double ChfDropExponent = VelocityDropExponent + ChfWeberExponent * FluxWeberDropExponent;
+inline constexpr long double FluxAt1CDropExponent = NucleateWeberExponent * WeberD32DropExponent;
+inline constexpr long double SuperheatDropExponent = -FluxAt1CDropExponent / JakobExponent;
+
+// And with the nozzle diameter d0 at one pressure drop and distance: the
+// volume flow, the pump power and the volume flux go as d0^2 (the exit area);
+// the exit Weber number as d0 and the Reynolds number as d0, so d32 / d0 as
+// d0^(1.5 SauterExponent); the Weber number on d32 as (d32 / d0) d0; the flux
+// Weber number as the flux squared times d32.
+inline constexpr long double FlowDiameterExponent = 2;
+inline constexpr long double PowerDiameterExponent = 2;
+inline constexpr long double WeberD32DiameterExponent = 1 + 1.5L * SauterExponent;
+inline constexpr long double FluxWeberDiameterExponent = 2 * FlowDiameterExponent + 1 + 1.5L * SauterExponent;
+inline constexpr long double ChfDiameterExponent = FlowDiameterExponent + ChfWeberExponent * FluxWeberDiameterExponent;
+inline constexpr long double FluxAt1CDiameterExponent = NucleateWeberExponent * WeberD32DiameterExponent;
+inline constexpr long double SuperheatDiameterExponent = -FluxAt1CDiameterExponent / JakobExponent;
 
 // Hydraulic power of the pump in W: pressure drop (Pa) times volume flow (m^3/s).
 template <class Real>

@@ -166,13 +166,9 @@ void SprayKernel::Begin(const KernelCell& cell, int32_t diameterMicrons, size_t 
   padded_ = Padded(size_);
 }
 
-void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
-                      const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
-  Begin(cell, diameterMicrons, first, end);
-  const size_t nh = distances.Size();
-  const size_t dpFirst = first / nh, dpEnd = (end - 1) / nh + 1;
+void SprayKernel::Nozzle(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+                          size_t dpFirst, size_t dpEnd) {
   const size_t ndp = dpEnd - dpFirst, ndpPadded = Padded(ndp);
-
   for (auto* v : {&dpPa_, &u_, &q_, &mdot_, &weV_, &re_, &d32_, &wf_, &power_}) Fit(*v, ndpPadded);
   SweepAxis::Iterator drop = pressureDrops.IteratorAt(dpFirst);
   for (size_t j = 0; j < ndp; ++j, ++drop) dpPa_[j] = static_cast<double>(*drop) * PascalsPerBar;
@@ -182,19 +178,52 @@ void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const Swe
   NozzleStage(ndpPadded, dpPa_.data(), cell.LiquidDensity, cell.VaporDensity, cell.SurfaceTension,
               cell.LiquidViscosity, d0, cd, u_.data(), q_.data(), mdot_.data(), weV_.data(), re_.data(),
               d32_.data(), wf_.data(), power_.data());
-
   Fit(pairDp_, padded_);
   Fit(h_, padded_);
-  for (auto* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds, &SauterDiameter, &WeberFactor,
-                  &PumpPower, &TargetArea, &VolumeFlux, &MassFlux, &CriticalHeatFlux, &BoilingScale, &FluxAt1C})
-    Fit(*v, padded_);
+}
+
+void SprayKernel::Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+                      const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design) {
+  Begin(cell, diameterMicrons, first, end);
+  const size_t nh = distances.Size();
+  const size_t dpFirst = first / nh, dpEnd = (end - 1) / nh + 1;
+  Nozzle(cell, diameterMicrons, pressureDrops, dpFirst, dpEnd);
   // The distances count along with the pairs, from the first pair's.
   SweepAxis::Iterator distance = distances.IteratorAt(first % nh);
   for (size_t i = 0; i < size_; ++i, ++distance) {
-    const size_t pair = first + i, j = pair / nh - dpFirst;
+    const size_t pair = first + i;
     if (distance == distances.end()) distance = distances.begin();
-    pairDp_[i] = static_cast<uint32_t>(j);
+    pairDp_[i] = static_cast<uint32_t>(pair / nh - dpFirst);
     h_[i] = static_cast<double>(*distance) / MillimetresPerMetre;
+  }
+  Spray(design);
+}
+
+void SprayKernel::RunPoints(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
+                            size_t dpFirst, size_t dpEnd, const uint32_t* drops, const int32_t* distances, size_t n,
+                            const KernelDesignTest* design, bool nozzleKept) {
+  Begin(cell, diameterMicrons, 0, n);
+  if (nozzleKept) {
+    Fit(pairDp_, padded_);
+    Fit(h_, padded_);
+  } else {
+    Nozzle(cell, diameterMicrons, pressureDrops, dpFirst, dpEnd);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    pairDp_[i] = drops[i];
+    h_[i] = static_cast<double>(distances[i]) / MillimetresPerMetre;
+  }
+  Spray(design);
+}
+
+void SprayKernel::Spray(const KernelDesignTest* design) {
+  const KernelCell& cell = *cell_;
+  for (auto* v : {&ExitVelocity, &VolumeFlow, &MassFlow, &ExitWeber, &ExitReynolds, &SauterDiameter, &WeberFactor,
+                  &PumpPower, &TargetArea, &VolumeFlux, &MassFlux, &CriticalHeatFlux, &BoilingScale, &FluxAt1C})
+    Fit(*v, padded_);
+  // Each pair takes its pressure drop's nozzle quantities.
+  for (size_t i = 0; i < size_; ++i) {
+    const size_t j = pairDp_[i];
     ExitVelocity[i] = u_[j];
     VolumeFlow[i] = q_[j];
     MassFlow[i] = mdot_[j];

@@ -54,6 +54,16 @@ class SprayKernel {
   void Run(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops,
            const SweepAxis& distances, size_t first, size_t end, const KernelDesignTest* design);
 
+  // Points of one cell and diameter chosen one by one: point i takes
+  // pressure drop dpFirst + drops[i] of `pressureDrops` and distances[i]
+  // (mm); drops[i] < dpEnd - dpFirst. The arrays hold one value per point,
+  // each the value Run gives its pair (First() is 0, Size() n). With
+  // `nozzleKept` the nozzle's quantities of the last RunPoints are taken
+  // again: the caller vouches that it had the same cell, diameter and drops.
+  void RunPoints(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops, size_t dpFirst,
+                 size_t dpEnd, const uint32_t* drops, const int32_t* distances, size_t n,
+                 const KernelDesignTest* design, bool nozzleKept = false);
+
   // The design quantities and flags of pairs [first, end) at `design` from
   // values a Run computed before (a DesignGridCache keeps them): the flux at 1 C
   // (W/cm^2) and the CHF per pair, pointers at pair `first`'s; the volume flow
@@ -93,6 +103,11 @@ class SprayKernel {
  private:
   // Sets what a run covers: the cell, the diameter, pairs [first, end).
   void Begin(const KernelCell& cell, int32_t diameterMicrons, size_t first, size_t end);
+  // The nozzle's quantities of pressure drops [dpFirst, dpEnd).
+  void Nozzle(const KernelCell& cell, int32_t diameterMicrons, const SweepAxis& pressureDrops, size_t dpFirst,
+              size_t dpEnd);
+  // The per-pair stages, from pairDp_ and h_ set for the pairs of the run.
+  void Spray(const KernelDesignTest* design);
 
   const KernelCell* cell_ = nullptr;
   int32_t diameter_ = 0;

@@ -1,5 +1,7 @@
 #include "model/SweepRunner.h"
 
+#include "model/Processors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -33,7 +35,7 @@ struct Joined {
 }  // namespace
 
 unsigned ThreadCount(unsigned threads) {
-  return std::max(threads != 0 ? threads : std::thread::hardware_concurrency(), 1u);
+  return std::max(threads != 0 ? threads : ProcessorCount(), 1u);
 }
 
 void RunOnThreads(unsigned threads, const std::function<void(unsigned share)>& work) {

@@ -9,7 +9,8 @@
 #include "model/Sweep.h"
 
 // The threads a run that asks for `threads` uses, the calling one included:
-// one per core for 0, and at least 1.
+// for 0 one per processor the process may use (ProcessorCount(),
+// model/Processors.h), and at least 1.
 unsigned ThreadCount(unsigned threads);
 
 // Runs work(0) .. work(threads - 1), each once, and returns when every one
@@ -28,7 +29,7 @@ struct SweepRunOptions {
   // threads come for them, so a thread that starts late or is held up by
   // other work on the machine only does fewer pieces.
   uint64_t PieceRows = 256;
-  // Threads to use, the calling one included; 0 means one per core.
+  // Threads to use, the calling one included; 0 as ThreadCount gives.
   unsigned Threads = 0;
 };
 

@@ -808,10 +808,11 @@ def test_design_refuses_two_wall_limits_and_a_bad_search_space():
 
 # --- Ctrl+C -------------------------------------------------------------------
 
-# A design search of 9 x 171 x 1801 x 150 x 31 = 1.29e10 combinations: minutes
-# on any machine (the whole field's 629,370 take tens of milliseconds).
+# A design search of 9 x 171 x 1801 x 150,000 x 31 = 1.29e13 combinations in
+# 4.2e11 runs of distances: minutes on any machine (the whole field's 629,370
+# combinations take milliseconds).
 LONG_SEARCH = ('spraycool.design(200, temperature_C="-40:130:1", diameter_um="200:2000:1", '
-               'pressure_drop_bar=",".join(["1:15:1"] * 10), distance_mm="20:50:1")')
+               'pressure_drop_bar=",".join(["1:15:1"] * 10000), distance_mm="20:50:1")')
 # A generous bound: it guards against a search that does not stop (it would
 # end after minutes), and is no speed target (bench/interrupt_benchmark.py
 # measures the stop).

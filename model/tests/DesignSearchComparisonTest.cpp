@@ -1,0 +1,199 @@
+// The design search over runs of distances against the search of every
+// combination one by one, on random fields and requirements: the counts,
+// the ranked designs in order with their Pareto flags, and the nearest miss
+// must be the same to the bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/KnownFluids.h"
+#include "model/DesignRequirement.h"
+#include "model/DesignSearch.h"
+#include "model/Sweep.h"
+
+namespace {
+
+std::string Describe(const SweepAxis& axis) {
+  std::string text;
+  for (const int32_t v : axis) text += (text.empty() ? "" : ",") + std::to_string(v);
+  return text;
+}
+
+std::string Describe(const SweepInputs& in, const DesignRequirement& r, const DesignSearchOptions& o) {
+  std::string fluids;
+  for (const int32_t f : in.FluidIndices) fluids += (fluids.empty() ? "" : ",") + std::to_string(f);
+  return "fluids " + fluids + "; temperatures " + Describe(in.Temperatures) + "; diameters " +
+         Describe(in.Diameters) + "; drops " + Describe(in.PressureDrops) + "; distances " + Describe(in.Distances) +
+         "; q " + std::to_string(r.HeatFlux) + " limit " + std::to_string(static_cast<int>(r.Limit)) + " " +
+         std::to_string(r.LimitValue) + " safety " + std::to_string(r.SafetyFactor) + "; rank " +
+         std::to_string(static_cast<int>(o.RankBy)) + " top " + std::to_string(o.Top) +
+         (o.ParetoOnly ? " pareto-only" : "") + " threads " + std::to_string(o.Threads);
+}
+
+void ExpectSame(const DesignSearchResult& fast, const DesignSearchResult& each) {
+  EXPECT_EQ(fast.Counts.Combinations, each.Counts.Combinations);
+  EXPECT_EQ(fast.Counts.Accepted, each.Counts.Accepted);
+  EXPECT_EQ(fast.Counts.Meeting, each.Counts.Meeting);
+  EXPECT_EQ(fast.Counts.FailedMargin, each.Counts.FailedMargin);
+  EXPECT_EQ(fast.Counts.FailedWall, each.Counts.FailedWall);
+  EXPECT_EQ(fast.Counts.Faulted, each.Counts.Faulted);
+  ASSERT_EQ(fast.Ranked.size(), each.Ranked.size());
+  for (size_t i = 0; i < fast.Ranked.size(); ++i) {
+    SCOPED_TRACE("place " + std::to_string(i));
+    const DesignCandidate &a = fast.Ranked[i], &b = each.Ranked[i];
+    EXPECT_EQ(a.SweepIndex, b.SweepIndex);
+    EXPECT_EQ(a.Pareto, b.Pareto);
+    // Bit for bit: the same kernel values, not merely close ones.
+    EXPECT_EQ(a.VolumeFlow, b.VolumeFlow);
+    EXPECT_EQ(a.PumpPower, b.PumpPower);
+    EXPECT_EQ(a.OperatingSuperheat, b.OperatingSuperheat);
+    EXPECT_EQ(a.ChfMargin, b.ChfMargin);
+  }
+  ASSERT_EQ(fast.NearestMiss.has_value(), each.NearestMiss.has_value());
+  if (fast.NearestMiss) {
+    EXPECT_EQ(fast.NearestMiss->SweepIndex, each.NearestMiss->SweepIndex);
+  }
+}
+
+// A list of `count` values in [low, high], in no order, some repeated.
+SweepAxis RandomList(std::mt19937& random, size_t count, int32_t low, int32_t high) {
+  std::uniform_int_distribution<int32_t> value(low, high);
+  std::vector<int32_t> values;
+  for (size_t i = 0; i < count; ++i) {
+    const bool repeat = !values.empty() && random() % 5 == 0;
+    values.push_back(repeat ? values[random() % values.size()] : value(random));
+  }
+  return SweepAxis(values);
+}
+
+// A list made of ranges, each up or down, with a step of its own.
+SweepAxis RandomRanges(std::mt19937& random, int32_t low, int32_t high) {
+  SweepAxis axis;
+  const int parts = 1 + static_cast<int>(random() % 3);
+  for (int p = 0; p < parts; ++p) {
+    const int32_t from = low + static_cast<int32_t>(random() % static_cast<uint32_t>(high - low + 1));
+    const int32_t step = 1 + static_cast<int32_t>(random() % 7);
+    const uint64_t count = 1 + random() % 12;
+    for (uint64_t i = 0; i < count; ++i) {
+      const int32_t v = random() % 2 ? from + static_cast<int32_t>(i) * step : from - static_cast<int32_t>(i) * step;
+      if (v >= low && v <= high) axis.Append(v);
+    }
+  }
+  if (axis.Empty()) axis.Append(low);
+  return axis;
+}
+
+SweepAxis RandomAxis(std::mt19937& random, int32_t low, int32_t high, size_t most) {
+  switch (random() % 4) {
+    case 0:
+      return SweepAxis{low + static_cast<int32_t>(random() % static_cast<uint32_t>(high - low + 1))};  // one value
+    case 1:
+      return RandomRanges(random, low, high);
+    default:
+      return RandomList(random, 1 + random() % most, low, high);
+  }
+}
+
+}  // namespace
+
+TEST(DesignSearchComparison, RunsOfDistancesFindWhatEveryCombinationFinds) {
+  std::mt19937 random(20270104);
+  const int32_t fluids = KnownFluidCount();
+  const DesignRank ranks[] = {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
+                              DesignRank::Margin};
+  const uint64_t tops[] = {1, 3, 20, 200};
+  int searched = 0, meeting = 0, missing = 0;
+  for (int round = 0; round < 400; ++round) {
+    SweepInputs in;
+    const size_t fluidCount = 1 + random() % 3;
+    for (size_t i = 0; i < fluidCount; ++i)
+      in.FluidIndices.Append(1 + static_cast<int32_t>(random() % static_cast<uint32_t>(fluids)));
+    // Temperatures beyond some fluids' tables: refused cells.
+    in.Temperatures = RandomAxis(random, -60, 200, 6);
+    in.Diameters = RandomAxis(random, 100, 3000, 12);
+    in.PressureDrops = RandomAxis(random, 1, 20, 8);
+    // Now and then a long list of distances: long runs, far-off bounds.
+    in.Distances = RandomAxis(random, 5, 120, round % 7 == 0 ? 150 : 14);
+    // Now and then a distance or diameter of 0 or below: faulted and
+    // non-finite combinations among the others.
+    if (round % 23 == 0) in.Distances.Append(round % 2 ? 0 : -7);
+    if (round % 29 == 0) in.Diameters.Append(0);
+    if (round % 31 == 0) in.PressureDrops.Append(round % 2 ? 0 : -3);
+    // Sizes that overflow: a kilometre nozzle.
+    if (round % 37 == 0) in.Diameters.Append(2000000000);
+
+    DesignRequirement r;
+    std::uniform_real_distribution<double> unit(0, 1);
+    r.HeatFlux = std::exp(std::log(0.5) + unit(random) * (std::log(5000.0) - std::log(0.5)));
+    r.SafetyFactor = random() % 3 == 0 ? 1 : 1 + 3 * unit(random);
+    r.Limit = random() % 2 ? WallLimit::MaxSuperheat : WallLimit::MaxTemperature;
+    r.LimitValue = r.Limit == WallLimit::MaxSuperheat ? 0.2 + 80 * unit(random) : -30 + 230 * unit(random);
+    if (round % 5 == 0) {
+      // A requirement exactly at one combination's figures: designs sit on
+      // the bounds, where only the kernel can decide.
+      const uint64_t count = *CombinationCount(in);
+      const SweepCombination c = CombinationAt(in, random() % count);
+      const DesignRow row = EvaluateDesign(c, r);
+      if (row.Design.ChfMargin >= 1 && std::isfinite(row.Design.ChfMargin)) r.SafetyFactor = row.Design.ChfMargin;
+      if (r.Limit == WallLimit::MaxSuperheat && row.Design.OperatingSuperheat >= 0.1 &&
+          row.Design.OperatingSuperheat <= 1000)
+        r.LimitValue = row.Design.OperatingSuperheat;
+      else if (r.Limit == WallLimit::MaxTemperature && row.Design.WallTemperature <= 1000 &&
+               row.Design.WallTemperature >= -100)
+        r.LimitValue = row.Design.WallTemperature;
+      if (RequirementProblem(r) != "") r.SafetyFactor = 1;
+    }
+    DesignSearchOptions options;
+    options.RankBy = ranks[random() % 4];
+    options.Top = tops[random() % 4];
+    options.ParetoOnly = random() % 4 == 0;
+    options.Threads = 1 + static_cast<unsigned>(random() % 3);
+    SCOPED_TRACE(Describe(in, r, options));
+    const DesignSearchResult fast = SearchDesigns(in, r, options);
+    const DesignSearchResult each = SearchDesignsEachCombination(in, r, options);
+    ExpectSame(fast, each);
+    ++searched;
+    meeting += each.Counts.Meeting > 0;
+    missing += each.NearestMiss.has_value();
+    if (HasFailure()) break;
+  }
+  // The rounds span both outcomes, not one alone.
+  EXPECT_GT(meeting, searched / 5);
+  EXPECT_GT(missing, searched / 5);
+}
+
+// The fields the command line searches: whole lists, every key, both limits.
+TEST(DesignSearchComparison, WholeFieldsUnderEveryKey) {
+  SweepInputs in;
+  for (int32_t f = 1; f <= KnownFluidCount(); ++f) in.FluidIndices.Append(f);
+  in.Temperatures = SweepAxis::FromSegments({{-40, 17, 11}});
+  in.Diameters = SweepAxis::FromSegments({{200, 61, 30}});
+  in.PressureDrops = SweepAxis::FromSegments({{1, 2, 8}});
+  in.Distances = SweepAxis::FromSegments({{20, 3, 11}});
+  const struct {
+    double heatFlux;
+    WallLimit limit;
+    double value;
+  } requirements[] = {{200, WallLimit::MaxSuperheat, 20},  {30, WallLimit::MaxTemperature, 60},
+                      {80, WallLimit::MaxSuperheat, 5},    {2000, WallLimit::MaxSuperheat, 20},
+                      {300, WallLimit::MaxTemperature, 10}, {100000, WallLimit::MaxSuperheat, 20}};
+  for (const auto& q : requirements)
+    for (const DesignRank rank : {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
+                                  DesignRank::Margin})
+      for (const bool paretoOnly : {false, true}) {
+        DesignRequirement r;
+        r.HeatFlux = q.heatFlux;
+        r.Limit = q.limit;
+        r.LimitValue = q.value;
+        DesignSearchOptions options;
+        options.RankBy = rank;
+        options.ParetoOnly = paretoOnly;
+        options.Top = 50;
+        SCOPED_TRACE(Describe(in, r, options));
+        ExpectSame(SearchDesigns(in, r, options), SearchDesignsEachCombination(in, r, options));
+      }
+}
