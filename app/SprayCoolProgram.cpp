@@ -1,10 +1,13 @@
 #include "app/SprayCoolProgram.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "app/SystemRegionalSettings.h"
 #include "data/KnownFluids.h"
 #include "model/SprayRun.h"
+#include "report/ProgramVersion.h"
 #include "report/ResultsFile.h"
 #include "ui/FluidMessageBox.h"
 #include "ui/FontSetup.h"
@@ -17,6 +20,10 @@ SprayState State;  // the program's one record
 }  // namespace
 
 int RunSprayCool(int argc, char** argv, const std::function<void(MainWindow&)>& whenShown) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    const bool written = std::printf("spraycool %s\n", ProgramVersion) > 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+  }
   FailWritesPastFileSizeLimit();
   ModelStartUp(State);
   const std::vector<FluidLoadMessage> fluidMessages = LoadStandardFluids();

@@ -23,6 +23,7 @@
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"
 #include "model/WholeNumber.h"
+#include "report/ProgramVersion.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
 #include "report/Requests.h"
@@ -207,8 +208,10 @@ table.
                        append writes (CR LF line ends, closing form feed);
                        memo is the report box's form
   --append             also append the report to SprayResults.txt in the
-                       working directory, before writing it
+                       working directory, before writing it; waits up to
+                       10 s while another program appends to the file
   --help               show this text
+  --version            show the program's version
 
 Design search, from a heat flux to the spray designs that remove it:
 )" +
@@ -288,13 +291,14 @@ struct Options {
   ReportForm form = ReportForm::File;
   bool append = false;
   bool help = false;
+  bool version = false;
 };
 
 struct UsageProblem {
   std::string text;
 };
 
-const char* const Flags[] = {"--append", "--help", "--design", "--pareto-only"};
+const char* const Flags[] = {"--append", "--help", "--version", "--design", "--pareto-only"};
 const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",
                                           "--safety-factor", "--rank-by",       "--top"};
 
@@ -385,6 +389,8 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     o.append = true;
   } else if (name == "--help") {
     o.help = true;
+  } else if (name == "--version") {
+    o.version = true;
   } else if (name == "--design") {
     o.design.on = true;
   } else if (name == "--pareto-only") {
@@ -616,6 +622,8 @@ int RunDesign(const Options& options) {
 int Run(int argc, char** argv) {
   Options options = Parse(std::vector<std::string_view>(argv + 1, argv + argc));
   if (options.help) return WriteOut(UsageText()) && FlushOut() ? Accepted : Fault;
+  if (options.version)
+    return WriteOut(std::string("spray-eval ") + ProgramVersion + "\n") && FlushOut() ? Accepted : Fault;
   if (options.design.on) return RunDesign(options);
   return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(std::move(options));
 }
