@@ -26,6 +26,7 @@
 #include "report/ProgramVersion.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
 #include "report/Requests.h"
 #include "report/ResultsFile.h"
 #include "report/RowColumns.h"
@@ -235,6 +236,9 @@ Design search, from a heat flux to the spray designs that remove it:
                                    std::to_string(DesignSearchOptions{}.Top) + "; 0 for all)") +
          R"(  --pareto-only        only designs on the Pareto front of pump power,
                        operating superheat and CHF margin
+  --with-context       begin with "# " comment lines (a first JSON record
+                       for jsonl): the version, requirement, ranking, the
+                       same search as options, each fluid's sources, time
 
 )" +
          Wrapped("Numbers are whole numbers within the ranges above. Each numeric option also takes a comma list "
@@ -280,6 +284,7 @@ struct DesignOptions {
       {RequestInput::HeatFlux, {}},     {RequestInput::MaxSuperheat, {}}, {RequestInput::MaxWallTemperature, {}},
       {RequestInput::SafetyFactor, {}}, {RequestInput::RankBy, {}},       {RequestInput::Top, {}}};
   bool paretoOnly = false;
+  bool withContext = false;
   std::vector<std::string> given;  // the design options given, for a usage error without --design
 };
 
@@ -298,7 +303,7 @@ struct UsageProblem {
   std::string text;
 };
 
-const char* const Flags[] = {"--append", "--help", "--version", "--design", "--pareto-only"};
+const char* const Flags[] = {"--append", "--help", "--version", "--design", "--pareto-only", "--with-context"};
 const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",
                                           "--safety-factor", "--rank-by",       "--top"};
 
@@ -395,6 +400,9 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     o.design.on = true;
   } else if (name == "--pareto-only") {
     o.design.paretoOnly = true;
+    o.design.given.push_back(name);
+  } else if (name == "--with-context") {
+    o.design.withContext = true;
     o.design.given.push_back(name);
   }
 }
@@ -607,7 +615,10 @@ int RunDesign(const Options& options) {
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
   const int fluidWidth = format == SweepFormat::Table ? DesignTableFluidWidth(result) : 0;
   std::string text;
-  if (format == SweepFormat::Table) text = DesignSummaryLine(result);
+  if (options.design.withContext)
+    text = format == SweepFormat::JsonLines ? DesignContextJson(result, UtcTimeText())
+                                            : DesignContextLines(result, UtcTimeText());
+  if (format == SweepFormat::Table) text += DesignSummaryLine(result);
   text += DesignHeader(format, fluidWidth);
   for (size_t place = 0; place < result.Ranked.size(); ++place) {
     AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator, fluidWidth);

@@ -39,6 +39,7 @@
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
 #include "report/DesignSettings.h"
 #include "report/Requests.h"
 #include "report/ReportLines.h"
@@ -517,6 +518,7 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   out["requirement"] = RequirementText(requirement);
   out["counts"] = counts;
   out["summary"] = result.Counts.Meeting ? DesignSummaryLine(result) : NothingMeetsText(result);
+  out["context"] = DesignContextLines(result, "");
   out["nearest_miss"] = py::none();
   if (result.NearestMiss) out["nearest_miss"] = DesignColumns({*result.NearestMiss});
   return out;

@@ -37,6 +37,7 @@
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
 #include "report/Requests.h"
 #include "report/DesignTabColumns.h"
 #include "report/DesignTabTexts.h"
@@ -593,10 +594,16 @@ std::vector<DesignRow>& LastTabRows() {
   return rows;
 }
 
-// The last search's rows as "Save Table As…" writes them: spray-eval
-// --design --format csv's columns.
+// The last search, for the context lines at the head of its CSV.
+DesignSearchResult& LastTabResult() {
+  static DesignSearchResult result;
+  return result;
+}
+
+// The last search's rows as "Save Table As…" writes them: its context as
+// "# " lines, then spray-eval --design --format csv's columns.
 std::string DesignTabCsv() {
-  std::string csv = DesignHeader(SweepFormat::Csv);
+  std::string csv = DesignContextLines(LastTabResult(), UtcTimeText()) + DesignHeader(SweepFormat::Csv);
   for (const DesignRow& row : LastTabRows()) AppendDesignRow(csv, row, SweepFormat::Csv);
   return csv;
 }
@@ -632,6 +639,8 @@ val DesignTabSearch(const val& request) {
   val rows = val::array();
   std::vector<DesignRow>& kept = LastTabRows();
   kept = std::move(outcome.Rows);
+  LastTabResult() = outcome.Result;
+  LastTabResult().Options.GridCache = nullptr;  // the cache is not the result's to keep
   for (size_t place = 0; place < kept.size(); ++place) rows.set(place, DesignRowObject(kept[place], requirement));
   out.set("rows", rows);
   out.set("requirementText", outcome.RequirementText);

@@ -352,7 +352,17 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
   await page.click('aria/Save the table as a CSV file');
   const saved = join(downloads, 'Designs.csv');
   for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
-  const csv = readFileSync(saved, 'utf8').trimEnd().split('\n');
+  // It begins with its context as "# " lines: the requirement, and the same
+  // search as spray-eval options, which give the same rows again.
+  const lines = readFileSync(saved, 'utf8').trimEnd().split('\n');
+  const context = lines.slice(0, lines.findIndex((line) => !line.startsWith('# ')));
+  assert.ok(context.includes('# requirement: 200 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1'), context.join('\n'));
+  const again = context.find((line) => line.startsWith('# the same search: spray-eval '));
+  assert.ok(again, context.join('\n'));
+  const rerun = sprayRun([...again.slice('# the same search: spray-eval '.length).split(' '), '--format', 'csv']);
+  assert.equal(rerun.status, 0);
+  assert.equal(rerun.stdout, native.stdout);
+  const csv = lines.slice(context.length);
   assert.equal(csv[0], head);
   assert.equal(csv.length, rows.length + 1);
   rows.forEach((line, i) => {
