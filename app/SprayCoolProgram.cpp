@@ -1,9 +1,12 @@
 #include "app/SprayCoolProgram.h"
 
 #include <QApplication>
+#include <QDir>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
+#include "app/DocumentsFolder.h"
 #include "app/SystemRegionalSettings.h"
 #include "data/KnownFluids.h"
 #include "model/SprayRun.h"
@@ -24,10 +27,19 @@ int RunSprayCool(int argc, char** argv, const std::function<void(MainWindow&)>& 
     const bool written = std::printf("spraycool %s\n", ProgramVersion) > 0 && std::fflush(stdout) == 0;
     return written ? 0 : 1;
   }
+  // The desktop entry's --documents: start in the user's documents folder
+  // (app/DocumentsFolder.h); Qt does not see the option.
+  std::vector<char*> arguments(argv, argv + argc);
+  if (argc >= 2 && std::strcmp(argv[1], "--documents") == 0) {
+    QDir::setCurrent(DocumentsFolder());
+    arguments.erase(arguments.begin() + 1);
+  }
+  int argumentCount = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
   FailWritesPastFileSizeLimit();
   ModelStartUp(State);
   const std::vector<FluidLoadMessage> fluidMessages = LoadStandardFluids();
-  QApplication application(argc, argv);
+  QApplication application(argumentCount, arguments.data());
   InstallFontSubstitutions();
   MainWindow window(State, SystemRegionalSettings());
   window.show();

@@ -28,6 +28,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class SprayChart;
+class ResultsFileRow;
 
 class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   Q_OBJECT
@@ -93,6 +94,7 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   QWidget* detailsTab;  // "Details", scrolling as "User Input"
   QPushButton* appendResultsButton;
   QPlainTextEdit* reportBox;
+  ResultsFileRow* resultsFileRow;  // where appends go; "Results File…"
   QWidget* aboutTab;  // "About"
   PictureBox* aboutPicture;
   QWidget* schematicTab;  // "Schematic"

@@ -201,6 +201,10 @@ test('appends kept in the browser survive a reload and download as whole blocks'
   await page.click('aria/Append Results to file');
   await page.waitForFunction(() => document.getElementById('appendResultsButton').dataset.appended === '2');
   assert.ok(await page.$eval('#appendResultsButton', (e) => e.disabled), 'a completed append disables the button');
+  // The note says where the block went.
+  assert.equal(await page.$eval('#resultsNote', (e) => e.textContent),
+               'The results were appended to this browser\'s SprayResults.txt. This browser keeps the appended results ' +
+               '(2 so far); "Download SprayResults.txt" gives the file.');
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   await page.click('aria/Details');
