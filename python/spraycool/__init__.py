@@ -48,6 +48,7 @@ from ._columns import TooLargeError
 from ._core import ModelFaultError, Result
 from ._fluids import Fluid, FluidFileError, FluidFileWarning, fluids, load_fluid
 from ._many import Evaluations
+from ._study import Study
 from ._types import Columns, DataFrame, Fluids, FluidValue, Number, Paired, PairedFluids, Values
 from ._version import __version__
 
@@ -63,6 +64,7 @@ __all__ = [
     "ModelFaultError",
     "Result",
     "TooLargeError",
+    "Study",
     "__version__",
     "design",
     "evaluate",
