@@ -9,6 +9,7 @@ import { details } from './details.js';
 import { design } from './design.js';
 import { FluidFiles } from './fluidfiles.js';
 import { fluidControls } from './fluidControls.js';
+import { study } from './study.js';
 
 async function start() {
   const core = await SprayCoolCore();
@@ -24,6 +25,7 @@ async function start() {
   details.setUp(core);
   design.setUp(core, workerSource, fluidFiles);
   fluidControls.setUp(fluidFiles);
+  study.setUp(core, fluidControls);
   // The binding's functions for engineers who script in the console.
   window.spraycool = {
     fluids: () => core.fluids(),
@@ -41,8 +43,10 @@ async function start() {
   };
   document.body.dataset.ready = 'true';
   document.dispatchEvent(new CustomEvent('spraycool-ready'));
-  // The start values, run once as the first change would run them.
+  // The start values, run once as the first change would run them; then
+  // the study of a share link, where the page was opened from one.
   evaluate.run();
+  await study.openFromAddress();
   for (const message of refused) showFault('A fluid file kept by this browser is not loaded: ' + message);
 }
 
