@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "model/SprayRun.h"
 #include "report/ProgramVersion.h"
 #include "report/ResultsFile.h"
+#include "ui/ErrorBox.h"
 #include "ui/FluidMessageBox.h"
 #include "ui/FontSetup.h"
 #include "ui/MainWindow.h"
@@ -34,6 +38,12 @@ int RunSprayCool(int argc, char** argv, const std::function<void(MainWindow&)>& 
     QDir::setCurrent(DocumentsFolder());
     arguments.erase(arguments.begin() + 1);
   }
+  // `spraycool study.json` opens the study once the window is up.
+  std::optional<QString> studyPath;
+  if (arguments.size() >= 2 && arguments[1][0] != '-') {
+    studyPath = QString::fromLocal8Bit(arguments[1]);
+    arguments.erase(arguments.begin() + 1);
+  }
   int argumentCount = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);
   FailWritesPastFileSizeLimit();
@@ -46,6 +56,20 @@ int RunSprayCool(int argc, char** argv, const std::function<void(MainWindow&)>& 
   // Once the loop runs: the window is up before the box asks for a click.
   QMetaObject::invokeMethod(
       &window, [&window, &fluidMessages] { ShowFluidMessages(fluidMessages, &window); }, Qt::QueuedConnection);
+  if (studyPath)
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, &studyPath] {
+          QFile file(*studyPath);
+          try {
+            if (!file.open(QIODevice::ReadOnly))
+              throw std::runtime_error(QStringLiteral("Cannot read \"%1\": %2").arg(*studyPath, file.errorString()).toStdString());
+            window.OpenStudyText(file.readAll().toStdString());
+          } catch (const std::exception& e) {
+            ErrorBox(QString::fromUtf8(e.what()), &window).exec();
+          }
+        },
+        Qt::QueuedConnection);
   if (whenShown) whenShown(window);
   const int code = QApplication::exec();
   ModelShutDown(State);

@@ -153,14 +153,16 @@ std::string StudyJson(const Study& study) {
   return root.dump(2) + "\n";
 }
 
-void LoadStudyFluids(const Study& study) {
+std::vector<int32_t> LoadStudyFluids(const Study& study) {
+  std::vector<int32_t> loaded;
   for (size_t i = 0; i < study.FluidFiles.size(); ++i) {
     try {
-      AddFluidText(study.FluidFiles[i].Text, study.FluidFiles[i].Name);
+      loaded.push_back(AddFluidText(study.FluidFiles[i].Text, study.FluidFiles[i].Name).FluidIndex);
     } catch (const FluidFileError& error) {
       Fail("/fluid_files/" + std::to_string(i) + "/text", error.what());
     }
   }
+  return loaded;
 }
 
 void CheckStudy(const Study& study) {

@@ -9,6 +9,7 @@
 // and a study of a newer version is refused as such.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,7 @@ std::string StudyProgram();
 // Loads the study's fluid files (a refused one: StudyError at
 // /fluid_files/N/text with the file's message), then checks every input's
 // and the requirement's text through the request layer (StudyError at the
-// text's place with the layer's message).
-void LoadStudyFluids(const Study& study);
+// text's place with the layer's message). Returns the loaded fluids'
+// FluidIndex, in the study's order.
+std::vector<int32_t> LoadStudyFluids(const Study& study);
 void CheckStudy(const Study& study);

@@ -239,6 +239,12 @@ void MainWindow::CreateDetailsTab() {
   appendResultsButton = CreateButton("Append Results to file", L::AppendResultsButton, scrolled->Page());
   appendResultsButton->setEnabled(false);  // until the first accepted run
 
+  saveStudyButton = CreateButton("", L::SaveStudyButton, scrolled->Page());
+  saveStudyButton->setText(QStringLiteral("Save Study…"));
+  saveStudyButton->setAccessibleName(QStringLiteral("Save Study"));
+  openStudyButton = CreateButton("", L::OpenStudyButton, scrolled->Page());
+  openStudyButton->setText(QStringLiteral("Open Study…"));
+  openStudyButton->setAccessibleName(QStringLiteral("Open Study"));
   resultsFileRow = new ResultsFileRow(scrolled->Page());
   resultsFileRow->setGeometry(L::ResultsFileRow);
   // Another file chosen: the report shown may be appended to it too.
@@ -309,6 +315,8 @@ void MainWindow::ConnectHandlers() {
     connect(field, &NumericField::Changed, this, [this, field] { RunHandler(&MainWindow::InputChange, field); });
   connect(printGraphButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::PrintGraphButtonClick, printGraphButton); });
   connect(appendResultsButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::AppendResultsButtonClick, appendResultsButton); });
+  connect(saveStudyButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::SaveStudyClick, saveStudyButton); });
+  connect(openStudyButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::OpenStudyClick, openStudyButton); });
   connect(exitButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::ExitButtonClick, exitButton); });
 }
 
