@@ -546,7 +546,7 @@ int RunReport(const Options& options) {
       if (!WriteOut(ReportText(state, settings, options.form)) || !FlushOut())
         code = Fault;
     } catch (const ResultsFileError& error) {
-      std::fprintf(stderr, "%s\n", error.what());
+      std::fprintf(stderr, "spray-eval: %s\n", error.what());
       code = Fault;
     }
   }

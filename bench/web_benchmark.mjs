@@ -2,9 +2,11 @@
 // run: the whole-field design search in the page's worker against the
 // native search on one thread, keystroke-to-updated latencies in "User
 // Input" and "Design", the time from opening the file to the first chart,
-// and the file's size. Goals: the worker's search at most 2x the native
-// one; median keystroke latency at most 16 ms (User Input) and 50 ms
-// (Design); first chart within 1 s; the file at most 3 MB.
+// the first click on "Design" to its table painted, and the file's size.
+// Goals: the worker's search at most 2x the native one; median keystroke
+// latency at most 16 ms (User Input) and 50 ms
+// (Design); first chart within 1 s; the Design table within 100 ms of the
+// first click; the file at most 3 MB.
 // Usage, from the top folder after the build:
 //   node bench/web_benchmark.mjs build
 import { createRequire } from 'node:module';
@@ -38,6 +40,34 @@ for (let i = 0; i < 5; ++i) {
   await page.waitForFunction(() => document.getElementById('chart').dataset.points > 0, { timeout: 20000 });
   opens.push(await page.evaluate(() => performance.now()));
 }
+
+// The first click on "Design" to its table painted, on a page opened a
+// second before (as a user looks at it first), five times; then with the
+// worker left unprepared until that click (no idle callback runs).
+async function firstDesignClicks(tab) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await tab.goto(pathToFileURL(pageFile).href);
+    await tab.waitForFunction(() => document.getElementById('chart').dataset.points > 0, { timeout: 20000 });
+    await new Promise((r) => setTimeout(r, 1000));
+    times.push(await tab.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      const rows = () => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0;
+      const painted = () => (rows() ? requestAnimationFrame(() => resolve(performance.now() - start)) : requestAnimationFrame(painted));
+      document.getElementById('tab-design').click();
+      painted();
+    })));
+  }
+  return times;
+}
+const designOpens = await firstDesignClicks(page);
+const unprepared = await browser.newPage();
+await unprepared.setViewport({ width: 1280, height: 900 });
+await unprepared.evaluateOnNewDocument(() => {
+  window.requestIdleCallback = () => 0;
+});
+const designOpensUnprepared = await firstDesignClicks(unprepared);
+await unprepared.close();
 
 // A keystroke in a field to the chart and report updated and painted.
 async function keystrokes(selector, keys, updated) {
@@ -93,5 +123,6 @@ console.log(`Page file: ${(statSync(pageFile).size / 1e6).toFixed(2)} MB (goal a
 console.log(`Open to first evaluated chart: median ${ms(median(opens))}, worst ${ms(worst(opens))} (goal at most 1 s)`);
 console.log(`Whole-field design search, first (field computed and kept): worker ${ms(firstSearch[0])}, native one thread ${ms(native.native_first_search_ms)}, ratio ${(firstSearch[0] / native.native_first_search_ms).toFixed(2)}`);
 console.log(`Whole-field design search, requirement's part: worker median ${ms(workerLater)}, native one thread ${ms(native.native_later_search_ms)}, ratio ${(workerLater / native.native_later_search_ms).toFixed(2)} (goal at most 2)`);
+console.log(`First click on Design to its table painted: median ${ms(median(designOpens))}, worst ${ms(worst(designOpens))} of ${designOpens.length} (goal at most 100 ms); the worker unprepared: median ${ms(median(designOpensUnprepared))}`);
 console.log(`Keystroke in User Input to chart and report painted: median ${ms(median(userInput))}, worst ${ms(worst(userInput))} of ${userInput.length} (goal: median at most 16 ms)`);
 console.log(`Keystroke in Design to table, map and curves painted: median ${ms(median(design))}, worst ${ms(worst(design))} of ${design.length} (goal: median at most 50 ms); the worker's search alone median ${ms(median(designTimings.map((t) => t.search)))}`);

@@ -62,10 +62,14 @@ if(SPRAY_BUILD_TESTS)
            COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/binding.test.mjs")
   add_test(NAME web_page
            COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/page.test.mjs")
-  set_tests_properties(web_binding web_page PROPERTIES
+  # The page as users meet it: printed (the PDFs read back with poppler-utils'
+  # pdftotext), at widths from 320 to 1920 px, saving a chart, pasting.
+  add_test(NAME web_layout
+           COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/layout.test.mjs")
+  set_tests_properties(web_binding web_page web_layout PROPERTIES
     LABELS web
     ENVIRONMENT "SPRAY_WEB_CORE=${SPRAY_WEB_CORE};SPRAY_WEB_PAGE=${SPRAY_WEB_PAGE};SPRAY_EVAL=$<TARGET_FILE:spray-eval>")
-  set_tests_properties(web_page PROPERTIES TIMEOUT 600)
+  set_tests_properties(web_page web_layout PROPERTIES TIMEOUT 600)
 
   # The page's charts against the window's: the window's program writes what
   # it draws (offscreen, under en_US numbers as the page's browser has them)

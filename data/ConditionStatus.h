@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "data/TableTemperatures.h"
+
 enum class ConditionStatus : uint8_t {
   Okay,              // accepted
   PressureLimit,     // refused by the pressure limit (a table's or a fluid file's row)
@@ -32,7 +34,7 @@ inline constexpr ConditionStatusEntry ConditionStatuses[] = {
     {ConditionStatus::Okay, "Okay", "Select Fluid Conditions Here", 0},
     {ConditionStatus::PressureLimit, "Plimit", "Pressure Limit (20 bar) Reached", 1},
     {ConditionStatus::Freeze, "Freeze", "Freeze Limit Reached", 2},
-    {ConditionStatus::TemperatureRange, "Range", "Temperature out of range (-40 to 130 C)", 3},
+    {ConditionStatus::TemperatureRange, "Range", TableRangeCaption, 3},
     {ConditionStatus::Fault, "Fault", "Select Fluid Conditions Here", 4},
     {ConditionStatus::NoData, "NoData", "No data at this temperature in the fluid file", 5},
 };

@@ -3,14 +3,17 @@
 // column, so a refused file leaves nothing behind.
 #include "data/FluidFile.h"
 
+#include "data/FileFault.h"
 #include "data/KnownFluids.h"
 #include "data/PropertyUnits.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <optional>
@@ -200,6 +203,8 @@ class FluidFileParser {
   void UnitsLine(const TextLine& line);
   void TableRow(const TextLine& line);
   void BuildTableRows(int lastLine);
+  void CheckPlausible(int line, int column, FluidProperty property, long double value,
+                      const std::string& text) const;
   void CheckShortName(const Field& field) const;
   void CheckComplete(int lastLine) const;
   std::vector<FluidFileWarning> TrendWarnings() const;
@@ -495,7 +500,10 @@ void FluidFileParser::TableRow(const TextLine& line) {
     const std::optional<long double> value = DecimalValue(field.Text);
     if (!value) Fail(line.Number, field.Column, Quoted(field.Text) + " is out of range (" + name + ")");
     if (*value <= 0) Fail(line.Number, field.Column, name + " must be greater than zero; the row gives " + field.Text);
+    // Checked in the table's unit: a converted value is said as converted.
     const long double factor = units_[static_cast<size_t>(k + 1)].Factor;
+    CheckPlausible(line.Number, field.Column, property, factor * *value,
+                   factor == 1 ? field.Text : ValueText(factor * *value));
     values.*PropertyMembers[k] = factor * *value;
     known = static_cast<uint16_t>(known | (1u << k));
     data.Texts[k] = factor == 1 ? field.Text : ValueText(factor * *value);
@@ -571,6 +579,20 @@ void FluidFileParser::BuildTableRows(int lastLine) {
       rowTexts_[k][p] = ValueText(blended);
     }
   }
+}
+
+// A value outside its property's plausible range: refused where it stands,
+// with the range and its unit.
+void FluidFileParser::CheckPlausible(int line, int column, FluidProperty property, long double value,
+                                     const std::string& text) const {
+  const int k = static_cast<int>(property);
+  const PlausibleRange& range = PlausibleRanges[k];
+  if (value >= range.Minimum && value <= range.Maximum) return;
+  const std::string unit(TableUnit(k + 1));
+  Fail(line, column,
+       std::string(PropertyNames[k]) + " " + text + " " + unit + " is " + (value < range.Minimum ? "below" : "above") +
+           " the plausible range " + std::string(range.MinimumText) + " to " + std::string(range.MaximumText) + " " +
+           unit + " of a saturated " + std::string(range.Phase) + " between -40 and 130 C");
 }
 
 void FluidFileParser::CheckComplete(int lastLine) const {
@@ -730,21 +752,24 @@ FluidFileLoad ParseFluidFile(std::string_view text, std::string_view path,
 
 std::string ReadFluidFileText(const std::filesystem::path& path) {
   const std::string name = path.string();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) throw FluidFileError(name, 0, 0, "no such file");
-  if (std::filesystem::is_directory(path, error)) throw FluidFileError(name, 0, 0, "is a folder, not a fluid file");
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw FluidFileError(
-        name, 0, 0,
-        "cannot be opened for reading" + (errno ? ": " + std::generic_category().message(errno) : std::string()));
-  // One byte past the limit tells a file that is too large, whatever its
-  // kind (a pipe or a device has no size to ask for).
+  // Opened without blocking and only as a regular file: a FIFO would wait
+  // for a writer for ever, a device could give any bytes.
+  const RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDONLY);
+  if (opened.Fd < 0) throw FluidFileError(name, 0, 0, opened.Problem);
+  // One byte past the limit tells a file that is too large.
   std::string text(FluidFileSizeLimit + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) throw FluidFileError(name, 0, 0, "could not be read");
-  text.resize(static_cast<size_t>(file.gcount()));
+  std::size_t size = 0;
+  int code = 0;
+  while (size < text.size()) {
+    const ssize_t count = ::read(opened.Fd, text.data() + size, text.size() - size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) code = errno;
+    if (count <= 0) break;
+    size += static_cast<std::size_t>(count);
+  }
+  ::close(opened.Fd);
+  if (code != 0) throw FluidFileError(name, 0, 0, "could not be read: " + FileFaultText(code));
+  text.resize(size);
   return text;
 }
 

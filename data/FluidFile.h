@@ -62,6 +62,32 @@ inline constexpr std::string_view PropertyNames[FluidPropertyCount] = {
     "LiquidViscosity", "VaporViscosity",     "LiquidConductivity", "VaporConductivity",
     "SurfaceTension",  "SaturationPressure", "LatentHeat"};
 
+// The values a fluid file may give for each property, in declared order and
+// the table's units: wide enough for every real saturated liquid and vapour
+// between -40 and 130 C (mercury's heavy liquid and thin vapour, a fluid
+// near its critical point, a viscous oil), narrow enough that no value can
+// carry the model's results past what a double holds. A value outside its
+// range is refused with its line and column. docs/fluid-files.md lists the
+// same ranges.
+struct PlausibleRange {
+  long double Minimum, Maximum;
+  std::string_view MinimumText, MaximumText;  // as messages and docs write them
+  std::string_view Phase;                     // "liquid", "vapour" or "liquid surface"
+};
+inline constexpr PlausibleRange PlausibleRanges[FluidPropertyCount] = {
+    {1.0L, 2.0e4L, "1", "20000", "liquid"},            // LiquidDensity, kg/m3
+    {1.0e-12L, 2.0e3L, "1e-12", "2000", "vapour"},     // VaporDensity, kg/m3
+    {0.05L, 1000.0L, "0.05", "1000", "liquid"},        // LiquidSpecificHeat, kJ/(kg K)
+    {0.05L, 1000.0L, "0.05", "1000", "vapour"},        // VaporSpecificHeat, kJ/(kg K)
+    {1.0e-6L, 1.0e5L, "1e-6", "1e5", "liquid"},        // LiquidViscosity, kg/(m s)
+    {1.0e-7L, 1.0e-3L, "1e-7", "1e-3", "vapour"},      // VaporViscosity, kg/(m s)
+    {1.0e-3L, 100.0L, "0.001", "100", "liquid"},       // LiquidConductivity, W/(m K)
+    {1.0e-4L, 10.0L, "1e-4", "10", "vapour"},          // VaporConductivity, W/(m K)
+    {1.0e-9L, 1.0L, "1e-9", "1", "liquid surface"},    // SurfaceTension, N/m
+    {1.0e-15L, 1000.0L, "1e-15", "1000", "vapour"},    // SaturationPressure, bar
+    {1.0e-3L, 1.0e4L, "0.001", "10000", "liquid"},     // LatentHeat, kJ/kg
+};
+
 // Whether the model reads the property. The other five (vapour heat
 // capacity, vapour viscosity, both conductivities, saturation pressure) are
 // only printed by the report, and a fluid file may mark them unknown.

@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "data/ConditionStatus.h"
+#include "data/TableTemperatures.h"
 
 inline constexpr int32_t BuiltInFluidCount = 9;  // FluidIndex 1..9
-inline constexpr int32_t TempRowCount = 18;  // TempIndex 1..18, row k at -40 + 10 (k - 1) C
+// TempRowCount (data/TableTemperatures.h): TempIndex 1..18, row k at -40 + 10 (k - 1) C.
 
 // A table of one property: [FluidIndex - 1][TempIndex - 1].
 using PropertyTable = long double[BuiltInFluidCount][TempRowCount];

@@ -335,7 +335,7 @@ DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequir
                SweepAxis{combination.DistanceMillimetres}, 0, 1, &test);
     if (kernel.RowFinite(0) && QuantitiesOf(kernel, 0, out.Design)) {
       kernel.FillRow(0, out.Row);
-      return out;
+      if (FitsDouble(out.Row)) return out;
     }
   }
   // Refused, or not finite in double: the 80-bit run gives the row's status
@@ -343,6 +343,7 @@ DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequir
   SprayState state;
   ModelStartUp(state);
   EvaluateCombination(state, combination, out.Row);
+  FaultRowOutsideDouble(out.Row);
   out.Design = {};
   return out;
 }
@@ -378,11 +379,18 @@ void EvaluateDesigns(const SweepInputs& space, const DesignRequirement& requirem
             if (cell.Status != StatusOkay) {
               RowFromState(SprayState{}, cell.Status, out.Row);
               out.Design = {};
-            } else if (kernel.RowFinite(i) && QuantitiesOf(kernel, i, out.Design)) {
-              kernel.FillRow(i, out.Row);
             } else {
-              out = EvaluateDesign(c, requirement);
-              out.SweepIndex = index;
+              // The double row, unless it is not finite or does not fit a
+              // double: then the 80-bit run's.
+              bool inDouble = kernel.RowFinite(i) && QuantitiesOf(kernel, i, out.Design);
+              if (inDouble) {
+                kernel.FillRow(i, out.Row);
+                inDouble = FitsDouble(out.Row);
+              }
+              if (!inDouble) {
+                out = EvaluateDesign(c, requirement);
+                out.SweepIndex = index;
+              }
             }
             visit(index, out);
           }

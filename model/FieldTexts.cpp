@@ -1,8 +1,7 @@
 #include "model/FieldTexts.h"
 
 #include <algorithm>
-
-#include <algorithm>
+#include <cmath>
 
 #include "model/WholeNumber.h"
 
@@ -28,4 +27,15 @@ bool FieldTakesTyped(std::string_view typed, std::string_view decimalSeparator) 
   return std::all_of(typed.begin(), typed.end(), [](char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
   });
+}
+
+int LongestValueChars(double minimum, double maximum, int decimals) {
+  const auto chars = [decimals](double value) {
+    // The whole part's digits (at least one), the sign, the separator and
+    // the decimals.
+    const double whole = std::floor(std::fabs(value));
+    const int digits = whole < 1 ? 1 : static_cast<int>(std::floor(std::log10(whole))) + 1;
+    return digits + (value < 0 ? 1 : 0) + (decimals > 0 ? 1 + decimals : 0);
+  };
+  return std::max(chars(minimum), chars(maximum));
 }

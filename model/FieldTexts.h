@@ -21,3 +21,8 @@ std::optional<int32_t> CorrectedFieldValue(const NumericFieldRange& range, std::
 // signs and control characters, or the decimal separator alone. Pasted text
 // is not filtered.
 bool FieldTakesTyped(std::string_view typed, std::string_view decimalSeparator);
+// The characters the longest value of a range needs when written with
+// `decimals` decimals: a minus sign and the decimal separator count as one
+// character each. A field that takes no more keeps a paste from growing
+// without bound.
+int LongestValueChars(double minimum, double maximum, int decimals);

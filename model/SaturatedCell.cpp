@@ -40,14 +40,14 @@ SaturatedCell SaturatedCellAt(int32_t fluidIndex, long double temperatureCelsius
     return cell;
   // Row k at or below the temperature; the last row for the highest.
   const long double fromLowest = temperatureCelsius - LowestTableTemperature;
-  const int32_t row = std::min(static_cast<int32_t>(floorl(fromLowest / 10)) + 1, TempRowCount);
-  const long double rowTemperature = LowestTableTemperature + 10 * (row - 1);
+  const int32_t row = std::min(static_cast<int32_t>(floorl(fromLowest / TableTemperatureStep)) + 1, TempRowCount);
+  const long double rowTemperature = LowestTableTemperature + TableTemperatureStep * (row - 1);
   if (temperatureCelsius == rowTemperature) return RowCell(fluidIndex, row);
 
   const SaturatedCell below = RowCell(fluidIndex, row), above = RowCell(fluidIndex, row + 1);
   cell.Status = below.Status != StatusOkay ? below.Status : above.Status;
   cell.Known = below.Known & above.Known;
-  const long double w = (temperatureCelsius - rowTemperature) / 10;
+  const long double w = (temperatureCelsius - rowTemperature) / TableTemperatureStep;
   for (int k = 0; k < FluidPropertyCount; ++k) {
     long double SaturatedProperties::*member = PropertyMembers[k];
     const long double a = below.Properties.*member, b = above.Properties.*member;

@@ -29,6 +29,3 @@ struct SaturatedCell {
 // every caller, so the report, the sweeps and the design search agree.
 SaturatedCell SaturatedCellAt(int32_t fluidIndex, long double temperatureCelsius);
 
-// The table temperatures' first and last, C.
-inline constexpr int32_t LowestTableTemperature = -40;
-inline constexpr int32_t HighestTableTemperature = LowestTableTemperature + 10 * (TempRowCount - 1);

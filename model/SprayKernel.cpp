@@ -316,6 +316,10 @@ void SprayKernel::WriteColumns(size_t from, size_t to, double* const* results, i
   double* reference = results[std::size(PairResults)];
   const double referenceJakob = cell_->ReferenceJakob;
   for (size_t i = 0; i < n; ++i) reference[i] = ReferenceScale.Of(NucleateFlux(bs[i], wf[i], referenceJakob));
+  // A scaled result past what a double holds sends the row to the 80-bit run
+  // too, which makes it a Fault.
+  for (size_t k = 0; k < std::size(SweepRowResults); ++k)
+    for (size_t i = 0; i < n; ++i) finite[i] &= static_cast<uint8_t>(std::fabs(results[k][i]) <= DBL_MAX);
   // The curve's length as Results finds it.
   const std::array<double, CurveSlots>& jakob = cell_->CurveJakob;
   for (size_t i = 0; i < n; ++i) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/TableTemperatures.h"
+
 int32_t TempRowOf(long double saturationTemp) {
-  return static_cast<int32_t>(truncl((saturationTemp + 40) / 10)) + 1;
+  return static_cast<int32_t>(truncl((saturationTemp - LowestTableTemperature) / TableTemperatureStep)) + 1;
 }

@@ -1,7 +1,9 @@
 #include "model/Sweep.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -61,6 +63,14 @@ int32_t FieldValue(std::string_view item, std::string_view text, const NumericFi
   return *value;
 }
 
+// A sign and digits, none of them 0 alone: a whole number, though perhaps
+// too large for ParseWholeNumber.
+bool IsDigitsOnly(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos &&
+         text.find_first_not_of('0') != std::string_view::npos;
+}
+
 void AppendRange(SweepAxis& values, std::string_view item, std::string_view text,
                  const NumericFieldRange& range, std::string_view unit) {
   const std::vector<std::string_view> parts = Split(item, ':');
@@ -69,6 +79,9 @@ void AppendRange(SweepAxis& values, std::string_view item, std::string_view text
   const int32_t from = FieldValue(parts[0], text, range, unit);
   const int32_t to = FieldValue(parts[1], text, range, unit);
   const int32_t step = ParseWholeNumber(parts[2]).value_or(0);
+  if (step == 0 && IsDigitsOnly(parts[2]))
+    throw SweepValueError(Naming(parts[2], text) + " is too large a step: STEP is a whole number of at most " +
+                          std::to_string(std::numeric_limits<int32_t>::max()) + " in size");
   if (step == 0)
     throw SweepValueError(Naming(parts[2], text) +
                           " is not a step: FROM:TO:STEP needs a whole number STEP other than 0");
@@ -202,6 +215,22 @@ void RowFromState(const SprayState& s, ConditionStatus status, SweepRow& row) {
   }
 }
 
+bool FitsDouble(const SweepRow& row) {
+  const auto fits = [](long double value) { return std::fabs(value) <= DBL_MAX; };  // false for NaN too
+  for (const auto result : SweepRowResults)
+    if (!fits(row.*result)) return false;
+  for (int k = 0; k < row.CurvePoints; ++k)
+    if (!fits(row.CurveSuperheat[static_cast<size_t>(k)]) || !fits(row.CurveFlux[static_cast<size_t>(k)]))
+      return false;
+  return true;
+}
+
+void FaultRowOutsideDouble(SweepRow& row) {
+  if (row.Status != StatusOkay || FitsDouble(row)) return;
+  RowFromState(SprayState{}, StatusFault, row);
+  row.FaultText = FaultText::Overflow;
+}
+
 void EvaluateCombination(SprayState& state, const SweepCombination& combination, SweepRow& row) {
   QuietWindow window;
   row.Inputs = combination;
@@ -277,7 +306,7 @@ class SweepKernelCache {
     const size_t i = index % pairs_ - first_;
     if (!kernel_.RowFinite(i)) return false;
     kernel_.FillRow(i, row);
-    return true;
+    return FitsDouble(row);
   }
 
   const SweepAxis& PressureDrops() const { return drops_; }
@@ -362,6 +391,7 @@ void Sweep::Run(uint64_t index, SweepRow& row) {
   const SweepCombination combination = Combination(index);
   if (cache_ && cache_->Run(index, combination, row)) return;
   EvaluateCombination(state_, combination, row);
+  FaultRowOutsideDouble(row);
 }
 
 namespace {
@@ -395,6 +425,7 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
     SweepCombination c = Combination(index);
     if (!cache_) {
       EvaluateCombination(state_, c, row);
+      FaultRowOutsideDouble(row);
       StoreRow(row, out, static_cast<size_t>(index - first), index);
       ++index;
       continue;
@@ -440,6 +471,7 @@ void Sweep::RunColumns(uint64_t first, uint64_t end, const SweepColumns& out) {
       c.PressureDropBar = out.PressureDrop[j0 + r];
       c.DistanceMillimetres = out.Distance[j0 + r];
       EvaluateCombination(state_, c, row);
+      FaultRowOutsideDouble(row);
       StoreRow(row, out, j0 + r, index + r);
     }
     index = stop;

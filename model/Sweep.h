@@ -155,6 +155,16 @@ struct SweepColumns {
 // change. A floating-point fault gives a Fault row rather than an exception.
 void EvaluateCombination(SprayState& state, const SweepCombination& combination, SweepRow& row);
 
+// Whether every result and boiling-curve point of the row fits a double, the
+// type that sweeps, design searches and Python hand results out in.
+bool FitsDouble(const SweepRow& row);
+
+// Makes an "Okay" row whose results do not fit a double a Fault row
+// ("Floating point overflow"), so that no double output shows an "Okay" row
+// holding an infinity. The report reads the 80-bit state, not the row, and
+// keeps its numbers.
+void FaultRowOutsideDouble(SweepRow& row);
+
 // Fills `row` from a state that has just been run, with the run's status.
 void RowFromState(const SprayState& state, ConditionStatus status, SweepRow& row);
 

@@ -8,6 +8,8 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <algorithm>
@@ -87,6 +89,7 @@ Evaluation EvaluateCombinationOf(const SweepCombination& combination) {
     py::gil_scoped_release release;
     e = Evaluate(combination);
   }
+  FaultRowOutsideDouble(e.Row);  // Python's floats are doubles
   if (e.Faulted()) {
     PyErr_SetString(ModelFaultError.ptr(), e.Row.FaultText.c_str());
     throw py::error_already_set();
@@ -133,11 +136,24 @@ py::dict Properties(std::string_view fluid, std::string_view temperature) {
   return out;
 }
 
+// Making a column of millions of rows takes most of a second with the GIL
+// held, where Python's signal handlers do not run: every so many rows
+// written, a column maker checks for a signal (Ctrl+C), whose exception
+// then ends the call. Counted in rows written, so that a column of a long
+// sweep is checked as often as a short one's.
+constexpr size_t RowsBetweenSignalChecks = size_t{1} << 16;
+
+void CheckSignalsEvery(size_t rowsWritten) {
+  if (rowsWritten % RowsBetweenSignalChecks == 0 && rowsWritten != 0 && PyErr_CheckSignals() != 0)
+    throw py::error_already_set();
+}
+
 // An array of Python objects, each slot set to a new reference.
 py::array ObjectArray(size_t count, const std::function<py::object(size_t)>& item) {
   py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(count)});
   auto** cells = static_cast<PyObject**>(out.mutable_data());
   for (size_t i = 0; i < count; ++i) {
+    CheckSignalsEvery(i);
     py::object value = item(i);
     Py_XDECREF(cells[i]);
     cells[i] = value.release().ptr();
@@ -151,6 +167,7 @@ py::array CodedArray(size_t n, const uint8_t* codes, const std::vector<py::str>&
   py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
   auto** cells = static_cast<PyObject**>(out.mutable_data());
   for (size_t i = 0; i < n; ++i) {
+    CheckSignalsEvery(i);
     const size_t k = codes != nullptr ? codes[i] - base : 0;
     if (k >= names.size()) throw std::logic_error("a code without a name");
     // A new array's slots are empty or None.
@@ -178,6 +195,7 @@ py::array TextArray(size_t n, const uint8_t* codes, const std::vector<std::strin
                 std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
   auto* cells = static_cast<char32_t*>(out.mutable_data());
   for (size_t i = 0; i < n; ++i) {
+    CheckSignalsEvery(i);
     const size_t k = codes[i] - base;
     if (k >= names.size()) throw std::logic_error("a code without a name");
     std::copy_n(table.data() + k * width, width, cells + i * width);
@@ -578,6 +596,15 @@ std::vector<int32_t> ChosenFluids(std::string_view text) {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The spray model, report and sweeps of the spraycool core (use the spraycool package).";
   ImportNumpyArrayInterface();
+  // A design search's threads free large buffers of kept rows at the end of
+  // every call. glibc then raises its mmap threshold to their size, and such
+  // blocks stay in the threads' arenas afterwards: repeated searches grew
+  // the process by megabytes before it levelled off. A fixed threshold of
+  // 1 MiB keeps blocks of that size and more in mappings of their own,
+  // returned to the system when they are freed.
+#ifdef M_MMAP_THRESHOLD
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
 
   static py::exception<FloatingPointFault> faultError(m, "ModelFaultError", PyExc_ArithmeticError);
   ModelFaultError = faultError;

@@ -450,9 +450,38 @@ CurvesChart DescribeDesignCurves(std::span<const DesignRow* const> designs, cons
 
 // ---------------------------------------------------------------------------
 
+void ReadableTicks(Axis& axis, const Numbers& numbers) {
+  const double span = axis.Maximum - axis.Minimum;
+  if (!(span > 0)) return;
+  const double rough = span / 5;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  const double mantissa = rough / magnitude;
+  const double choices[] = {1, 2, 2.5, 5, 10};
+  double chosen = choices[0];
+  for (const double c : choices)
+    if (std::abs(c - mantissa) < std::abs(chosen - mantissa)) chosen = c;
+  const double step = chosen * magnitude;
+  const int divisions = chosen == 2 ? 4 : 5;
+  Numbers plain = numbers;  // the map's numbers run to four digits without a thousands separator
+  plain.Group.clear();
+  axis.Labelled.clear();
+  axis.Minor.clear();
+  const double first = std::ceil(axis.Minimum / step - 1e-9);
+  for (double k = first; k * step <= axis.Maximum + step * 1e-9; ++k) {
+    const double value = k * step;
+    axis.Labelled.push_back({value, SignificantText(value, 6, plain)});
+  }
+  // Minor ticks between and beyond the labelled ones, within the axis.
+  for (double k = first - 1; k * step <= axis.Maximum; ++k)
+    for (int i = 1; i < divisions; ++i) {
+      const double value = (k + static_cast<double>(i) / divisions) * step;
+      if (value >= axis.Minimum && value <= axis.Maximum) axis.Minor.push_back(value);
+    }
+}
+
 namespace {
 
-MapChart MapFrame() {
+MapChart MapFrame(const Numbers& numbers) {
   static const SweepInputs field = WholeSearchSpace();
   MapChart map;
   map.Title = "CHF margin";
@@ -470,13 +499,17 @@ MapChart MapFrame() {
   };
   map.Diameter = across("Nozzle diameter (\u00b5m)", map.Diameters);
   map.PressureDrop = across("Pressure drop (bar)", map.PressureDrops);
+  ReadableTicks(map.Diameter, numbers);
+  ReadableTicks(map.PressureDrop, numbers);
   map.Scale.Title = "CHF / q";
   map.Scale.Logarithmic = true;
   map.Margins.assign(map.Diameters.size() * map.PressureDrops.size(), std::numeric_limits<double>::quiet_NaN());
   map.Meets.assign(map.Margins.size(), false);
   // Dark blue through cyan and yellow to dark red.
-  map.Gradient = {{0, {0, 0, 100}},      {0.15, {0, 50, 255}},  {0.35, {0, 255, 255}},
-                  {0.65, {255, 255, 0}}, {0.85, {255, 30, 0}}, {1, {100, 0, 0}}};
+  // The window's map has always shown its colour scale's own gradient
+  // (QCustomPlot's cold one): near black over blue and cyan to white.
+  map.Gradient = {{0, {0, 0, 50}},     {0.2, {0, 10, 180}},   {0.4, {0, 50, 245}},
+                  {0.6, {10, 150, 255}}, {0.8, {50, 255, 255}}, {1, {255, 255, 255}}};
   map.Ring = {0, 0, 0};
   map.Halo = {255, 255, 255};
   map.RingPixels = 12;
@@ -487,14 +520,14 @@ MapChart MapFrame() {
 
 }  // namespace
 
-MapChart DescribeNoDesignMap(std::string_view why) {
-  MapChart map = MapFrame();
+MapChart DescribeNoDesignMap(std::string_view why, const Numbers& numbers) {
+  MapChart map = MapFrame(numbers);
   map.Nothing = why;
   return map;
 }
 
-MapChart DescribeDesignMap(const DesignRow& design, const DesignRequirement& requirement) {
-  MapChart map = MapFrame();
+MapChart DescribeDesignMap(const DesignRow& design, const DesignRequirement& requirement, const Numbers& numbers) {
+  MapChart map = MapFrame(numbers);
   const SweepCombination& c = design.Row.Inputs;
   SweepInputs space = WholeSearchSpace();
   space.FluidIndices = {c.FluidIndex};

@@ -268,8 +268,16 @@ struct MapChart {
 
 // The field around `design` (its fluid, saturation temperature and
 // distance over every diameter and pressure drop), evaluated.
-MapChart DescribeDesignMap(const DesignRow& design, const DesignRequirement& requirement);
+MapChart DescribeDesignMap(const DesignRow& design, const DesignRequirement& requirement,
+                           const Numbers& numbers = {});
 // An empty map with no colour scale; `why` in the plot.
-MapChart DescribeNoDesignMap(std::string_view why);
+MapChart DescribeNoDesignMap(std::string_view why, const Numbers& numbers = {});
+
+// Ticks of a linear axis at a readable step: about five labelled ticks, the
+// step 1, 2, 2.5 or 5 times a power of ten (whichever is nearest the range
+// over five), and minor ticks that divide the step evenly (by 5, or by 4
+// for a step of 2 times a power of ten); labels without a thousands
+// separator.
+void ReadableTicks(Axis& axis, const Numbers& numbers);
 
 }  // namespace Charts

@@ -1,12 +1,18 @@
 // The results file with POSIX calls. One append: create the file when it is
 // absent (and sync its directory), open it for appending under an exclusive
-// lock (waiting a bounded time for another appender to release it), write the
-// block through a buffer, flush, sync and close. A failure
-// after the open cuts the file back to the size it had before the append and
-// syncs it, so the file only ever holds whole blocks; where that cannot be
-// done (the cut-back fails, or a writer that ignores the lock appended after
-// the block) the error says that the file may now hold a partial block.
+// lock (waiting a bounded time for another appender to release it), reserve
+// the block's space at the file's end, write the block in one write, sync and
+// close. The reservation makes a full disk or a file-size limit refuse the
+// append before its first byte; where the file system cannot reserve, a
+// failure after the first byte cuts the file back to the size it had before
+// the append and syncs it, so the file only ever holds whole blocks; where
+// that cannot be done (the cut-back fails, or a writer that ignores the lock
+// appended after the block) the error says that the file may now hold a
+// partial block. Only a regular file is opened, and never in a way that
+// blocks: a FIFO or a device is refused at once.
 #include "report/ResultsFile.h"
+
+#include "data/FileFault.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +20,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -23,23 +28,17 @@
 #include <string_view>
 #include <thread>
 
-std::string ResultsFileErrorText(int code) {
-  switch (code) {
-    case ENOENT:
-      return "File not found";
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return "File access denied";
-    default:
-      return "I/O error " + std::to_string(code);
-  }
-}
+std::string ResultsFileErrorText(int code) { return FileFaultText(code); }
 
 namespace {
 
-[[noreturn]] void Raise(int code) { throw ResultsFileError(code, ResultsFileErrorText(code)); }
+constexpr std::string_view NothingAppended = "; nothing was appended";
+
+// "PATH: the disk is full; nothing was appended".
+[[noreturn]] void Raise(const std::string& path, int code, const std::string& problem) {
+  throw ResultsFileError(code, path + ": " + problem + std::string(NothingAppended));
+}
+[[noreturn]] void Raise(const std::string& path, int code) { Raise(path, code, FileFaultText(code)); }
 
 // Present means an entry of that name that is not a directory.
 bool IsPresent(const std::string& path) {
@@ -59,7 +58,7 @@ void SyncDirectoryOf(const std::string& path) {
   const int synced = ::fsync(fd);
   const int code = errno;
   ::close(fd);
-  if (synced != 0 && code != EINVAL) Raise(code);
+  if (synced != 0 && code != EINVAL) Raise(path, code);
 }
 
 // Creates the file empty and makes its directory entry durable. A refused
@@ -68,8 +67,9 @@ void SyncDirectoryOf(const std::string& path) {
 // should another program create and fill the file between the test and this
 // call, its block stays.
 void CreateEmpty(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-  if (fd < 0) Raise(errno);
+  // O_NONBLOCK: should a FIFO take the name first, the open must not wait on it.
+  const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) Raise(path, errno);
   ::close(fd);
   SyncDirectoryOf(path);
 }
@@ -124,49 +124,69 @@ int LockWithin(int fd, std::chrono::milliseconds wait) {
 
 // The lock keeps a second appender (another process) from interleaving its
 // block with ours. It waits up to `lockWait` for the other to finish, then
-// gives up: "Results file busy", with nothing written.
+// gives up: "PATH: busy", with nothing written.
 OpenedFile OpenForAppend(const std::string& path, std::chrono::milliseconds lockWait) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) Raise(errno);
+  const RegularFileOpen opened = OpenRegularFile(path.c_str(), O_WRONLY | O_APPEND);
+  if (opened.Fd < 0) Raise(path, opened.Code, opened.Problem);
+  const int fd = opened.Fd;
   if (const int code = LockWithin(fd, lockWait); code != 0) {
     ::close(fd);
-    if (code == EWOULDBLOCK)
-      throw ResultsFileError(code, "Results file busy: another program held it for " + DurationText(lockWait));
-    Raise(code);
+    if (code == EWOULDBLOCK) Raise(path, code, "busy: another program held it for " + DurationText(lockWait));
+    Raise(path, code);
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int code = errno;
     ::close(fd);
-    Raise(code);
+    Raise(path, code);
   }
   return {fd, info.st_size};
 }
 
-// Writes one block to an opened file through its own buffer. Every failure
-// truncates the file to its size before the block, closes it and raises.
+// Reserves space for `size` bytes at `offset` without changing the file's
+// size. Returns 0, the errno that refuses the block (a full disk, a quota,
+// the file-size limit), or -1 when the file system cannot reserve, so the
+// block is written without.
+int Reserve(int fd, off_t offset, std::size_t size) {
+#ifdef FALLOC_FL_KEEP_SIZE
+  if (size == 0) return 0;
+  for (;;) {
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) == 0) return 0;
+    const int code = errno;
+    if (code == EINTR) continue;
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO) return code;
+    return -1;  // EOPNOTSUPP and the like: no reservation on this file system
+  }
+#else
+  (void)fd, (void)offset, (void)size;
+  return -1;
+#endif
+}
+
+// Writes one block to an opened file. Every failure truncates the file to
+// its size before the block, closes it and raises.
 class BlockWriter {
  public:
-  explicit BlockWriter(OpenedFile file) : fd_(file.fd), sizeBefore_(file.size) {}
+  BlockWriter(OpenedFile file, const std::string& path) : fd_(file.fd), sizeBefore_(file.size), path_(path) {}
   ~BlockWriter() {
     if (fd_ >= 0) ::close(fd_);
   }
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
-  void Put(std::string_view text) {
-    while (!text.empty()) {
-      if (used_ == buffer_.size()) Flush();
-      const std::size_t count = std::min(text.size(), buffer_.size() - used_);
-      std::memcpy(buffer_.data() + used_, text.data(), count);
-      used_ += count;
-      text.remove_prefix(count);
-    }
+  // The block's space first, then the block in one write (resumed only when
+  // the system takes part of it), so that a full disk refuses it before any
+  // byte reaches the file.
+  void Write(std::string_view block) {
+    const int reserved = Reserve(fd_, sizeBefore_, block.size());
+    if (reserved > 0) Fail(reserved);
+    reserved_ = reserved == 0 && !block.empty();
+    const int code = WriteAll(fd_, block.data(), block.size(), written_);
+    if (code != 0) Fail(code);
   }
 
-  // Flushes, syncs and closes; the block is then complete and on disk.
+  // Syncs and closes; the block is then complete and on disk.
   void Finish() {
-    Flush();
     if (::fsync(fd_) != 0) Fail(errno);
     // close releases the descriptor even when it fails, so a spare descriptor
     // of the same open file (which also keeps the lock) is kept for cutting
@@ -184,45 +204,40 @@ class BlockWriter {
   }
 
  private:
-  void Flush() {
-    const int code = WriteAll(fd_, buffer_.data(), used_, written_);
-    if (code != 0) Fail(code);
-    used_ = 0;
-  }
-
-  // Removes this append's bytes from the file and syncs it. Returns what the
-  // error text must add: nothing when the file holds none of them afterwards;
-  // a warning of a partial block when cutting back failed, or when the file
-  // is no longer the size this append made it: then someone appended without
-  // the lock, the bytes behind ours are not ours to remove, and the file is
-  // left as it is, our partial block inside it.
+  // Removes this append's bytes (and any space reserved past the file's
+  // end) from the file and syncs it. Returns what the error text must say
+  // after the fault: that nothing was appended when the file holds none of
+  // this append's bytes afterwards; a warning of a partial block when
+  // cutting back failed, or when the file is no longer the size this append
+  // made it: then someone appended without the lock, the bytes behind ours
+  // are not ours to remove, and the file is left as it is, our partial block
+  // inside it.
   std::string CutBack() {
-    if (written_ == 0) return {};
+    if (written_ == 0 && !reserved_) return std::string(NothingAppended);
     struct stat info {};
     int code = 0;
     if (::fstat(fd_, &info) != 0) code = errno;
     else if (info.st_size != sizeBefore_ + written_)
       return "; the file may now hold a partial block (another writer appended after it, so it was not cut back)";
     else if (::ftruncate(fd_, sizeBefore_) != 0) code = errno;
-    else if (::fsync(fd_) != 0) code = errno;
-    if (code == 0) return {};
-    return "; the file may now end in a partial block (cutting it back failed: " + ResultsFileErrorText(code) + ")";
+    else if (written_ > 0 && ::fsync(fd_) != 0) code = errno;
+    if (code == 0 || written_ == 0) return std::string(NothingAppended);
+    return "; the file may now end in a partial block (cutting it back failed: " + FileFaultText(code) + ")";
   }
 
   // The first failure is the one reported, with what the cut-back adds.
   [[noreturn]] void Fail(int code) {
-    const std::string partialBlock = CutBack();
+    const std::string after = CutBack();
     ::close(fd_);
     fd_ = -1;
-    if (!partialBlock.empty()) throw ResultsFileError(code, ResultsFileErrorText(code) + partialBlock);
-    Raise(code);
+    throw ResultsFileError(code, path_ + ": " + FileFaultText(code) + after);
   }
 
   int fd_;
   off_t sizeBefore_;
-  off_t written_ = 0;  // bytes of this block that reached the file
-  std::array<char, 4096> buffer_{};
-  std::size_t used_ = 0;
+  std::string path_;
+  off_t written_ = 0;      // bytes of this block that reached the file
+  bool reserved_ = false;  // space past the file's end is reserved for the block
 };
 
 }  // namespace
@@ -243,7 +258,7 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
 void AppendLinesToFile(const std::string& path, const std::vector<std::string>& lines,
                        std::chrono::milliseconds lockWait) {
   if (!IsPresent(path)) CreateEmpty(path);
-  BlockWriter writer(OpenForAppend(path, lockWait));
-  writer.Put(JoinLines(lines));
+  BlockWriter writer(OpenForAppend(path, lockWait), path);
+  writer.Write(JoinLines(lines));
   writer.Finish();
 }

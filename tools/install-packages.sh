@@ -39,7 +39,8 @@ if [ "${1:-}" = "test" ]; then
   # The accessibility tests turn Qt's accessibility on without a screen
   # reader, as Qt's own tests do, through its private platform interface.
   packages="$packages qt6-base-private-dev"
-  # The page's tests drive Debian's Chromium, headless, with puppeteer-core.
+  # The page's tests drive Debian's Chromium, headless, with puppeteer-core,
+  # and read its printed PDFs with poppler-utils (above).
   packages="$packages chromium"
 fi
 

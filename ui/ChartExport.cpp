@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPdfWriter>
@@ -10,8 +9,11 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "report/ChartFiles.h"
 #include "ui/SaveFileDialog.h"
 #include "ui/SprayChart.h"
 
@@ -55,10 +57,10 @@ void WriteSvg(SprayChart& chart, QIODevice& file) {
 }  // namespace
 
 void SaveChart(SprayChart& chart, const QString& path) {
-  const QString type = QFileInfo(path).suffix().toLower();
-  if (type != QLatin1String("pdf") && type != QLatin1String("png") && type != QLatin1String("svg"))
-    throw ChartExportError(
-        QStringLiteral("A chart is saved as .pdf, .png or .svg, not as \"%1\"").arg(path).toStdString());
+  const std::string name = path.toStdString();
+  const std::optional<ChartFiles::FileType> chosen = ChartFiles::TypeOf(name, ChartFiles::WindowTypes);
+  if (!chosen) throw ChartExportError(ChartFiles::WrongSuffixText(name, ChartFiles::WindowTypes));
+  const QString type = QString::fromUtf8(chosen->Suffix.data(), static_cast<qsizetype>(chosen->Suffix.size()));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw ChartExportError(
@@ -75,9 +77,11 @@ void SaveChart(SprayChart& chart, const QString& path) {
 }
 
 void SaveChartAs(SprayChart& chart, const std::function<void(const QString&)>& reportError) {
-  const QStringList filters = {QStringLiteral("PDF document (*.pdf)"), QStringLiteral("PNG image (*.png)"),
-                               QStringLiteral("SVG drawing (*.svg)")};
-  const QString path = AskSaveFileName(&chart, QStringLiteral("Save Chart As"), QStringLiteral("Chart1.pdf"), filters);
+  QStringList filters;
+  for (const ChartFiles::FileType& type : ChartFiles::WindowTypes)
+    filters << QString::fromUtf8(type.Filter.data(), static_cast<qsizetype>(type.Filter.size()));
+  const QString path = AskSaveFileName(&chart, QStringLiteral("Save Chart As"),
+                                       QString::fromStdString(ChartFiles::StartName(ChartFiles::WindowTypes[0])), filters);
   if (path.isEmpty()) return;
   try {
     SaveChart(chart, path);

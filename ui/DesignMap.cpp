@@ -54,7 +54,7 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   // window's next paint cycle, with the rest of the tab, instead of painting
   // and flushing the window at once.
   setPlottingHint(QCP::phImmediateRefresh, false);
-  map_ = Charts::DescribeNoDesignMap({});
+  map_ = Charts::DescribeNoDesignMap({}, LocaleNumbers());
   const std::vector<int32_t>& diameters = map_.Diameters;
   const std::vector<int32_t>& drops = map_.PressureDrops;
 
@@ -88,6 +88,8 @@ DesignMap::DesignMap(QWidget* parent) : QCustomPlot(parent) {
   marginScale->setBarWidth(10);
   plotLayout()->addElement(1, 1, marginScale);
   marginCells->setColorScale(marginScale);
+  // A map takes its scale's gradient once linked: the described one, set on the scale.
+  marginScale->setGradient(Described(map_.Gradient));
   // The scale's bar lines up with the plot area.
   auto* margins = new QCPMarginGroup(this);
   axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
@@ -136,7 +138,7 @@ QString DesignMap::NothingText() const { return nothing_->visible() ? nothing_->
 QString DesignMap::TitleText() const { return title_->text(); }
 
 void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& requirement) {
-  map_ = Charts::DescribeDesignMap(design, requirement);
+  map_ = Charts::DescribeDesignMap(design, requirement, LocaleNumbers());
   QCPColorMapData* cells = marginCells->data();
   QCPColorMapData* missed = missedCells_->data();
   FillNaN(marginCells);
@@ -159,7 +161,7 @@ void DesignMap::ShowDesign(const DesignRow& design, const DesignRequirement& req
 }
 
 void DesignMap::ShowNothing(const QString& why) {
-  map_ = Charts::DescribeNoDesignMap(why.toStdString());
+  map_ = Charts::DescribeNoDesignMap(why.toStdString(), LocaleNumbers());
   FillNaN(marginCells);
   FillNaN(missedCells_);
   for (QCPGraph* ring : {selectedHalo_, selectedMark}) ring->data()->clear();

@@ -1,7 +1,7 @@
 // The main window: five tabs (the fifth, "Design", is a DesignTab), the fluid list, the four numeric fields,
 // the status panel, the buttons, the report box and the pictures. It keeps no
 // state of its own: every input change hands the fields to the model
-// (ApplyInputs), and the model run reaches back through WindowOperations and
+// (ApplyFieldInputs), and the model run reaches back through WindowOperations and
 // ReportBox. It has five handlers; every handler runs through RunHandler,
 // where a fault ends the handler and is shown in the error box. The chart's
 // context menu shows its own failures in the same error box (SprayChart's

@@ -1,6 +1,9 @@
 #include "ui/SprayChart.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "model/ChartFootText.h"
 
 #include "ui/ChartExport.h"
 #include "ui/ChartStyle.h"
@@ -114,13 +117,26 @@ void SprayChart::AddRun(const SprayState& state) {
       const Charts::Point& p = chart.Lines[i].Points[slot];
       Series(i)->Add(p.X, p.Y);
     }
-  foot_->setText(Text(chart.Foot));
+  foot_->setText(FittedFoot(chart.Foot));
   // The buffers are drawn now; the owner's repaint() then shows them at once.
   replotPending_ = false;
   replot(rpQueuedRefresh);
 }
 
 QString SprayChart::FootText() const { return foot_->text(); }
+
+QString SprayChart::FittedFoot(const std::string& foot) const {
+  const QString whole = Text(foot);
+  const QFontMetricsF metrics(foot_->font());
+  const double room = ChartWidth - 2 * FootMarginPixels;
+  const std::optional<FootPart> name = FootFluidName(foot);
+  if (!name || whole.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(whole) <= room) return whole;
+  const QString before = Text(foot.substr(0, name->Offset)), fluid = Text(foot.substr(name->Offset, name->Length)),
+                after = Text(foot.substr(name->Offset + name->Length));
+  const double left = room - metrics.horizontalAdvance(before) - metrics.horizontalAdvance(after);
+  return before + metrics.elidedText(fluid, Qt::ElideRight, std::max(left, metrics.horizontalAdvance(QChar(0x2026)))) +
+         after;
+}
 
 void SprayChart::ClearFoot() {
   foot_->setText(QString());

@@ -69,6 +69,11 @@ class SprayChart : public QCustomPlot {
   // The series of the description's i-th line: nucleate, CHF, goal.
   ChartSeries* Series(std::size_t i) const;
 
+  // The caption as it fits the chart's width: a fluid name too long for it
+  // shortened with an ellipsis, the inputs' numbers kept whole.
+  QString FittedFoot(const std::string& foot) const;
+  static constexpr double FootMarginPixels = 6;
+
   QCPTextElement* title_ = nullptr;
   QCPTextElement* foot_ = nullptr;
   std::function<void(const QString&)> reportError_;

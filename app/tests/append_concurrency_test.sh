@@ -4,7 +4,7 @@
 # the lock, so that they all meet it) and every one exits 0; the file then
 # holds 40 whole blocks, each equal to a single run's block apart from its
 # header line (the time of the run). A lock held past the program's wait of
-# 10 s gives "Results file busy", exit 3, and leaves the file as it was.
+# 10 s gives "SprayResults.txt: busy", exit 3, and leaves the file as it was.
 # Usage: append_concurrency_test.sh PATH-TO-spray-eval
 set -u
 eval_bin=$1
@@ -82,7 +82,7 @@ waited_ms=$((($(date +%s%N) - start) / 1000000))
 release
 echo "an append to a file held throughout: exit $code after $waited_ms ms: $(cat err.txt)"
 [ "$code" -eq 3 ] || fail "a file held past the wait: exit $code, not 3"
-[ "$(cat err.txt)" = "Results file busy: another program held it for 10 s" ] ||
+[ "$(cat err.txt)" = "spray-eval: SprayResults.txt: busy: another program held it for 10 s; nothing was appended" ] ||
   fail "a file held past the wait: standard error says $(cat err.txt)"
 [ -s out.txt ] && fail "a file held past the wait: the report went to standard output"
 cmp -s before.txt SprayResults.txt || fail "a file held past the wait was changed"

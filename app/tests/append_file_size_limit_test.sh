@@ -1,8 +1,8 @@
 #!/bin/bash
 # A file-size limit (ulimit -f) that an append crosses part way through its
-# block: spray-eval must get a failed write instead of being killed by
-# SIGXFSZ, exit 3 with "I/O error 27", and leave the results file byte for
-# byte as it was.
+# block: spray-eval must get a refused append instead of being killed by
+# SIGXFSZ, exit 3 with "the file would pass the file-size limit", and leave
+# the results file byte for byte as it was.
 # Usage: append_file_size_limit_test.sh PATH-TO-spray-eval
 set -u
 eval_bin=$1
@@ -26,7 +26,8 @@ code=$?
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ "$code" -eq 3 ] || fail "the append under 'ulimit -f $limit' exited $code, expected 3 (153 is death by SIGXFSZ)"
-grep -qx "I/O error 27" err.txt || fail "standard error lacks 'I/O error 27': $(cat err.txt)"
+want="spray-eval: SprayResults.txt: the file would pass the file-size limit; nothing was appended"
+grep -qxF "$want" err.txt || fail "standard error lacks '$want': $(cat err.txt)"
 cmp -s before.txt SprayResults.txt ||
   fail "the results file changed: $(stat -c %s SprayResults.txt) bytes, $size before"
 

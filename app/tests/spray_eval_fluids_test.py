@@ -195,6 +195,33 @@ def test_the_help_says_where_each_fluids_data_come_from():
         check(said in entries[n][1], f"{entries[n][0]}: no {said!r} in {entries[n][1]!r}")
 
 
+def test_a_fifo_is_refused_at_once_as_a_fluid_file_and_in_the_users_folder():
+    # The timeout is a hang guard only: an open that waits on the FIFO
+    # would block for ever.
+    with tempfile.TemporaryDirectory() as home:
+        folder = pathlib.Path(home) / "spraycool" / "fluids"
+        folder.mkdir(parents=True)
+        fifo = folder / "pipe.csv"
+        os.mkfifo(fifo)
+        env = dict(os.environ, LC_ALL="C", XDG_DATA_HOME=home)
+        named = subprocess.run([EVAL, "--fluid-file", str(fifo), "--fluid", "water"], capture_output=True,
+                               text=True, env=dict(env, XDG_DATA_HOME=str(pathlib.Path(home) / "none")),
+                               timeout=60, check=False)
+        check(named.returncode == 2 and named.stderr.startswith(
+            f"spray-eval: --fluid-file {fifo}: is a FIFO, not a file\n"), f"named FIFO: {named}")
+        start = subprocess.run([EVAL, "--fluid", "water"], capture_output=True, text=True, env=env,
+                               timeout=60, check=False)
+        check(start.returncode == 0 and start.stderr.count(f"{fifo}: is a FIFO, not a file") == 1,
+              f"FIFO in the folder: {start.returncode} {start.stderr!r}")
+        results = pathlib.Path(home) / "SprayResults.txt"
+        os.mkfifo(results)
+        append = subprocess.run([EVAL, "--fluid", "water", "--append"], capture_output=True, text=True,
+                                env=dict(env, XDG_DATA_HOME=str(pathlib.Path(home) / "none")), cwd=home,
+                                timeout=60, check=False)
+        check(append.returncode == 3 and append.stderr ==
+              "spray-eval: SprayResults.txt: is a FIFO, not a file; nothing was appended\n", f"append: {append}")
+
+
 if __name__ == "__main__":
     raise SystemExit(run_tests([
         test_a_loaded_copy_of_water_reports_as_water_but_for_its_name,
@@ -205,4 +232,5 @@ if __name__ == "__main__":
         test_all_is_the_nine_known_is_every_fluid_the_table_widens_for_long_names,
         test_the_design_searchs_default_space_is_every_known_fluid,
         test_the_help_says_where_each_fluids_data_come_from,
+        test_a_fifo_is_refused_at_once_as_a_fluid_file_and_in_the_users_folder,
     ]))

@@ -111,8 +111,8 @@ done
 # A results file that cannot be written: exit 3 with the error's text, and
 # no report on standard output (the append comes first).
 rm -f SprayResults.txt && mkdir SprayResults.txt
-expect 3 "File access denied" --append
-expect 3 "File access denied" --append --form memo
+expect 3 "spray-eval: SprayResults.txt: is a folder, not a file; nothing was appended" --append
+expect 3 "spray-eval: SprayResults.txt: is a folder, not a file; nothing was appended" --append --form memo
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -224,6 +224,20 @@ TEST(NumericFieldRules, TypedKeysAreDigitsSignsAndTheDecimalSeparator) {
     EXPECT_EQ(FieldTakesTyped(c.typed, c.separator), c.taken) << c.typed << " with " << c.separator;
 }
 
+// Counted by hand from the longest text of each range: "2000", "-40" and
+// "130", "100000.00", "-100.0", "0.5" beside "-0.5".
+TEST(NumericFieldRules, LongestValueCharsCountsSignDigitsSeparatorAndDecimals) {
+  const struct {
+    double minimum, maximum;
+    int decimals, chars;
+  } cases[] = {{200, 2000, 0, 4},      {1, 15, 0, 2},      {-40, 130, 0, 3},   {-400, 130, 0, 4},
+               {0.01, 100000, 2, 9},  {-100, 1000, 1, 6}, {1, 100, 2, 6},    {-0.5, 0.5, 1, 4},
+               {0, 9, 0, 1},          {0, 10, 0, 2},      {-9.99, 9.99, 2, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(LongestValueChars(c.minimum, c.maximum, c.decimals), c.chars)
+        << c.minimum << " to " << c.maximum << " with " << c.decimals << " decimals";
+}
+
 TEST_F(ModelRun, FaultLeavesEarlierResultsOfTheRunInPlace) {
   // Sentinels in every result, so that a value the run wrote (even a zero)
   // differs from one it never reached.

@@ -167,6 +167,12 @@ TEST(SweepValues, FormsThatAreRefusedWithTheirMessages) {
        "'x' in '200:2000:x' is not a step: FROM:TO:STEP needs a whole number STEP other than 0"},
       {"200:2000:", DiameterField, "micrometres",
        "'' in '200:2000:' is not a step: FROM:TO:STEP needs a whole number STEP other than 0"},
+      {"-40:130:99999999999", TemperatureField, "C",
+       "'99999999999' in '-40:130:99999999999' is too large a step: STEP is a whole number of at most 2147483647 "
+       "in size"},
+      {"130:-40:-2147483649", TemperatureField, "C",
+       "'-2147483649' in '130:-40:-2147483649' is too large a step: STEP is a whole number of at most 2147483647 "
+       "in size"},
       {"2000:200:50", DiameterField, "micrometres",
        "'2000:200:50' never reaches 200: counting down needs a negative step"},
       {"-40:130:-10", TemperatureField, "C",

@@ -41,6 +41,21 @@ class Fluid(NamedTuple):
         list and spray-eval's help show."""
         return _facts(self)[2]
 
+    def __reduce__(self) -> tuple[object, tuple[object, ...]]:
+        # A built-in fluid is its number, the same in every process. A loaded
+        # fluid's number depends on what a process loaded, so it goes by its
+        # names, with its file's bytes where load_fluid() read them, as a
+        # pickled Result does: a spawned worker then knows it.
+        if self.number <= _core.BUILT_IN_FLUID_COUNT:
+            return Fluid, (self.number, self.name, self.display_name)
+        text, path = file_text(self.number) or (None, None)
+        return _rebuild_fluid, (self.name, self.display_name, text, path)
+
+
+def _rebuild_fluid(name: str, display_name: str, text: bytes | None, path: str | None) -> Fluid:
+    number = fluid_number(name, display_name, text, path)  # may add the fluid: before fluids()
+    return fluids()[number - 1]
+
 
 def _facts(fluid: Fluid) -> tuple[str, str | None, tuple[str, ...]]:
     """The origin, path and sources of the known fluid `fluid` names."""

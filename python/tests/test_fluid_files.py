@@ -7,6 +7,7 @@ process of their own (CTest's python_fluid_files): the other test files see
 only the nine built-in fluids and the five shipped ones, as spray-eval does.
 """
 import concurrent.futures
+import functools
 import json
 import math
 import multiprocessing
@@ -217,6 +218,36 @@ def test_a_file_that_cannot_be_read_is_refused_as_a_whole(tmp_path):
         assert theirs.stderr.splitlines()[0] == f"spray-eval: --fluid-file {caught.value}"
 
 
+def test_what_is_not_a_file_is_refused_at_once_with_what_it_is(tmp_path):
+    # In a child interpreter with a timeout as a hang guard only: an open that
+    # waits on the FIFO would block for ever. The user's folder holds a FIFO
+    # too, which the import says once and leaves out.
+    folder = tmp_path / "data" / "spraycool" / "fluids"
+    folder.mkdir(parents=True)
+    os.mkfifo(folder / "pipe.csv")
+    fifo = tmp_path / "fifo.csv"
+    os.mkfifo(fifo)
+    (tmp_path / "a.csv").symlink_to(tmp_path / "b.csv")
+    (tmp_path / "b.csv").symlink_to(tmp_path / "a.csv")
+    script = (
+        "import sys, warnings\n"
+        "with warnings.catch_warnings(record=True) as said:\n"
+        "    warnings.simplefilter('always')\n"
+        "    import spraycool\n"
+        "print(sum('is a FIFO, not a file' in str(w.message) for w in said))\n"
+        "for path in sys.argv[1:]:\n"
+        "    try:\n"
+        "        spraycool.load_fluid(path)\n"
+        "    except spraycool.FluidFileError as refused:\n"
+        "        print(refused.problem)\n")
+    run = subprocess.run([sys.executable, "-c", script, str(fifo), "/dev/null", str(tmp_path / "a.csv")],
+                         capture_output=True, text=True, timeout=60,
+                         env=dict(os.environ, XDG_DATA_HOME=str(tmp_path / "data")))
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.splitlines() == ["1", "is a FIFO, not a file", "is a device, not a file",
+                                       "a loop of symbolic links"]
+
+
 def test_a_file_name_in_another_encoding_is_named_as_python_names_it(tmp_path):
     # A Latin-1 file name: its byte that is not UTF-8 comes back as os.fsdecode
     # gives it, in the fluid's path and in a refusal's message.
@@ -402,6 +433,22 @@ def test_the_user_folder_is_read_at_import_and_a_refused_file_is_a_warning(tmp_p
 
 
 # --- loaded fluids in other processes ---------------------------------------------
+
+
+def test_a_loaded_fluids_fluid_object_is_known_in_a_spawned_worker(tmp_path):
+    # The worker has unpickled nothing of this fluid before: the Fluid
+    # itself carries its file's bytes.
+    path = tmp_path / "PklA.csv"
+    path.write_text(H2O.read_text().replace("short name,H2O", "short name,PklA")
+                    .replace("name,Water file (MW=18)", "name,Pickled A (MW=18)"))
+    fluid = spraycool.load_fluid(path)
+    assert pickle.loads(pickle.dumps(fluid)) == fluid
+    here = spraycool.evaluate(fluid, temperature_C=90)
+    with concurrent.futures.ProcessPoolExecutor(1, mp_context=multiprocessing.get_context("spawn")) as pool:
+        there = pool.submit(functools.partial(spraycool.evaluate, temperature_C=90), fluid).result()
+        named = pool.submit(operator.attrgetter("name", "display_name", "path"), fluid).result()
+    assert json.dumps(there.to_dict()) == json.dumps(here.to_dict())
+    assert named == ("PklA", "Pickled A (MW=18)", str(path))
 
 
 def test_a_loaded_fluids_results_cross_a_spawned_pool_both_ways():

@@ -28,8 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the wrapped write() does to the file under test: on its second write,
-// first let the other writer append, then refuse the write with ENOSPC.
+// What the wrapped write() does to the file under test: its first write takes
+// only the first 4096 bytes, as a write may, so the append writes again; on
+// that second write, first let the other writer append, then refuse the write
+// with ENOSPC.
 struct Interleave {
   bool armed = false;
   dev_t device = 0;
@@ -47,7 +49,8 @@ bool IsFileUnderTest(int fd) {
 }  // namespace
 
 extern "C" ssize_t __wrap_write(int fd, const void* data, size_t size) {
-  if (!interleave.armed || !IsFileUnderTest(fd) || ++interleave.writes < 2) return __real_write(fd, data, size);
+  if (!interleave.armed || !IsFileUnderTest(fd)) return __real_write(fd, data, size);
+  if (++interleave.writes < 2) return __real_write(fd, data, size < 4096 ? size : 4096);
   interleave.armed = false;
   const int other = ::open(interleave.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (other < 0) std::abort();
@@ -74,7 +77,7 @@ TEST(ResultsFileInterleave, CutBackLeavesAnotherWritersBytes) {
   const std::string before = "Earlier block\r\n\f\r\n";
   std::ofstream(path, std::ios::binary) << before;
 
-  // Several buffers' worth, so that the first write reaches the file whole.
+  // Longer than the first write takes.
   std::vector<std::string> lines;
   for (int i = 0; i < 600; ++i) lines.push_back("Row " + std::to_string(i) + " of a long block");
   struct stat info {};
@@ -88,10 +91,10 @@ TEST(ResultsFileInterleave, CutBackLeavesAnotherWritersBytes) {
     error = e.what();
   }
   EXPECT_FALSE(interleave.armed) << "the append made fewer than two writes";
-  EXPECT_EQ(error,
-            "I/O error 28; the file may now hold a partial block (another writer appended after it, so it "
+  EXPECT_EQ(error, path.string() +
+            ": the disk is full; the file may now hold a partial block (another writer appended after it, so it "
             "was not cut back)");
-  // Ours: the earlier bytes and the first buffer of the block; then theirs.
+  // Ours: the earlier bytes and the first 4096 bytes of the block; then theirs.
   const std::string after = Contents(path);
   ASSERT_GT(after.size(), before.size() + interleave.foreignBytes.size());
   EXPECT_EQ(after.substr(0, before.size() + 4), before + "Row ");

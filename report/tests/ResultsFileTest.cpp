@@ -112,6 +112,12 @@ Outcome Attempt(const fs::path& path, const Lines& lines) {
   }
 }
 
+// What a refusal of the append to `path` says: the file, the fault in
+// words, and that nothing was appended.
+std::string Refusal(const fs::path& path, const std::string& fault) {
+  return path.string() + ": " + fault + "; nothing was appended";
+}
+
 void ExpectRefused(const Outcome& outcome, int code, const std::string& text) {
   EXPECT_TRUE(outcome.failed);
   EXPECT_EQ(outcome.code, code) << std::strerror(outcome.code);
@@ -267,11 +273,20 @@ TEST(ResultsFileErrorText, ChosenByCondition) {
     int code;
     const char* text;
   } cases[] = {
-      {ENOENT, "File not found"},      {EACCES, "File access denied"}, {EPERM, "File access denied"},
-      {EISDIR, "File access denied"},  {EROFS, "File access denied"},  {EWOULDBLOCK, "I/O error 11"},
-      {ENOSPC, "I/O error 28"},        {EFBIG, "I/O error 27"},        {EIO, "I/O error 5"},
-      {ESRCH, "I/O error 3"},          {EMFILE, "I/O error 24"},       {ENETDOWN, "I/O error 100"},
-      {ENETUNREACH, "I/O error 101"},
+      {ENOENT, "no such file"},
+      {EACCES, "permission denied"},
+      {EPERM, "permission denied"},
+      {ELOOP, "a loop of symbolic links"},
+      {ENOTDIR, "a part of the path is not a folder"},
+      {EISDIR, "is a folder, not a file"},
+      {EROFS, "the file system is read-only"},
+      {ENOSPC, "the disk is full"},
+      {EDQUOT, "the disk quota is used up"},
+      {EFBIG, "the file would pass the file-size limit"},
+      {EIO, "the disk reported a read or write error"},
+      {EMFILE, "too many open files"},
+      {ENETDOWN, "network is down (error 100)"},
+      {ENETUNREACH, "network is unreachable (error 101)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResultsFileErrorText(c.code), c.text) << c.code;
 }
@@ -333,9 +348,42 @@ TEST_F(ResultsFileTest, CreatedFileTakesItsModeFromTheUmask) {
 
 TEST_F(ResultsFileTest, DirectoryNamedAsTheFileIsRefused) {
   fs::create_directory(file_);
-  ExpectRefused(AttemptHere(file_, FortyTwoLineBlock("Block")), EISDIR, "File access denied");
+  ExpectRefused(AttemptHere(file_, FortyTwoLineBlock("Block")), EISDIR, Refusal(file_, "is a folder, not a file"));
   EXPECT_TRUE(fs::is_directory(file_));
   EXPECT_TRUE(fs::is_empty(file_));
+}
+
+// What is not a regular file is refused at once with what it is, nothing
+// written to it: a FIFO with no reader, one that a reader holds open, a
+// device. Each append runs in a child under an alarm, so an open that blocks
+// ends the child and fails the case instead of hanging the suite.
+TEST_F(ResultsFileTest, FifoOrDeviceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0) << std::strerror(errno);
+  const struct {
+    const char* name;
+    fs::path path;
+    bool reader;
+    const char* problem;
+  } cases[] = {
+      {"FIFO", file_, false, "is a FIFO, not a file"},
+      {"FIFO with a reader", file_, true, "is a FIFO, not a file"},
+      {"device", "/dev/null", false, "is a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int reader = c.reader ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (c.reader) {
+      ASSERT_GE(reader, 0) << std::strerror(errno);
+    }
+    const ChildOutcome child = AttemptInChild([] { ::alarm(20); return std::string(); }, c.path,
+                                              FortyTwoLineBlock("Block"));
+    ExpectRefused(child.outcome, 0, Refusal(c.path, c.problem));
+    if (reader >= 0) {
+      char byte;
+      EXPECT_EQ(::read(reader, &byte, 1), 0) << "bytes reached the FIFO";
+      ::close(reader);
+    }
+  }
 }
 
 // A lock belongs to an open file description, so a second open in this
@@ -383,7 +431,7 @@ TEST_F(ResultsFileTest, LockHeldPastTheWaitIsBusy) {
     outcome = {true, error.Code(), error.what()};
   }
   EXPECT_EQ(OpenDescriptorCount(), before) << "descriptors left open";
-  ExpectRefused(outcome, EWOULDBLOCK, "Results file busy: another program held it for 200 ms");
+  ExpectRefused(outcome, EWOULDBLOCK, Refusal(file_, "busy: another program held it for 200 ms"));
   EXPECT_EQ(Contents(file_), WithLineEnds(first));
   ::close(holder);
 
@@ -394,11 +442,11 @@ TEST_F(ResultsFileTest, LockHeldPastTheWaitIsBusy) {
 // A folder that is gone: the creation fails and says so.
 TEST_F(ResultsFileTest, AbsentFolderIsFileNotFound) {
   const fs::path path = dir_ / "gone" / ResultsFileName;
-  ExpectRefused(AttemptHere(path, FortyTwoLineBlock("Block")), ENOENT, "File not found");
+  ExpectRefused(AttemptHere(path, FortyTwoLineBlock("Block")), ENOENT, Refusal(path, "no such file"));
   EXPECT_FALSE(fs::exists(path.parent_path()));
 }
 
-// A refused creation reports its own error, not the open's "File not found".
+// A refused creation reports its own error, not the open's "no such file".
 TEST_F(ResultsFileAsRoot, PermissionRefusalsForAnUnprivilegedUser) {
   const passwd* nobody = ::getpwnam("nobody");
   if (::geteuid() == 0 && nobody == nullptr) CANNOT_RUN_HERE("running as root and there is no user 'nobody'");
@@ -413,8 +461,8 @@ TEST_F(ResultsFileAsRoot, PermissionRefusalsForAnUnprivilegedUser) {
     int code;
     const char* text;
   } cases[] = {
-      {"read-only file", true, fs::perms(0755), EACCES, "File access denied"},
-      {"directory refusing creation", false, fs::perms(0555), EACCES, "File access denied"},
+      {"read-only file", true, fs::perms(0755), EACCES, "permission denied"},
+      {"directory refusing creation", false, fs::perms(0555), EACCES, "permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -441,7 +489,7 @@ TEST_F(ResultsFileAsRoot, PermissionRefusalsForAnUnprivilegedUser) {
         path, FortyTwoLineBlock("Block"));
     if (!child.skipReason.empty()) CANNOT_RUN_HERE(child.skipReason);
 
-    ExpectRefused(child.outcome, c.code, c.text);
+    ExpectRefused(child.outcome, c.code, Refusal(path, c.text));
     EXPECT_EQ(Contents(path), c.fileExists ? std::optional(before) : std::nullopt);
   }
 }
@@ -461,12 +509,12 @@ TEST_F(ResultsFileAsRoot, ReadOnlyFileSystemRefusesTheAppend) {
     const char* text;
     std::optional<std::string> after;
   } cases[] = {
-      {"existing file", existing, EROFS, "File access denied", before},
-      {"absent file cannot be created", absent, EROFS, "File access denied", std::nullopt},
+      {"existing file", existing, EROFS, "the file system is read-only", before},
+      {"absent file cannot be created", absent, EROFS, "the file system is read-only", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectRefused(AttemptHere(c.path, FortyTwoLineBlock("Block")), c.code, c.text);
+    ExpectRefused(AttemptHere(c.path, FortyTwoLineBlock("Block")), c.code, Refusal(c.path, c.text));
     EXPECT_EQ(Contents(c.path), c.after);
   }
 }
@@ -484,24 +532,27 @@ TEST_F(ResultsFileAsRoot, FullFileSystemLeavesTheFileAsItWas) {
   ASSERT_EQ(::statvfs(mountPoint_.c_str(), &disk), 0);
   ASSERT_LT(disk.f_bavail * disk.f_bsize, WithLineEnds(block).size()) << "the tmpfs is not small enough";
 
-  ExpectRefused(AttemptHere(path, block), ENOSPC, "I/O error 28");
+  ExpectRefused(AttemptHere(path, block), ENOSPC, Refusal(path, "the disk is full"));
   EXPECT_EQ(Contents(path), before);
 }
 
-// The disk fills part way through the block and the file cannot be cut back
-// (append-only): the error says that the file may now end in a partial block.
-TEST_F(ResultsFileAsRoot, FailedCutBackIsReported) {
+// The block is larger than the disk's free space and the file cannot be cut
+// back (append-only), so only a refusal before the first byte keeps it whole:
+// the block's space is reserved first, and the full disk refuses the
+// reservation.
+TEST_F(ResultsFileAsRoot, FullDiskRefusesTheBlockBeforeItsFirstByte) {
   if (const std::string why = MountTmpfs("size=8k"); !why.empty()) CANNOT_RUN_HERE(why);
   const fs::path path = mountPoint_ / ResultsFileName;
   ASSERT_FALSE(AttemptHere(path, FortyTwoLineBlock("Earlier block")).failed);
   const std::string before = Contents(path).value_or("");
   if (const std::string why = SetAppendOnly(path, true); !why.empty()) CANNOT_RUN_HERE(why);
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(mountPoint_.c_str(), &disk), 0);
+  ASSERT_GT(disk.f_bavail * disk.f_bsize, 0u) << "the disk must take part of the block";
+  ASSERT_LT(disk.f_bavail * disk.f_bsize, WithLineEnds(LongBlock()).size()) << "the tmpfs is not small enough";
 
-  ExpectRefused(AttemptHere(path, LongBlock()), ENOSPC,
-                "I/O error 28; the file may now end in a partial block (cutting it back failed: File access denied)");
-  const std::string after = Contents(path).value_or("");
-  EXPECT_GT(after.size(), before.size());
-  EXPECT_EQ(after.substr(0, before.size()), before);
+  ExpectRefused(AttemptHere(path, LongBlock()), ENOSPC, Refusal(path, "the disk is full"));
+  EXPECT_EQ(Contents(path), before) << "a partial block reached the file";
 }
 
 // A write refused for another reason than a full disk: the file size limit
@@ -523,7 +574,7 @@ TEST_F(ResultsFileTest, WritePastTheFileSizeLimitLeavesTheFileAsItWas) {
       file_, FortyTwoLineBlock("Block"));
   ASSERT_EQ(child.skipReason, "");
 
-  ExpectRefused(child.outcome, EFBIG, "I/O error 27");
+  ExpectRefused(child.outcome, EFBIG, Refusal(file_, "the file would pass the file-size limit"));
   EXPECT_EQ(Contents(file_), before);
 }
 

@@ -126,7 +126,12 @@ void AppendResultsTest::readOnlyFileShowsAccessDenied() {
   w.tabs->setCurrentWidget(w.detailsTab);
   QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
   QTRY_COMPARE(f.messages.boxes.size(), size_t{1});
-  QCOMPARE(f.messages.boxes[0].Text, QStringLiteral("File access denied."));
+  // Root's read-only mount or another user's read-only file: the file and
+  // the fault in words.
+  const QString fault = ::geteuid() == 0 ? QStringLiteral("the file system is read-only")
+                                         : QStringLiteral("permission denied");
+  QCOMPARE(f.messages.boxes[0].Text,
+           QStringLiteral("SprayResults.txt: ") + fault + QStringLiteral("; nothing was appended."));
   QCOMPARE(f.messages.boxes[0].Icon, QMessageBox::Critical);
   QCOMPARE(f.messages.boxes[0].Title, ApplicationTitle());
   QVERIFY(w.appendResultsButton->isEnabled());

@@ -92,9 +92,17 @@ QJsonObject CurvesDrawn(DesignCurves& curves) {
 
 QJsonObject MapDrawn(DesignMap& map) {
   map.replot();
+  // The gradient the cells are coloured by: the colour map's own.
+  QJsonArray gradient;
+  const QMap<double, QColor> stops = map.marginCells->gradient().colorStops();
+  for (auto it = stops.begin(); it != stops.end(); ++it)
+    gradient.append(QJsonObject{{"position", it.key()}, {"colour", Name(it.value())}});
   return {{"title", map.TitleText()},
           {"x", map.xAxis->label()},
           {"y", map.yAxis->label()},
+          {"gradient", gradient},
+          {"xAxis", AxisDrawn(map.xAxis)},
+          {"yAxis", AxisDrawn(map.yAxis)},
           {"scale", map.marginScale->axis()->label()},
           {"low", map.marginCells->dataRange().lower},
           {"high", map.marginCells->dataRange().upper},

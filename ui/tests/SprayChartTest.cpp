@@ -17,6 +17,7 @@
 #include "model/SprayRun.h"
 #include "ui/ChartExport.h"
 #include "ui/ChartPrinting.h"
+#include "ui/ChartStyle.h"
 #include "ui/SprayChart.h"
 #include "model/testing/ReferenceRuns.h"
 #include "ui/tests/FileDialogTestSupport.h"
@@ -262,6 +263,30 @@ class SprayChartTest : public QObject {
     SprayChart chart;
     StartAndRun(chart, fields);
     QCOMPARE(chart.FootText(), foot);
+  }
+
+  // A fluid name too long for the chart's width shortens with an ellipsis,
+  // so that the caption's both ends and every input stay readable; a name
+  // that fits stays whole.
+  void longFluidNameShortensInTheCaption() {
+    for (const QString& name : {QStringLiteral("Water (MW=18)"),
+                                QStringLiteral("Perfluoro-2-methyl-3-pentanone blend (MW=316)")}) {
+      InputFields fields = StartInputFields();
+      fields.FluidEntryText = name.toStdString();
+      SprayChart chart;
+      StartAndRun(chart, fields);
+      const QString foot = chart.FootText();
+      const QString before = QStringLiteral("d(micro-m)= 400; DP(bar)= 3; h(mm)= 30; Fluid= ");
+      const QString after = QStringLiteral("; T(C)= 30; Ver. 1.0/4/18/05");
+      QVERIFY2(foot.startsWith(before) && foot.endsWith(after), qPrintable(foot));
+      const QString shown = foot.mid(before.size(), foot.size() - before.size() - after.size());
+      QVERIFY(QFontMetricsF(ChartStyle::ChartFont(Charts::TextPixels)).horizontalAdvance(foot) <= chart.width());
+      if (name.size() < 20) {
+        QCOMPARE(shown, name);
+      } else {
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+      }
+    }
   }
 
   // Points as added and as drawn, on the axes 1..100 and 1..1000.

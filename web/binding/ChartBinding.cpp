@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,31 +16,19 @@
 #include "model/DesignSearch.h"
 #include "model/SprayState.h"
 #include "report/ChartDescriptions.h"
+#include "report/ChartFiles.h"
 #include "report/RowColumns.h"
+#include "web/binding/Values.h"
 
+using binding::Guarded;
+using binding::Has;
+using binding::RequirementFrom;
 using emscripten::val;
 
 namespace {
 
-template <typename Work>
-auto Guarded(Work work) -> decltype(work()) {
-  std::string message;
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    message = "Not enough memory";
-  } catch (const std::exception& e) {
-    message = e.what();
-  }
-  val::global("Error").new_(val(message)).throw_();
-}
-
-bool Has(const val& object, const char* key) {
-  return !object.isNull() && !object.isUndefined() && !object[key].isUndefined() && !object[key].isNull();
-}
-
 std::string TextOf(const val& object, const char* key, const std::string& otherwise) {
-  return Has(object, key) ? object[key].as<std::string>() : otherwise;
+  return binding::Text(object, key, otherwise);
 }
 
 // The page's locale: {decimal, group, labelGroup, minus, plus, exponent, zero}.
@@ -53,15 +42,6 @@ Charts::Numbers NumbersFrom(const val& given) {
   n.Exponent = TextOf(given, "exponent", n.Exponent);
   if (Has(given, "zero")) n.Zero = static_cast<char32_t>(given["zero"].call<int>("codePointAt", 0));
   return n;
-}
-
-DesignRequirement RequirementFrom(const val& request) {
-  DesignRequirement r;
-  r.HeatFlux = request["heatFlux"].as<double>();
-  r.Limit = TextOf(request, "wallLimit", "") == "temperature" ? WallLimit::MaxTemperature : WallLimit::MaxSuperheat;
-  r.LimitValue = request["limitValue"].as<double>();
-  r.SafetyFactor = Has(request, "safetyFactor") ? request["safetyFactor"].as<double>() : 1;
-  return r;
 }
 
 // A row of the Design tab's search as the page holds it: rank, inputs, curve and CHF.
@@ -293,12 +273,44 @@ val MapObject(const Charts::MapChart& map) {
 }
 
 // The map around a row of the search, for the requirement.
-val DesignMapChart(const val& row, const val& requirement) {
-  return Guarded([&] { return MapObject(Charts::DescribeDesignMap(RowFrom(row), RequirementFrom(requirement))); });
+val DesignMapChart(const val& row, const val& requirement, const val& numbers) {
+  return Guarded([&] {
+    return MapObject(Charts::DescribeDesignMap(RowFrom(row), RequirementFrom(requirement), NumbersFrom(numbers)));
+  });
 }
 
-val NoDesignMapChart(const std::string& why) {
-  return Guarded([&] { return MapObject(Charts::DescribeNoDesignMap(why)); });
+val NoDesignMapChart(const std::string& why, const val& numbers) {
+  return Guarded([&] { return MapObject(Charts::DescribeNoDesignMap(why, NumbersFrom(numbers))); });
+}
+
+// "Save Chart As…": the file types the page draws, the name offered, and the
+// name saved for a typed name and a chosen type ({name, suffix}, or {error}
+// for a name whose suffix names none of the types).
+val ChartFileTypes() {
+  val out = val::array();
+  int i = 0;
+  for (const ChartFiles::FileType& type : ChartFiles::PageTypes) {
+    val t = val::object();
+    t.set("suffix", std::string(type.Suffix));
+    t.set("filter", std::string(type.Filter));
+    out.set(i++, t);
+  }
+  return out;
+}
+
+val ChartFileName(const std::string& typed, const std::string& chosenSuffix) {
+  const auto chosen = std::find_if(std::begin(ChartFiles::PageTypes), std::end(ChartFiles::PageTypes),
+                                   [&](const ChartFiles::FileType& t) { return t.Suffix == chosenSuffix; });
+  val out = val::object();
+  const std::string name = ChartFiles::WithSuffix(typed, chosen == std::end(ChartFiles::PageTypes) ? ChartFiles::PageTypes[0] : *chosen);
+  const auto type = ChartFiles::TypeOf(name, ChartFiles::PageTypes);
+  if (!type) {
+    out.set("error", ChartFiles::WrongSuffixText(name, ChartFiles::PageTypes));
+    return out;
+  }
+  out.set("name", name);
+  out.set("suffix", std::string(type->Suffix));
+  return out;
 }
 
 }  // namespace
@@ -310,4 +322,9 @@ EMSCRIPTEN_BINDINGS(spraycool_charts) {
   function("noDesignCurvesChart", &NoDesignCurvesChart);
   function("designMapChart", &DesignMapChart);
   function("noDesignMapChart", &NoDesignMapChart);
+  function("chartFileTypes", +[] { return Guarded(ChartFileTypes); });
+  function("chartStartName", +[] { return ChartFiles::StartName(ChartFiles::PageTypes[0]); });
+  function("chartFileName", +[](const std::string& typed, const std::string& chosenSuffix) {
+    return Guarded([&] { return ChartFileName(typed, chosenSuffix); });
+  });
 }

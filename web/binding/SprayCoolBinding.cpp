@@ -48,7 +48,12 @@
 #include "report/ResultsFile.h"
 #include "report/RowColumns.h"
 #include "report/SweepRows.h"
+#include "web/binding/Values.h"
 
+using binding::Guarded;
+using binding::Has;
+using binding::RequirementFrom;
+using binding::Text;
 using emscripten::val;
 
 namespace {
@@ -60,21 +65,6 @@ class BindingError : public std::runtime_error {
 };
 
 [[noreturn]] void ThrowError(const std::string& message) { throw BindingError(message); }
-
-// Runs `work`, turning the core's exceptions into JavaScript errors with
-// their text, once the C++ frames have been left.
-template <typename Work>
-auto Guarded(Work work) -> decltype(work()) {
-  std::string message;
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    message = "Not enough memory";
-  } catch (const std::exception& e) {
-    message = e.what();
-  }
-  val::global("Error").new_(val(message)).throw_();
-}
 
 // The core's numeric input columns in the sweep's order (temperature,
 // diameter, pressure drop, distance).
@@ -91,14 +81,6 @@ const std::vector<const RowColumn*>& InputColumns() {
 // The name of numeric input column `c`.
 std::string Key(size_t c) { return std::string(InputColumns().at(c)->Name); }
 
-std::string Text(const val& v, const char* key, const std::string& otherwise = {}) {
-  const val x = v[key];
-  if (x.isUndefined() || x.isNull()) return otherwise;
-  if (x.isString()) return x.as<std::string>();
-  return x.call<std::string>("toString");
-}
-
-bool Has(const val& v, const char* key) { return !v.isUndefined() && !v.isNull() && !v[key].isUndefined() && !v[key].isNull(); }
 
 val Array(const CurveArray& values, size_t count = CurveSlots) {
   val out = val::array();
@@ -215,6 +197,7 @@ val Inputs() {
     field.set("maximum", input.range.Maximum);
     field.set("increment", input.range.Increment);
     field.set("start", input.range.Start);
+    field.set("maxLength", LongestValueChars(input.range.Minimum, input.range.Maximum, 0));
     numeric.set(i++, field);
   }
   out.set("numeric", numeric);
@@ -505,6 +488,7 @@ val RequirementFields() {
     f.set("step", step);
     f.set("decimals", decimals);
     f.set("start", value);
+    f.set("maxLength", LongestValueChars(minimum, maximum, decimals));
     return f;
   };
   const auto setting = [&field](DesignInput input) {
@@ -554,15 +538,6 @@ val OutcomeObject(const DesignTabOutcome& outcome) {
 
 // A search that failed (the worker's, say): the tab's words for it.
 val DesignTabFailed(const std::string& fault) { return OutcomeObject(DesignTabFailure(fault)); }
-
-DesignRequirement RequirementFrom(const val& request) {
-  DesignRequirement r;
-  r.HeatFlux = request["heatFlux"].as<double>();
-  r.Limit = Text(request, "wallLimit") == "temperature" ? WallLimit::MaxTemperature : WallLimit::MaxSuperheat;
-  r.LimitValue = request["limitValue"].as<double>();
-  r.SafetyFactor = request["safetyFactor"].as<double>();
-  return r;
-}
 
 val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) {
   val out = val::object();

@@ -4,7 +4,10 @@
 // description; this module only lays it out.
 import { locale } from './shared.js';
 
-export const darkScheme = () => matchMedia('(prefers-color-scheme: dark)').matches;
+// Printed charts take the light scheme's colours, dark on white paper
+// whatever the screen shows (the window prints the same way).
+export const printing = { light: false };
+export const darkScheme = () => !printing.light && matchMedia('(prefers-color-scheme: dark)').matches;
 
 // A colour by its role in the scheme shown: {light, dark} from the core.
 export const shade = (s) => (darkScheme() ? s.dark : s.light);

@@ -1,7 +1,7 @@
 // "Design": the requirement, the search in a worker, the table, the map and
 // the curves.
 import uPlot from 'uplot';
-import { $, errors, number, settings, showFault } from './shared.js';
+import { $, copied, errors, number, settings, showFault } from './shared.js';
 import { aligned, boilingChartOptions, chartFont, chartNumbers, darkScheme, drawingOrder, fillLegend, shade, styleText } from './charts.js';
 import { evaluate } from './userInput.js';
 
@@ -30,6 +30,7 @@ export const design = {
     this.numberField($('safetyFactorField'), b.safetyFactor);
     $('wallLimitList').addEventListener('change', () => {
       $('wallLimitField').bounds = $('wallLimitList').value === 'superheat' ? b.maxSuperheat : b.maxWallTemperature;
+      $('wallLimitField').maxLength = $('wallLimitField').bounds.maxLength;
       this.search();
     });
     for (const id of ['fromTemperatureField', 'toTemperatureField']) {
@@ -64,8 +65,23 @@ export const design = {
       if (!current && (e.target === $('designTable') || e.target.matches(':focus-visible'))) this.focusCurrentRow();
     });
     $('useDesignButton').addEventListener('click', () => this.useDesign());
-    $('copyTableButton').addEventListener('click', () => navigator.clipboard.writeText(this.tableText()).catch((e) => showFault(e.message)));
+    $('copyTableButton').addEventListener('click', () => copied($('copyTableButton'), this.tableText()));
     $('saveTableButton').addEventListener('click', () => this.saveTable());
+    // The curves take their figure's width whenever it changes (a resize, a
+    // rotation, the tab shown again); a hidden figure measures nothing.
+    new ResizeObserver(([entry]) => {
+      const width = Math.round(entry.contentRect.width);
+      if (!width || this.printing) return;
+      const fitted = Math.max(260, Math.min(420, width - 8));
+      if (fitted === this.curvesWidth) return;
+      this.curvesWidth = fitted;
+      this.curves?.setSize({ width: fitted, height: Math.round(fitted * 0.8) });
+    }).observe($('curvesChart').parentElement);
+    // A table wider than its box says that it scrolls sideways.
+    new ResizeObserver(() => {
+      const wrap = $('designTable').parentElement;
+      $('tableScrollHint').hidden = !(wrap.scrollWidth > wrap.clientWidth + 1);
+    }).observe($('designTable').parentElement);
     this.curvesNothing('');
     this.mapNothing('');
     // The charts follow the colour scheme.
@@ -92,7 +108,7 @@ export const design = {
   // reads messages in order, so it knows the fluid before the next search).
   fluidAdded(fluid, file) {
     this.addFluidBox(fluid);
-    if (!this.started) return;
+    if (!this.worker) return;
     this.worker.postMessage({ fluidFiles: [file] });
     this.search();
   },
@@ -101,6 +117,8 @@ export const design = {
   // value outside the bounds becomes the nearest allowed one when left.
   numberField(box, bounds) {
     box.bounds = bounds;
+    // No more characters than the range's longest value needs: a paste is cut there.
+    box.maxLength = bounds.maxLength;
     box.value = this.numberText(bounds.start);
     box.setAttribute('aria-valuemin', bounds.minimum);
     box.setAttribute('aria-valuemax', bounds.maximum);
@@ -137,6 +155,16 @@ export const design = {
   shown() {
     if (this.started) return;
     this.started = true;
+    this.prepare();
+    this.search();
+  },
+
+  // The worker, started while the page is idle before the tab is first
+  // shown: its core loaded and the field's values computed by a search of
+  // the start requirement that nothing shows, so that the first showing
+  // waits only for the requirement's part of the search.
+  prepare() {
+    if (this.worker) return;
     const url = URL.createObjectURL(new Blob([this.workerSource], { type: 'text/javascript' }));
     this.worker = new Worker(url);
     this.worker.onmessage = (e) => this.received(e.data);
@@ -144,7 +172,7 @@ export const design = {
     // The worker's core knows the built-in and shipped fluids; the files
     // loaded here follow, in the page's order, before its first search.
     if (this.fluidFiles.loaded.length) this.worker.postMessage({ fluidFiles: this.fluidFiles.loaded });
-    this.search();
+    if (!this.started) this.worker.postMessage({ id: 0, request: this.request() });
   },
 
   // A study's requirement and field (the core's reading of it): the
@@ -200,7 +228,9 @@ export const design = {
       this.download(message.csv);
       return;
     }
-    if (message.id !== this.requestId) return; // a newer request is on its way
+    // A newer request is on its way, or this is the search that readied the
+    // worker before the tab was shown.
+    if (message.id === 0 || message.id !== this.requestId) return;
     this.shownId = message.id;
     clearTimeout(this.busyTimer);
     $('busyIndicator').hidden = true;
@@ -292,14 +322,24 @@ export const design = {
     this.renderRows();
   },
 
+  // Printed, the table holds every row and the map and curves are drawn
+  // dark on white; back to the rows in view after the print.
+  printView(printed) {
+    if (!this.started || printed === Boolean(this.printing)) return;
+    this.printing = printed;
+    this.shownRange = null;
+    this.renderRows();
+    this.selectionChanged();
+  },
+
   renderRows() {
     const view = this.view || [];
     const wrap = $('designTable').parentElement;
     const body = $('designTable').tBodies[0];
     const header = $('designTable').tHead.offsetHeight || 40;
     const visible = Math.ceil((wrap.clientHeight || 600) / RowHeight);
-    const first = Math.max(0, Math.min(view.length, Math.floor(Math.max(0, wrap.scrollTop - header) / RowHeight) - 8));
-    const end = Math.min(view.length, first + visible + 16);
+    const first = this.printing ? 0 : Math.max(0, Math.min(view.length, Math.floor(Math.max(0, wrap.scrollTop - header) / RowHeight) - 8));
+    const end = this.printing ? view.length : Math.min(view.length, first + visible + 16);
     if (this.shownRange && this.shownRange[0] === first && this.shownRange[1] === end) return;
     this.shownRange = [first, end];
     const rowsFocused = this.rowsFocused(); // before a focused row may be removed
@@ -419,7 +459,7 @@ export const design = {
   },
 
   mapNothing(why) {
-    const map = this.core.noDesignMapChart(why);
+    const map = this.core.noDesignMapChart(why, chartNumbers);
     const canvas = $('marginMap');
     this.mapContext ??= canvas.getContext('2d');
     this.mapContext.clearRect(0, 0, canvas.width, canvas.height);
@@ -432,7 +472,7 @@ export const design = {
   // cells on the description's colour scale (logarithmic, RGB between the
   // gradient's stops) or in its grey where they miss, and the design's ring.
   drawMap(row) {
-    const map = this.core.designMapChart(row, this.requirement);
+    const map = this.core.designMapChart(row, this.requirement, chartNumbers);
     const canvas = $('marginMap');
     canvas.hidden = false;
     $('mapNothing').textContent = map.nothing;
@@ -471,10 +511,28 @@ export const design = {
     ctx.fillStyle = text;
     ctx.font = chartFont(map.frame);
     ctx.textAlign = 'center';
-    for (let d = 0; d < nd; d += 6) ctx.fillText(String(map.diameters[d]), left + (d + 0.5) * cw, H - bottom + 14);
+    // The axes' ticks as the core describes them: labelled ones with their
+    // texts, minor ones shorter; the values read by the page's test.
+    const at = (axis, v) => (v - axis.minimum) / (axis.maximum - axis.minimum);
+    const xOf = (v) => left + at(map.diameter, v) * (W - left - right);
+    const yOf = (v) => H - bottom - at(map.pressureDrop, v) * (H - top - bottom);
+    ctx.strokeStyle = text;
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    for (const [ticks, length] of [[map.diameter.labelled.map((t) => t.value), 4], [map.diameter.minor, 2]])
+      for (const v of ticks) { ctx.moveTo(xOf(v), H - bottom); ctx.lineTo(xOf(v), H - bottom + length); }
+    for (const [ticks, length] of [[map.pressureDrop.labelled.map((t) => t.value), 4], [map.pressureDrop.minor, 2]])
+      for (const v of ticks) { ctx.moveTo(left, yOf(v)); ctx.lineTo(left - length, yOf(v)); }
+    ctx.stroke();
+    for (const t of map.diameter.labelled) ctx.fillText(t.label, xOf(t.value), H - bottom + 15);
     ctx.fillText(map.diameter.title, left + (W - left - right) / 2, H - 6);
     ctx.textAlign = 'right';
-    for (let p = 0; p < np; p += 2) ctx.fillText(String(map.pressureDrops[p]), left - 4, H - bottom - (p + 0.5) * ch + 4);
+    for (const t of map.pressureDrop.labelled) ctx.fillText(t.label, left - 6, yOf(t.value) + 4);
+    canvas.dataset.gradient = JSON.stringify(map.gradient.map((s) => ({ position: s.position, colour: s.colour })));
+    canvas.dataset.ticks = JSON.stringify({
+      x: { labelled: map.diameter.labelled, minor: map.diameter.minor },
+      y: { labelled: map.pressureDrop.labelled, minor: map.pressureDrop.minor },
+    });
     ctx.save();
     ctx.translate(12, top + (H - top - bottom) / 2);
     ctx.rotate(-Math.PI / 2);
@@ -519,10 +577,9 @@ export const design = {
   // the designs it leaves out, or why it shows none.
   showCurves(chart) {
     this.curves?.destroy();
-    // The figure's width, read once its tab is laid out (reading it after
-    // the table has changed would lay the page out again).
-    if (!this.curvesWidth && this.started) this.curvesWidth = Math.max(260, Math.min(420, $('curvesChart').parentElement.clientWidth - 8 || 360));
-    const width = this.curvesWidth || 360;
+    // The figure's width as last observed (reading it here, after the table
+    // has changed, would lay the page out again).
+    const width = this.printing ? 420 : this.curvesWidth || 360;
     const order = drawingOrder(chart);
     this.curves = new uPlot(boilingChartOptions(width, Math.round(width * 0.8), chart, order), aligned(order.map((i) => chart.series[i].points)), $('curvesChart'));
     $('curvesChart').plot = this.curves;

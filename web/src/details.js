@@ -1,5 +1,5 @@
 // "Details": the report, Copy, "Append Results to file" and the download.
-import { $, settings, showFault } from './shared.js';
+import { $, copied, settings, showFault } from './shared.js';
 import { ResultsFile, canPickFile, storedBlocks } from './results.js';
 import { evaluate } from './userInput.js';
 
@@ -8,9 +8,15 @@ export const details = {
     this.core = core;
     this.file = new ResultsFile(core.constants().resultsFileName);
     $('appendResultsButton').addEventListener('click', () => this.append());
-    $('copyReportButton').addEventListener('click', () => navigator.clipboard.writeText($('reportBox').value).catch((e) => showFault(e.message)));
+    $('copyReportButton').addEventListener('click', () => copied($('copyReportButton'), $('reportBox').value));
     $('downloadResultsButton').addEventListener('click', () => this.file.download());
     this.showStore();
+  },
+
+  // Printed, the report is the whole text in its fixed layout, not the
+  // box's visible part.
+  printView(printed) {
+    $('reportPrint').textContent = printed ? $('reportBox').value : '';
   },
 
   // The note under the buttons: where appends go, or where the last one went

@@ -5,6 +5,7 @@
 import { $, errors, settings, showFault } from './shared.js';
 import { onTabShown, setUpTabs } from './tabs.js';
 import { evaluate } from './userInput.js';
+import { printing } from './charts.js';
 import { details } from './details.js';
 import { design } from './design.js';
 import { FluidFiles } from './fluidfiles.js';
@@ -19,8 +20,31 @@ async function start() {
   setUpTabs();
   onTabShown('tab-design', () => design.shown());
   onTabShown('tab-input', () => {
+    evaluate.resizeChart();
     if (evaluate.plot) evaluate.plot.redraw();
   });
+  // The browser's own print (Ctrl+P): the charts dark on white, the whole
+  // report and every row of the Design table; back after the print.
+  window.addEventListener('beforeprint', () => {
+    evaluate.printChart(true);
+    details.printView(true);
+    design.printView(true);
+  });
+  // Print Graph's own afterprint, which comes next, restores its chart.
+  window.addEventListener('afterprint', () => {
+    printing.light = false;
+    if (!document.body.classList.contains('printing-chart')) evaluate.printChart(false);
+    details.printView(false);
+    design.printView(false);
+  });
+  // Below 700 px the About picture's text is too small to read: its notes
+  // show as text instead (style.css hides the picture).
+  const narrow = matchMedia('(max-width: 699.98px)');
+  const aboutNotes = () => {
+    $('aboutText').parentElement.open = narrow.matches;
+  };
+  narrow.addEventListener('change', aboutNotes);
+  aboutNotes();
   evaluate.setUp(core);
   details.setUp(core);
   design.setUp(core, workerSource, fluidFiles);
@@ -43,9 +67,11 @@ async function start() {
   };
   document.body.dataset.ready = 'true';
   document.dispatchEvent(new CustomEvent('spraycool-ready'));
-  // The start values, run once as the first change would run them; then
-  // the study of a share link, where the page was opened from one.
+  // The start values, run once as the first change would run them.
   evaluate.run();
+  // The Design tab's worker gets ready while the user looks at the first chart.
+  (window.requestIdleCallback ?? setTimeout)(() => design.prepare());
+  // The study of a share link, where the page was opened from one.
   await study.openFromAddress();
   for (const message of refused) showFault('A fluid file kept by this browser is not loaded: ' + message);
 }

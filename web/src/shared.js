@@ -31,3 +31,22 @@ export function number(value, decimals) {
   }
   return format.format(value);
 }
+
+// Text onto the clipboard; the button says "Copied" for a moment (and the
+// page's status says it to a screen reader), or the error box says why not.
+export function copied(button, text) {
+  return navigator.clipboard.writeText(text).then(
+    () => {
+      const label = button.dataset.label ?? button.textContent;
+      button.dataset.label = label;
+      button.textContent = 'Copied';
+      $('copiedStatus').textContent = 'Copied';
+      clearTimeout(button.copiedTimer);
+      button.copiedTimer = setTimeout(() => {
+        button.textContent = label;
+        $('copiedStatus').textContent = '';
+      }, 2000);
+    },
+    (e) => showFault(e.message),
+  );
+}

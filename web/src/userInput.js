@@ -3,7 +3,8 @@
 import uPlot from 'uplot';
 import { $, settings, showFault, showMessage } from './shared.js';
 import { selectTab } from './tabs.js';
-import { aligned, boilingChartOptions, chartNumbers, drawingOrder, fillLegend, styleText } from './charts.js';
+import { aligned, boilingChartOptions, chartNumbers, drawingOrder, fillLegend, printing, styleText } from './charts.js';
+import { chartFile } from './chartFile.js';
 
 // The desktop's panel colours (the classic Windows system colours).
 const StatusColours = { start: 'start', accepted: 'accepted', refused: 'refused' };
@@ -37,7 +38,10 @@ export const evaluate = {
     this.statusLook('start', false);
     this.makeChart();
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => this.makeChart());
-    window.addEventListener('resize', () => this.resizeChart());
+    // The chart takes its figure's width whenever that changes: a resize, a
+    // rotation, or its tab shown again after either.
+    new ResizeObserver(() => this.resizeChart()).observe($('chartFigure'));
+    chartFile.setUp(core, () => (this.lastRun ? this.lastChart : null));
   },
 
   // A fluid at the list's end, its value the list position the core takes.
@@ -84,6 +88,8 @@ export const evaluate = {
     box.setAttribute('aria-valuemax', input.maximum);
     box.setAttribute('aria-description', `From ${String(input.minimum).replace('-', '\u2212')} to ${input.maximum} in steps of ${input.increment}`);
     box.value = String(input.start);
+    // No more characters than the range's longest value needs: a paste is cut there.
+    box.maxLength = input.maxLength;
     const up = document.createElement('button');
     const down = document.createElement('button');
     up.type = down.type = 'button';
@@ -102,7 +108,7 @@ export const evaluate = {
     };
     const step = (direction) => setText(this.core.steppedText(input.name, box.value, direction));
     // Typed keys as the window's fields take them: digits, signs and the
-    // decimal separator; a paste is not filtered.
+    // decimal separator; a paste is not filtered (but cut to the length).
     box.addEventListener('beforeinput', (e) => {
       if (e.inputType === 'insertText' && e.data !== null && !this.core.fieldTakesTyped(e.data, settings.decimalSeparator))
         e.preventDefault();
@@ -187,6 +193,8 @@ export const evaluate = {
       this.lastChart = this.lastRun = null;
       $('chartFoot').textContent = '';
     }
+    // A chart to save is there from an accepted run to a refused one.
+    $('saveChartButton').disabled = !this.lastRun;
     if (shown.fault) showFault(shown.fault);
     window.spraycoolTimings?.push(performance.now() - started);
   },
@@ -201,9 +209,12 @@ export const evaluate = {
     $('appendResultsButton').disabled = !enabled;
   },
 
+  // The figure's width while it is shown; while it is not (another tab, or
+  // no accepted run yet), the page's, until the figure is shown and measured.
   chartSize() {
     const figure = $('chartFigure');
-    const width = Math.max(260, Math.min(620, (figure.clientWidth || 500) - 8));
+    const room = figure.clientWidth || document.querySelector('main').clientWidth - 24;
+    const width = Math.max(260, Math.min(620, room - 8));
     return { width, height: Math.round(width * 0.8) };
   },
 
@@ -251,8 +262,9 @@ export const evaluate = {
   },
 
   resizeChart() {
-    if (!this.plot || $('chartFigure').hidden) return;
-    this.plot.setSize(this.chartSize());
+    if (!this.plot || $('chartFigure').hidden || !$('chartFigure').clientWidth || this.printView) return;
+    const size = this.chartSize();
+    if (size.width !== this.plot.width || size.height !== this.plot.height) this.plot.setSize(size);
   },
 
   clearChart() {
@@ -273,20 +285,30 @@ export const evaluate = {
   // "Print Graph": the chart on a landscape page through the browser's print.
   // The chart is drawn large for the page until the browser says the print
   // is over (afterprint), so that a PDF made from the print view has it too.
+  // The chart prints dark on white whatever the scheme shown.
   print() {
     document.body.classList.add('printing-chart');
-    const was = this.plot ? { width: this.plot.width, height: this.plot.height } : null;
-    // About the printed size (105 mm high at 96 CSS pixels an inch), so that
-    // the axes' texts print at their size on screen.
-    if (this.plot) this.plot.setSize({ width: 720, height: 400 });
+    this.printChart(true);
     const restore = () => {
       document.body.classList.remove('printing-chart');
-      if (was) this.plot.setSize(was);
+      this.printChart(false);
     };
     window.addEventListener('afterprint', restore, { once: true });
     window.print();
     showMessage('Graph is printed');
     this.setPrintEnabled(false);
+  },
+
+  // The print view's chart: the light scheme's colours, about the printed
+  // size (105 mm high at 96 CSS pixels an inch) so that the axes' texts
+  // print at their size on screen; or back to the screen's.
+  printChart(printed) {
+    if (printed === Boolean(this.printView)) return;
+    this.printView = printed;
+    printing.light = printed;
+    this.makeChart();
+    if (printed) this.plot.setSize({ width: 720, height: 400 });
+    else this.resizeChart();
   },
 
   useDesign(fields) {

@@ -97,6 +97,12 @@ test('a sweep gives spray-eval\'s CSV and table', () => {
     const table = run([...args, '--format', 'table']);
     assert.equal(core.sweep(inputs, 'table', '.'), table.stdout, fluid);
   }
+  // Temperatures between the table rows, where the rows blend: within the
+  // same 1e-12 as at the rows.
+  const between = { fluid: 'known', temperature_C: '-39:130:7', diameter_um: '300,1700', pressure_drop_bar: '2,13', distance_mm: '25' };
+  const native = run(['--fluid', 'known', '--temperature', '-39:130:7', '--diameter', '300,1700', '--pressure-drop', '2,13', '--distance', '25', '--format', 'csv']);
+  assert.equal(native.status, 0);
+  assertSameCsv(core.sweep(between, 'csv', '.'), native.stdout);
 });
 
 test('design searches give spray-eval --design\'s CSV', () => {
@@ -106,6 +112,9 @@ test('design searches give spray-eval --design\'s CSV', () => {
      ['--heat-flux', '150', '--max-wall-temperature', '60', '--safety-factor', '1.5', '--rank-by', 'margin', '--top', '30']],
     [{ heat_flux_W_per_cm2: '300', fluid: 'water,nh3', pareto_only: true, rank_by: 'flow', top: '0' },
      ['--heat-flux', '300', '--fluid', 'water,nh3', '--pareto-only', '--rank-by', 'flow', '--top', '0']],
+    // Every whole degree: the states between the table rows.
+    [{ heat_flux_W_per_cm2: '200', fluid: 'water,r1234yf', temperature_C: '-40:130:1', diameter_um: '200:800:100', top: '50' },
+     ['--heat-flux', '200', '--fluid', 'water,r1234yf', '--temperature', '-40:130:1', '--diameter', '200:800:100', '--top', '50']],
   ];
   for (const [settings, args] of cases) {
     const native = run(['--design', ...args, '--format', 'csv']);

@@ -195,5 +195,13 @@ for (const [name, key, rows, search] of curvesCases) {
     // window's: the margins may differ in their last bits.
     for (const end of ['low', 'high']) assert.ok(Math.abs(map[end] - m[end]) <= 1e-12 * m[end], `${end} ${map[end]} against ${m[end]}`);
     assert.ok(map.grey > 100, `cells that miss in ${m.missed}`);
+    // The gradient its cells are coloured by: the window's own.
+    assert.deepEqual(await page.$eval('#marginMap', (canvas) => JSON.parse(canvas.dataset.gradient)), m.gradient);
+    // Its axes' ticks: the same values and labels as the window's.
+    const ticks = await page.$eval('#marginMap', (canvas) => JSON.parse(canvas.dataset.ticks));
+    for (const [axis, drawn] of [['x', m.xAxis], ['y', m.yAxis]]) {
+      assert.deepEqual(ticks[axis].labelled, drawn.labelled, `map ${axis} labelled ticks`);
+      assert.deepEqual(ticks[axis].minor, drawn.minor, `map ${axis} minor ticks`);
+    }
   });
 }
