@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <new>
 #include <optional>
@@ -23,8 +26,11 @@
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"
 #include "model/WholeNumber.h"
+#include "report/ProgramVersion.h"
 #include "report/ReportLines.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
+#include "report/Study.h"
 #include "report/Requests.h"
 #include "report/ResultsFile.h"
 #include "report/RowColumns.h"
@@ -207,8 +213,16 @@ table.
                        append writes (CR LF line ends, closing form feed);
                        memo is the report box's form
   --append             also append the report to SprayResults.txt in the
-                       working directory, before writing it
+                       working directory, before writing it; waits up to
+                       10 s while another program appends to the file
   --help               show this text
+  --version            show the program's version
+  --study FILE         run a study file: its report (its rows, for inputs
+                       of several values), then its design search when it
+                       holds one (docs/studies.md)
+  --save-study FILE    write the study of the other options given (their
+                       inputs, or the design search, and the --fluid-file
+                       files' texts), then run as without it
 
 Design search, from a heat flux to the spray designs that remove it:
 )" +
@@ -232,6 +246,9 @@ Design search, from a heat flux to the spray designs that remove it:
                                    std::to_string(DesignSearchOptions{}.Top) + "; 0 for all)") +
          R"(  --pareto-only        only designs on the Pareto front of pump power,
                        operating superheat and CHF margin
+  --with-context       begin with "# " comment lines (a first JSON record
+                       for jsonl): the version, requirement, ranking, the
+                       same search as options, each fluid's sources, time
 
 )" +
          Wrapped("Numbers are whole numbers within the ranges above. Each numeric option also takes a comma list "
@@ -277,6 +294,7 @@ struct DesignOptions {
       {RequestInput::HeatFlux, {}},     {RequestInput::MaxSuperheat, {}}, {RequestInput::MaxWallTemperature, {}},
       {RequestInput::SafetyFactor, {}}, {RequestInput::RankBy, {}},       {RequestInput::Top, {}}};
   bool paretoOnly = false;
+  bool withContext = false;
   std::vector<std::string> given;  // the design options given, for a usage error without --design
 };
 
@@ -288,13 +306,14 @@ struct Options {
   ReportForm form = ReportForm::File;
   bool append = false;
   bool help = false;
+  bool version = false;
 };
 
 struct UsageProblem {
   std::string text;
 };
 
-const char* const Flags[] = {"--append", "--help", "--design", "--pareto-only"};
+const char* const Flags[] = {"--append", "--help", "--version", "--design", "--pareto-only", "--with-context"};
 const char* const DesignValueOptions[] = {"--heat-flux",     "--max-superheat", "--max-wall-temperature",
                                           "--safety-factor", "--rank-by",       "--top"};
 
@@ -385,10 +404,15 @@ void ApplyOption(const std::string& name, const std::string& text, Options& o,
     o.append = true;
   } else if (name == "--help") {
     o.help = true;
+  } else if (name == "--version") {
+    o.version = true;
   } else if (name == "--design") {
     o.design.on = true;
   } else if (name == "--pareto-only") {
     o.design.paretoOnly = true;
+    o.design.given.push_back(name);
+  } else if (name == "--with-context") {
+    o.design.withContext = true;
     o.design.given.push_back(name);
   }
 }
@@ -601,7 +625,10 @@ int RunDesign(const Options& options) {
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
   const int fluidWidth = format == SweepFormat::Table ? DesignTableFluidWidth(result) : 0;
   std::string text;
-  if (format == SweepFormat::Table) text = DesignSummaryLine(result);
+  if (options.design.withContext)
+    text = format == SweepFormat::JsonLines ? DesignContextJson(result, UtcTimeText())
+                                            : DesignContextLines(result, UtcTimeText());
+  if (format == SweepFormat::Table) text += DesignSummaryLine(result);
   text += DesignHeader(format, fluidWidth);
   for (size_t place = 0; place < result.Ranked.size(); ++place) {
     AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator, fluidWidth);
@@ -613,9 +640,124 @@ int RunDesign(const Options& options) {
   return WriteOut(text) && FlushOut() ? Accepted : Fault;
 }
 
+// The value of `--name VALUE` or `--name=VALUE` among the arguments, taken
+// out of them; none when the option is not given.
+std::optional<std::string> TakeOption(std::vector<std::string_view>& args, std::string_view name) {
+  std::optional<std::string> value;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == name) {
+      if (i + 1 >= args.size()) throw UsageProblem{std::string(name) + " needs a value"};
+      value = std::string(args[i + 1]);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else if (args[i].starts_with(std::string(name) + "=")) {
+      value = std::string(args[i].substr(name.size() + 1));
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (value && value->empty()) throw UsageProblem{std::string(name) + " needs a value"};
+  return value;
+}
+
+std::string ReadStudyText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageProblem{"--study " + QuotedText(path) + ": cannot be read"};
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The options of a study's texts, as --name=TEXT.
+void AppendInputOptions(std::vector<std::string>& args, const InputTexts& texts) {
+  for (const RequestInput input : {RequestInput::Fluid, RequestInput::Temperature, RequestInput::Diameter,
+                                   RequestInput::PressureDrop, RequestInput::Distance})
+    if (texts.Of(input)) args.push_back(OptionOf(input) + "=" + *texts.Of(input));
+}
+
+Options ParseStrings(const std::vector<std::string>& args) {
+  return Parse(std::vector<std::string_view>(args.begin(), args.end()));
+}
+
+// --study FILE: the study's fluid files loaded, its report (or its rows, for
+// inputs of several values), then its design search when it holds one.
+int RunStudy(const std::string& path) {
+  Study study;
+  try {
+    study = ParseStudy(ReadStudyText(path));
+    LoadStudyFluids(study);
+    CheckStudy(study);
+  } catch (const StudyError& error) {
+    throw UsageProblem{"--study " + QuotedText(path) + ": " + error.what()};
+  }
+  std::vector<std::string> inputs;
+  AppendInputOptions(inputs, study.Inputs);
+  Options report = ParseStrings(inputs);
+  const int code = report.format == OutputFormat::Report ? RunReport(report) : RunSweep(std::move(report));
+  if (code != Accepted || !study.Design) return code;
+  const DesignTexts& d = *study.Design;
+  std::vector<std::string> design = {"--design", "--heat-flux=" + d.HeatFlux};
+  const std::pair<const char*, const std::optional<std::string>*> optional[] = {
+      {"--max-superheat", &d.MaxSuperheat}, {"--max-wall-temperature", &d.MaxWallTemperature},
+      {"--safety-factor", &d.SafetyFactor}, {"--rank-by", &d.RankBy}, {"--top", &d.Top}};
+  for (const auto& [name, text] : optional)
+    if (*text) design.push_back(std::string(name) + "=" + **text);
+  if (d.ParetoOnly) design.emplace_back("--pareto-only");
+  AppendInputOptions(design, d.Space);
+  return RunDesign(ParseStrings(design));
+}
+
+// --save-study FILE: the study of the options given (the inputs, or the
+// design search's requirement and field), with the fluid files named by
+// --fluid-file carried by their content.
+void SaveStudy(const std::string& path, const Options& options, const std::vector<std::string_view>& args) {
+  Study study;
+  study.Program = StudyProgram();
+  study.Saved = UtcTimeText();
+  if (options.design.on) {
+    DesignTexts d;
+    d.HeatFlux = options.design.texts.at(RequestInput::HeatFlux).value();
+    d.MaxSuperheat = options.design.texts.at(RequestInput::MaxSuperheat);
+    d.MaxWallTemperature = options.design.texts.at(RequestInput::MaxWallTemperature);
+    d.SafetyFactor = options.design.texts.at(RequestInput::SafetyFactor);
+    d.RankBy = options.design.texts.at(RequestInput::RankBy);
+    d.Top = options.design.texts.at(RequestInput::Top);
+    d.ParetoOnly = options.design.paretoOnly;
+    d.Space = options.inputTexts;
+    study.Design = d;
+  } else {
+    study.Inputs = options.inputTexts;
+  }
+  std::vector<std::string_view> rest = args;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    std::string fluidFile;
+    if (rest[i] == "--fluid-file" && i + 1 < rest.size())
+      fluidFile = std::string(rest[++i]);
+    else if (rest[i].starts_with("--fluid-file="))
+      fluidFile = std::string(rest[i].substr(13));
+    else
+      continue;
+    study.FluidFiles.push_back(
+        {std::filesystem::path(fluidFile).filename().string(), ReadFluidFileText(fluidFile)});
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  const std::string text = StudyJson(study);
+  if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())) || !file.flush())
+    throw std::runtime_error("--save-study " + QuotedText(path) + ": cannot be written");
+}
+
 int Run(int argc, char** argv) {
-  Options options = Parse(std::vector<std::string_view>(argv + 1, argv + argc));
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<std::string> study = TakeOption(args, "--study")) {
+    if (!args.empty()) throw UsageProblem{"--study FILE takes no other option"};
+    return RunStudy(*study);
+  }
+  const std::optional<std::string> saveStudy = TakeOption(args, "--save-study");
+  Options options = Parse(args);
+  if (saveStudy && !options.help && !options.version) SaveStudy(*saveStudy, options, args);
   if (options.help) return WriteOut(UsageText()) && FlushOut() ? Accepted : Fault;
+  if (options.version)
+    return WriteOut(std::string("spray-eval ") + ProgramVersion + "\n") && FlushOut() ? Accepted : Fault;
   if (options.design.on) return RunDesign(options);
   return options.format == OutputFormat::Report ? RunReport(options) : RunSweep(std::move(options));
 }

@@ -5,6 +5,7 @@
 
 #include "data/FileFault.h"
 #include "data/KnownFluids.h"
+#include "data/PropertyUnits.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <iomanip>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -22,21 +24,16 @@
 namespace {
 
 constexpr int ColumnCount = 1 + FluidPropertyCount;  // Temperature and the eleven properties
+constexpr long double LowestTableCelsius = -40, HighestTableCelsius = -40 + 10 * (TempRowCount - 1);
 
-// The spellings of each column's unit that a file may use; all mean the
-// table's own unit, and the first is the one docs/fluid-files.md writes.
-constexpr std::string_view TemperatureUnits[] = {"C", "\u00B0C", "degC"};
-constexpr std::string_view DensityUnits[] = {"kg/m3", "kg/m^3", "kg/m\u00B3"};
-constexpr std::string_view HeatCapacityUnits[] = {"kJ/(kg K)", "kJ/(kg.K)", "kJ/(kg\u00B7K)", "kJ/(kg*K)", "kJ/kg/K"};
-constexpr std::string_view ViscosityUnits[] = {"kg/(m s)", "kg/(m.s)", "kg/(m\u00B7s)", "kg/m/s",
-                                               "Pa s",     "Pa.s",     "Pa\u00B7s"};
-constexpr std::string_view ConductivityUnits[] = {"W/(m K)", "W/(m.K)", "W/(m\u00B7K)", "W/m/K"};
-constexpr std::string_view SurfaceTensionUnits[] = {"N/m"};
-constexpr std::string_view PressureUnits[] = {"bar"};
-constexpr std::string_view LatentHeatUnits[] = {"kJ/kg"};
-const std::span<const std::string_view> ColumnUnits[ColumnCount] = {
-    TemperatureUnits, DensityUnits,      DensityUnits,      HeatCapacityUnits,   HeatCapacityUnits, ViscosityUnits,
-    ViscosityUnits,   ConductivityUnits, ConductivityUnits, SurfaceTensionUnits, PressureUnits,     LatentHeatUnits};
+// Each column's kind of unit; data/PropertyUnits.h has the units of each
+// kind and their factors to the table's unit (the first of each kind).
+constexpr UnitKind ColumnKinds[ColumnCount] = {
+    UnitKind::Temperature,  UnitKind::Density,      UnitKind::Density,        UnitKind::HeatCapacity,
+    UnitKind::HeatCapacity, UnitKind::Viscosity,    UnitKind::Viscosity,      UnitKind::Conductivity,
+    UnitKind::Conductivity, UnitKind::SurfaceTension, UnitKind::Pressure,     UnitKind::LatentHeat};
+
+std::string_view TableUnit(int column) { return UnitsOf(ColumnKinds[column]).front().Symbol; }
 
 std::string_view ColumnName(int column) {
   return column == 0 ? std::string_view("Temperature") : PropertyNames[column - 1];
@@ -203,8 +200,9 @@ class FluidFileParser {
   void RequireNoMoreFields(const TextLine& line, size_t count, std::string_view what) const;
   void HeaderLine(const TextLine& line);
   void ColumnHeaderLine(const TextLine& line) const;
-  void UnitsLine(const TextLine& line) const;
+  void UnitsLine(const TextLine& line);
   void TableRow(const TextLine& line);
+  void BuildTableRows(int lastLine);
   void CheckPlausible(int line, int column, FluidProperty property, long double value,
                       const std::string& text) const;
   void CheckShortName(const Field& field) const;
@@ -218,6 +216,18 @@ class FluidFileParser {
   int nameLine_ = 0, shortNameLine_ = 0, columnHeaderLine_ = 0;
   std::array<int, TempRowCount> rowLines_{};  // the line giving each row, 0 if none
   std::array<std::array<std::string, FluidPropertyCount>, TempRowCount> rowTexts_;  // values as written
+
+  // The units line's units, and the rows as the file gives them (converted
+  // to the table's units), before they are brought onto the table rows.
+  std::array<UnitSpelling, ColumnCount> units_{};
+  struct DataRow {
+    int Line = 0;
+    long double Celsius = 0;
+    std::string TemperatureText;  // as written, with its unit
+    LoadedFluidRow Values;
+    std::array<std::string, FluidPropertyCount> Texts;  // as written, or the converted value
+  };
+  std::vector<DataRow> dataRows_;
 };
 
 // Splits a line at its commas. A field may be put in double quotes, with a
@@ -287,7 +297,7 @@ std::string ColumnHeaderText() {
 
 std::string UnitsText() {
   std::string text;
-  for (int k = 0; k < ColumnCount; ++k) text.append(k ? ", " : "").append(ColumnUnits[k][0]);
+  for (int k = 0; k < ColumnCount; ++k) text.append(k ? ", " : "").append(TableUnit(k));
   return text;
 }
 
@@ -385,7 +395,7 @@ void FluidFileParser::ColumnHeaderLine(const TextLine& line) const {
   RequireNoMoreFields(line, ColumnCount, "the columns are Temperature and the eleven properties");
 }
 
-void FluidFileParser::UnitsLine(const TextLine& line) const {
+void FluidFileParser::UnitsLine(const TextLine& line) {
   if (IsDecimalNumber(line.Fields[0].Text))
     Fail(line.Number, line.Fields[0].Column,
          "the units line is missing; the line after the column header gives each column's unit: " + UnitsText());
@@ -394,34 +404,55 @@ void FluidFileParser::UnitsLine(const TextLine& line) const {
       Fail(line.Number, line.EndColumn,
            "missing column: no unit for " + std::string(ColumnName(k)) + "; the units line is " + UnitsText());
     const Field& field = line.Fields[static_cast<size_t>(k)];
-    const auto& units = ColumnUnits[k];
-    if (std::find(units.begin(), units.end(), field.Text) == units.end())
+    const std::optional<UnitSpelling> unit = FindUnit(ColumnKinds[k], field.Text);
+    if (!unit)
       Fail(line.Number, field.Column,
            (field.Text.empty() ? "no unit" : "the unit " + Quoted(field.Text)) + " for " + std::string(ColumnName(k)) +
-               " is not the table's: it holds " + std::string(ColumnName(k)) + " in " + std::string(units[0]));
+               " is not one the loader knows: " + std::string(ColumnName(k)) + " takes " +
+               UnitListText(ColumnKinds[k]));
+    units_[static_cast<size_t>(k)] = *unit;
   }
   RequireNoMoreFields(line, ColumnCount, "the units line gives the twelve columns' units");
 }
 
+// A number as the messages show a value the loader worked out (a converted
+// or a blended one): six significant digits, in the classic locale.
+std::string ValueText(long double value) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << std::setprecision(6) << value;
+  return out.str();
+}
+
+// Whether a unit is one of the degrees Celsius spellings (factor 1, no offset).
+bool IsCelsius(const UnitSpelling& unit) { return unit.Factor == 1 && unit.Offset == 0; }
+
 void FluidFileParser::TableRow(const TextLine& line) {
   const Field& temperature = line.Fields[0];
-  const std::string rows = "the rows are -40 to 130 C in steps of 10";
+  const std::string rows = "the rows give temperatures in C or K";
   if (!IsDecimalNumber(temperature.Text)) {
     const std::string key = Lower(temperature.Text);
     Fail(line.Number, temperature.Column,
-         Quoted(temperature.Text) + " is not a temperature; a table row starts with its temperature in C, and " + rows +
+         Quoted(temperature.Text) + " is not a temperature; a table row starts with its temperature, and " + rows +
              (key == "name" || key == "short name" || key == "source" ? " (header lines come first)" : ""));
   }
-  const std::optional<long double> celsius = DecimalValue(temperature.Text);
-  int row = -1;
-  for (int k = 0; k < TempRowCount && celsius; ++k)
-    if (*celsius == -40 + 10 * k) row = k;
-  if (row < 0) Fail(line.Number, temperature.Column, temperature.Text + " C is not a table temperature; " + rows);
-  if (rowLines_[row] != 0)
-    Fail(line.Number, temperature.Column,
-         temperature.Text + " C is given twice (first on line " + std::to_string(rowLines_[row]) + ")");
-  rowLines_[row] = line.Number;
-  LoadedFluidRow& result = fluid_.Rows[row];
+  const std::optional<long double> written = DecimalValue(temperature.Text);
+  if (!written) Fail(line.Number, temperature.Column, Quoted(temperature.Text) + " is out of range (Temperature)");
+  DataRow data;
+  data.Line = line.Number;
+  data.TemperatureText = temperature.Text + " " + (IsCelsius(units_[0]) ? "C" : std::string(units_[0].Symbol));
+  data.Celsius = units_[0].Factor * *written + units_[0].Offset;
+  if (data.Celsius < -273.15L)
+    Fail(line.Number, temperature.Column, data.TemperatureText + " is below absolute zero");
+  // K - 273.15 is exact in decimal but not in binary: a kelvin temperature
+  // within a nanokelvin of a table row is that row.
+  const long double nearestRow = 10 * roundl(data.Celsius / 10);
+  if (fabsl(data.Celsius - nearestRow) < 1e-9L) data.Celsius = nearestRow;
+  for (const DataRow& earlier : dataRows_)
+    if (earlier.Celsius == data.Celsius)
+      Fail(line.Number, temperature.Column,
+           data.TemperatureText + " is given twice (first on line " + std::to_string(earlier.Line) + ")");
+  LoadedFluidRow& result = data.Values;
 
   // A refused row: its temperature and a status word, nothing else.
   if (line.Fields.size() > 1) {
@@ -432,6 +463,7 @@ void FluidFileParser::TableRow(const TextLine& line) {
     if (lowerWord == "freeze" || lowerWord == "plimit") {
       RequireNoMoreFields(line, 2, "a refused row holds only its temperature and its status word");
       result.Status = lowerWord == "freeze" ? StatusFreeze : StatusPressureLimit;
+      dataRows_.push_back(std::move(data));
       return;
     }
   }
@@ -444,7 +476,7 @@ void FluidFileParser::TableRow(const TextLine& line) {
   for (int k = 0; k < FluidPropertyCount; ++k) {
     const auto property = static_cast<FluidProperty>(k);
     const std::string name(PropertyNames[k]);
-    const std::string unit(ColumnUnits[k + 1][0]);
+    const std::string unit(units_[static_cast<size_t>(k + 1)].Symbol);
     if (static_cast<size_t>(k + 1) >= line.Fields.size())
       Fail(line.Number, line.EndColumn,
            "missing column " + name +
@@ -468,14 +500,85 @@ void FluidFileParser::TableRow(const TextLine& line) {
     const std::optional<long double> value = DecimalValue(field.Text);
     if (!value) Fail(line.Number, field.Column, Quoted(field.Text) + " is out of range (" + name + ")");
     if (*value <= 0) Fail(line.Number, field.Column, name + " must be greater than zero; the row gives " + field.Text);
-    CheckPlausible(line.Number, field.Column, property, *value, field.Text);
-    values.*PropertyMembers[k] = *value;
+    // Checked in the table's unit: a converted value is said as converted.
+    const long double factor = units_[static_cast<size_t>(k + 1)].Factor;
+    CheckPlausible(line.Number, field.Column, property, factor * *value,
+                   factor == 1 ? field.Text : ValueText(factor * *value));
+    values.*PropertyMembers[k] = factor * *value;
     known = static_cast<uint16_t>(known | (1u << k));
-    rowTexts_[row][k] = field.Text;
+    data.Texts[k] = factor == 1 ? field.Text : ValueText(factor * *value);
   }
   result.Status = StatusOkay;
   result.Properties = values;
   result.Known = known;
+  dataRows_.push_back(std::move(data));
+}
+
+// The properties blended in their logarithms between two rows, as the model
+// blends table rows (model/SaturatedCell.h): those that vary close to
+// exponentially with temperature.
+bool BlendsInLogarithms(int property) {
+  const auto p = static_cast<FluidProperty>(property);
+  return p == FluidProperty::SaturationPressure || p == FluidProperty::VaporDensity ||
+         p == FluidProperty::LiquidViscosity;
+}
+
+// The table rows from the data rows. A file whose rows are all at table
+// temperatures gives those rows as they are, in any order. Otherwise (a data
+// sheet's 25, 50, 75 C) the rows go in increasing temperature, at least two,
+// and each table temperature T takes the data row at T as it is, or between
+// the data rows Ta < T < Tb the blend a + w (b - a), w = (T - Ta) / (Tb - Ta)
+// (in the logarithms for the properties the model blends so); a Freeze or
+// Plimit row among Ta and Tb refuses T with its status (Ta's first). Table
+// temperatures outside the data's span have no data: nothing is extrapolated.
+void FluidFileParser::BuildTableRows(int lastLine) {
+  const auto atTableRow = [](const DataRow& row) {
+    return row.Celsius >= LowestTableCelsius && row.Celsius <= HighestTableCelsius &&
+           row.Celsius == 10 * roundl(row.Celsius / 10);
+  };
+  const bool dataSheet = !std::all_of(dataRows_.begin(), dataRows_.end(), atTableRow);
+  if (dataSheet) {
+    for (size_t i = 1; i < dataRows_.size(); ++i)
+      if (dataRows_[i].Celsius < dataRows_[i - 1].Celsius)
+        Fail(dataRows_[i].Line, 1,
+             dataRows_[i].TemperatureText + " comes after " + dataRows_[i - 1].TemperatureText +
+                 "; rows between the table temperatures (-40 to 130 C in steps of 10) go in increasing temperature");
+    if (dataRows_.size() < 2)
+      Fail(dataRows_.empty() ? lastLine : dataRows_.front().Line, 1,
+           "one row off the table temperatures (-40 to 130 C in steps of 10): the table rows are blended between two "
+           "rows at least");
+  }
+  for (int k = 0; k < TempRowCount; ++k) {
+    const long double t = LowestTableCelsius + 10 * k;
+    const auto at = std::find_if(dataRows_.begin(), dataRows_.end(), [t](const DataRow& r) { return r.Celsius == t; });
+    if (at != dataRows_.end()) {
+      fluid_.Rows[k] = at->Values;
+      rowLines_[k] = at->Line;
+      rowTexts_[k] = at->Texts;
+      continue;
+    }
+    if (!dataSheet) continue;
+    const auto above = std::find_if(dataRows_.begin(), dataRows_.end(), [t](const DataRow& r) { return r.Celsius > t; });
+    if (above == dataRows_.begin() || above == dataRows_.end()) continue;  // outside the data's span
+    const DataRow& a = *(above - 1);
+    const DataRow& b = *above;
+    LoadedFluidRow& row = fluid_.Rows[k];
+    rowLines_[k] = b.Line;
+    if (a.Values.Status != StatusOkay || b.Values.Status != StatusOkay) {
+      row.Status = a.Values.Status != StatusOkay ? a.Values.Status : b.Values.Status;
+      continue;
+    }
+    const long double w = (t - a.Celsius) / (b.Celsius - a.Celsius);
+    row.Status = StatusOkay;
+    row.Known = a.Values.Known & b.Values.Known;
+    for (int p = 0; p < FluidPropertyCount; ++p) {
+      if ((row.Known >> p & 1u) == 0) continue;
+      const long double va = a.Values.Properties.*PropertyMembers[p], vb = b.Values.Properties.*PropertyMembers[p];
+      const long double blended = BlendsInLogarithms(p) ? expl(logl(va) + w * (logl(vb) - logl(va))) : va + w * (vb - va);
+      row.Properties.*PropertyMembers[p] = blended;
+      rowTexts_[k][p] = ValueText(blended);
+    }
+  }
 }
 
 // A value outside its property's plausible range: refused where it stands,
@@ -485,7 +588,7 @@ void FluidFileParser::CheckPlausible(int line, int column, FluidProperty propert
   const int k = static_cast<int>(property);
   const PlausibleRange& range = PlausibleRanges[k];
   if (value >= range.Minimum && value <= range.Maximum) return;
-  const std::string unit(ColumnUnits[k + 1][0]);
+  const std::string unit(TableUnit(k + 1));
   Fail(line, column,
        std::string(PropertyNames[k]) + " " + text + " " + unit + " is " + (value < range.Minimum ? "below" : "above") +
            " the plausible range " + std::string(range.MinimumText) + " to " + std::string(range.MaximumText) + " " +
@@ -529,7 +632,7 @@ std::vector<FluidFileWarning> FluidFileParser::TrendWarnings() const {
       previous = row;
     }
     if (places == 0) continue;
-    const std::string unit(ColumnUnits[k + 1][0]);
+    const std::string unit(TableUnit(k + 1));
     std::string message = path_ + ":" + std::to_string(rowLines_[first]) +
                           ": warning: " + std::string(PropertyNames[k]) + (rule->Sign > 0 ? " falls" : " rises") +
                           " from " + rowTexts_[firstPrevious][k] + " " + unit + " at " +
@@ -589,6 +692,7 @@ FluidFileLoad FluidFileParser::Parse(std::string_view text) {
         break;
     }
   }
+  if (columnHeaderLine_ != 0 && section_ == Section::Rows) BuildTableRows(std::max(number, 1));
   CheckComplete(std::max(number, 1));
   fluid_.Path = path_;
   FluidFileLoad load;

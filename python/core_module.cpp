@@ -41,6 +41,8 @@
 #include "model/Sweep.h"
 #include "model/SweepRunner.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
+#include "report/Study.h"
 #include "report/DesignSettings.h"
 #include "report/Requests.h"
 #include "report/ReportLines.h"
@@ -535,6 +537,7 @@ py::dict Design(std::string_view heatFlux, std::optional<std::string_view> maxSu
   out["requirement"] = RequirementText(requirement);
   out["counts"] = counts;
   out["summary"] = result.Counts.Meeting ? DesignSummaryLine(result) : NothingMeetsText(result);
+  out["context"] = DesignContextLines(result, "");
   out["nearest_miss"] = py::none();
   if (result.NearestMiss) out["nearest_miss"] = DesignColumns({*result.NearestMiss});
   return out;
@@ -658,6 +661,26 @@ PYBIND11_MODULE(_core, m) {
       },
       py::arg("fluid_index"), py::arg("temperature"), py::arg("diameter"), py::arg("pressure_drop"),
       py::arg("distance"));
+  // Study files (report/Study.h): the text read strictly and written again
+  // in the core's one form; "open" also loads its fluid files and checks its
+  // texts. A refusal raises ValueError with the place and the problem.
+  m.def(
+      "study_text",
+      [](std::string_view text, bool open) {
+        try {
+          const Study study = ParseStudy(text);
+          if (open) {
+            LoadStudyFluids(study);
+            CheckStudy(study);
+          }
+          return StudyJson(study);
+        } catch (const StudyError& error) {
+          throw py::value_error(error.what());
+        }
+      },
+      py::arg("text"), py::arg("open") = false);
+  m.def("study_program", &StudyProgram);
+  m.def("utc_time_text", &UtcTimeText);
   m.def("sweep", &SweepArrays, py::arg("fluid"), py::arg("temperature"), py::arg("diameter"),
         py::arg("pressure_drop"), py::arg("distance"), py::arg("threads") = 0u, py::arg("huge_pages") = true,
         py::arg("codes") = false, py::arg("progress") = py::none());

@@ -63,9 +63,10 @@ void AppendInteger(std::string& out, Integer value) {
   out.append(buffer, result.ptr);
 }
 
-// A CSV field, quoted when it holds a separator, a quote or a line break.
+// A CSV field, quoted when it holds a separator, a quote, a line break or a
+// '#' (which a reader that skips comment lines would take for one).
 void AppendCsvText(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (text.find_first_of(",\"\r\n#") == std::string_view::npos) {
     out.append(text);
     return;
   }
@@ -134,7 +135,7 @@ void AppendCsvRow(std::string& out, const SweepRow& row, const DesignRow* design
         break;
       case ColumnKind::Fluid:
         flush();
-        out.append(TrimmedFluidShortName(row.Inputs.FluidIndex));
+        AppendCsvText(out, TrimmedFluidShortName(row.Inputs.FluidIndex));  // a short name may hold '#'
         break;
       case ColumnKind::Input:
         p = std::to_chars(p, end, row.Inputs.*c.Input).ptr;

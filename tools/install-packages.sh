@@ -34,6 +34,8 @@ if [ "${1:-}" = "test" ]; then
   # Results sent to worker processes (joblib), the progress bar (tqdm) and
   # the check of the package's type information (mypy).
   packages="$packages python3-joblib python3-tqdm python3-mypy"
+  # Study files checked against their JSON Schema (docs/study.schema.json).
+  packages="$packages python3-jsonschema"
   # The accessibility tests turn Qt's accessibility on without a screen
   # reader, as Qt's own tests do, through its private platform interface.
   packages="$packages qt6-base-private-dev"

@@ -32,6 +32,7 @@
 
 #include "model/DesignGridCache.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
 #include "report/DesignTabTexts.h"
 #include "report/Requests.h"
 #include "ui/CellGridLayout.h"
@@ -550,7 +551,9 @@ QString DesignTab::TableText() const {
 }
 
 void DesignTab::SaveTable(const QString& path) const {
-  std::string csv = DesignHeader(SweepFormat::Csv);
+  // The search's context first, as "# " lines a reader of the file can
+  // recompute it from.
+  std::string csv = DesignContextLines(shown_, UtcTimeText()) + DesignHeader(SweepFormat::Csv);
   for (const DesignRow& row : tableModel->Rows()) AppendDesignRow(csv, row, SweepFormat::Csv);
   // QSaveFile writes a temporary file beside the target and renames it over
   // the target only when every byte is written.

@@ -20,6 +20,7 @@
 
 #include "data/KnownFluids.h"
 #include "report/ResultsFile.h"
+#include "ui/ResultsFileRow.h"
 #include "ui/AccessibleControls.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionPanel.h"
@@ -238,6 +239,18 @@ void MainWindow::CreateDetailsTab() {
   appendResultsButton = CreateButton("Append Results to file", L::AppendResultsButton, scrolled->Page());
   appendResultsButton->setEnabled(false);  // until the first accepted run
 
+  saveStudyButton = CreateButton("", L::SaveStudyButton, scrolled->Page());
+  saveStudyButton->setText(QStringLiteral("Save Study…"));
+  saveStudyButton->setAccessibleName(QStringLiteral("Save Study"));
+  openStudyButton = CreateButton("", L::OpenStudyButton, scrolled->Page());
+  openStudyButton->setText(QStringLiteral("Open Study…"));
+  openStudyButton->setAccessibleName(QStringLiteral("Open Study"));
+  resultsFileRow = new ResultsFileRow(scrolled->Page());
+  resultsFileRow->setGeometry(L::ResultsFileRow);
+  // Another file chosen: the report shown may be appended to it too.
+  connect(resultsFileRow, &ResultsFileRow::Chosen, this,
+          [this] { appendResultsButton->setEnabled(!reportBox->toPlainText().isEmpty()); });
+
   reportBox = new TextBox(scrolled->Page());
   reportBox->setGeometry(L::ReportBox);
   reportBox->setFont(QFont(QString::fromLatin1(L::ReportBoxFontFamily), L::ReportBoxFontPoints));
@@ -280,14 +293,16 @@ NumericField* MainWindow::CreateNumericField(const NumericFieldRange& range, con
 
 // Tab order within each parent: on "User Input" Exit, then the status panel
 // (list, temperature), then the select panel (pressure drop, diameter,
-// distance), then "Print Graph"; on "Details" the button, then the report.
+// distance), then "Print Graph"; on "Details" the button, the report, then
+// "Results File…".
 // The chain starts at the tab bar, not at the tab control: for a control
 // with a focus proxy Qt inserts the next one after the control's last
 // descendant, which left the tab bar in a chain of its own without the pages'
 // controls.
 void MainWindow::SetTabOrder() {
   QWidget* const chain[] = {tabs->tabBar(),   exitButton,    fluidList,        temperatureField,    pressureDropField,
-                            diameterField,    distanceField, printGraphButton, appendResultsButton, reportBox};
+                            diameterField,    distanceField, printGraphButton, appendResultsButton, reportBox,
+                            resultsFileRow->chooseButton};
   for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -300,6 +315,8 @@ void MainWindow::ConnectHandlers() {
     connect(field, &NumericField::Changed, this, [this, field] { RunHandler(&MainWindow::InputChange, field); });
   connect(printGraphButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::PrintGraphButtonClick, printGraphButton); });
   connect(appendResultsButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::AppendResultsButtonClick, appendResultsButton); });
+  connect(saveStudyButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::SaveStudyClick, saveStudyButton); });
+  connect(openStudyButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::OpenStudyClick, openStudyButton); });
   connect(exitButton, &QPushButton::clicked, this, [this] { RunHandler(&MainWindow::ExitButtonClick, exitButton); });
 }
 
@@ -348,8 +365,9 @@ void MainWindow::PrintGraphButtonClick(QObject*) {
 
 // "Append Results to file". A failed append raises and leaves the button enabled.
 void MainWindow::AppendResultsButtonClick(QObject*) {
-  AppendResultsToFile(state_, settings_);
+  AppendLinesToFile(resultsFileRow->Path(), ReportLines(state_, settings_, ReportForm::File));
   appendResultsButton->setEnabled(false);
+  resultsFileRow->SayAppended();
 }
 
 // Ends the program at once: no question, nothing saved.

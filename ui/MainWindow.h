@@ -28,6 +28,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class SprayChart;
+class ResultsFileRow;
 
 class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   Q_OBJECT
@@ -48,6 +49,15 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   // change. The same file again only selects its fluid; cancelling changes
   // nothing.
   void AddFluidFileClick(QObject* sender);
+  // "Save Study…" and "Open Study…" on Details (ui/MainWindowStudy.cpp): the
+  // study of what the window shows, and one read whole before anything of
+  // it is applied (a broken one raises: the error box, nothing changed).
+  void SaveStudyClick(QObject* sender);
+  void OpenStudyClick(QObject* sender);
+  // The window's study as the file's text; a study file opened (also from
+  // the command line, `spraycool study.json`).
+  std::string StudyText() const;
+  void OpenStudyText(const std::string& text);
 
   // "Use this design" on the Design tab: the list and the four fields take
   // the combination, the input handler runs once for it, and "User Input"
@@ -93,6 +103,9 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   QWidget* detailsTab;  // "Details", scrolling as "User Input"
   QPushButton* appendResultsButton;
   QPlainTextEdit* reportBox;
+  ResultsFileRow* resultsFileRow;  // where appends go; "Results File…"
+  QPushButton* saveStudyButton;    // "Save Study…"
+  QPushButton* openStudyButton;    // "Open Study…"
   QWidget* aboutTab;  // "About"
   PictureBox* aboutPicture;
   QWidget* schematicTab;  // "Schematic"

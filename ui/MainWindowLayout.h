@@ -53,6 +53,11 @@ inline constexpr QRect TemperatureField{189, 91, 60, 22};
 
 // On "Details".
 inline constexpr QRect AppendResultsButton{720, 608, 120, 40};
+// Where appends go, and "Results File…", beside the button.
+inline constexpr QRect ResultsFileRow{100, 600, 610, 56};
+// A study saved and opened, above the report.
+inline constexpr QRect SaveStudyButton{100, 14, 110, 30};
+inline constexpr QRect OpenStudyButton{220, 14, 110, 30};
 inline constexpr QRect ReportBox{100, 56, 680, 520};
 
 // Fonts. The families are mapped to installed faces at start (FontSetup).

@@ -13,6 +13,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 desktop-file-validate "$source/app/spraycool.desktop" || fail "the desktop entry is not valid"
+grep -qx "Exec=spraycool --documents" "$source/app/spraycool.desktop" || fail "the desktop entry does not start the window in the documents folder"
 
 if ! (cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1); then
   cat "$work/cpack.log"

@@ -224,6 +224,43 @@ def test_full_output():
             check("standard output" in result.stderr, f"{args} to /dev/full: {result.stderr!r}")
 
 
-TESTS = (test_check_figures, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
+def test_with_context():
+    """--with-context puts the search's context before the same rows: "# "
+    lines for csv and table, a first record for jsonl; its "same search" is
+    the options that give the same rows again."""
+    args = ["--design", "--heat-flux", "150", "--max-wall-temperature", "60", "--safety-factor", "1.5",
+            "--fluid", "water,r1234ze", "--top", "30", "--rank-by", "margin"]
+    bare = run(args + ["--format", "csv"])
+    framed = run(args + ["--format", "csv", "--with-context"])
+    check(bare.returncode == 0 and framed.returncode == 0, f"exits {bare.returncode}, {framed.returncode}")
+    lines = framed.stdout.splitlines(keepends=True)
+    context = [line for line in lines if line.startswith("# ")]
+    check("".join(lines[len(context):]) == bare.stdout, "the rows after the context differ from the bare rows")
+    check(context[0] == "# spraycool 1.0 design search\n", f"first line: {context[0]!r}")
+    check("# requirement: 150 W/cm^2 at a wall temperature of at most 60 C, CHF safety factor 1.5\n" in context,
+          f"requirement: {context}")
+    check("# ranked by CHF margin, largest first, the first 30\n" in context, f"ranking: {context}")
+    fluid_lines = [line for line in context if line.startswith("# fluid ")]
+    check([line.split(":")[0] for line in fluid_lines] == ["# fluid 7 Water", "# fluid 11 R1234ze"],
+          f"fluids: {fluid_lines}")
+    check("CoolProp" in fluid_lines[1], f"R1234ze's sources: {fluid_lines[1]}")
+    check(context[-1].startswith("# saved 20") and context[-1].endswith("Z\n"), f"time: {context[-1]!r}")
+    same = [line for line in context if line.startswith("# the same search: spray-eval ")]
+    check(len(same) == 1, f"same search: {context}")
+    again = run(same[0][len("# the same search: spray-eval "):].split() + ["--format", "csv"])
+    check(again.stdout == bare.stdout, "the same search gives other rows")
+    jsonl = run(args + ["--format", "jsonl", "--with-context"])
+    records = jsonl.stdout.splitlines(keepends=True)
+    first = json.loads(records[0])["context"]
+    check(first["requirement"] == "150 W/cm^2 at a wall temperature of at most 60 C, CHF safety factor 1.5",
+          f"jsonl context: {first}")
+    check([f["name"] for f in first["fluids"]] == ["Water", "R1234ze"], f"jsonl fluids: {first['fluids']}")
+    check("".join(records[1:]) == run(args + ["--format", "jsonl"]).stdout, "jsonl rows after the context differ")
+    refused = run(["--with-context"])
+    check(refused.returncode == 2 and "--with-context applies to --design only" in refused.stderr,
+          f"--with-context without --design: {refused.returncode} {refused.stderr!r}")
+
+
+TESTS = (test_check_figures, test_with_context, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
          test_requirement_ranges, test_formats_under_a_german_locale, test_full_output)
 sys.exit(run_tests(TESTS))

@@ -255,6 +255,20 @@ struct BrokenFile {
 int Column(int line, const std::string& text) { return 1 + static_cast<int>(LineOf(line).find(text)); }
 int EndColumn(const std::string& line) { return 1 + static_cast<int>(line.size()); }
 
+// A fluid file with the given rows after the units line (line 6), its
+// temperatures in the given unit and the other columns in the table's.
+std::string DataSheet(const std::vector<std::string>& rows, const std::string& temperatureUnit = "C",
+                      const std::string& otherUnits = "kg/m3,kg/m3,kJ/(kg K),kJ/(kg K),kg/(m s),kg/(m s),W/(m K),"
+                                                      "W/(m K),N/m,bar,kJ/kg") {
+  std::string text =
+      "name,Sheet fluid\nshort name,SHEET\nsource,a maker's data sheet\n"
+      "Temperature,LiquidDensity,VaporDensity,LiquidSpecificHeat,VaporSpecificHeat,LiquidViscosity,VaporViscosity,"
+      "LiquidConductivity,VaporConductivity,SurfaceTension,SaturationPressure,LatentHeat\n" +
+      temperatureUnit + "," + otherUnits + "\n";
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
 TEST(FluidFile, RefusesABrokenFileWholeWithItsLineAndColumn) {
   const std::string row30 = LineOf(14);
   const std::string tenValues = row30.substr(0, row30.rfind(','));
@@ -299,20 +313,30 @@ TEST(FluidFile, RefusesABrokenFileWholeWithItsLineAndColumn) {
       {"a misspelt status", WithLine(14, "30,Frozen"), 14, 4,
        "'Frozen' is not a number (LiquidDensity, kg/m3); a refused row holds a status word"},
       // Units.
-      {"pascal for the pressure", WithLine(6, Edited(6, "bar", "Pa")), 6, Column(6, "bar"),
-       "the unit 'Pa' for SaturationPressure is not the table's: it holds SaturationPressure in bar"},
-      {"joules for the latent heat", WithLine(6, Edited(6, ",kJ/kg", ",J/kg")), 6, Column(6, ",kJ/kg") + 1,
-       "the unit 'J/kg' for LatentHeat is not the table's: it holds LatentHeat in kJ/kg"},
-      {"millipascal seconds", WithLine(6, Edited(6, "kg/(m s)", "mPa s")), 6, Column(6, "kg/(m s)"),
-       "for LiquidViscosity is not the table's"},
-      {"kelvin for the temperature", WithLine(6, Edited(6, "C,", "K,")), 6, 1, "for Temperature is not the table's"},
+      {"torr for the pressure", WithLine(6, Edited(6, "bar", "Torr")), 6, Column(6, "bar"),
+       "the unit 'Torr' for SaturationPressure is not one the loader knows: SaturationPressure takes bar, mbar, Pa, "
+       "kPa, MPa, psi or atm"},
+      {"calories for the latent heat", WithLine(6, Edited(6, ",kJ/kg", ",cal/g")), 6, Column(6, ",kJ/kg") + 1,
+       "the unit 'cal/g' for LatentHeat is not one the loader knows: LatentHeat takes kJ/kg, J/g or J/kg"},
+      {"megapascal seconds, not millipascal seconds", WithLine(6, Edited(6, "kg/(m s)", "MPa s")), 6,
+       Column(6, "kg/(m s)"), "the unit 'MPa s' for LiquidViscosity is not one the loader knows"},
+      {"fahrenheit for the temperature", WithLine(6, Edited(6, "C,", "F,")), 6, 1,
+       "the unit 'F' for Temperature is not one the loader knows"},
+      {"a pressure unit for a density", WithLine(6, Edited(6, "kg/m3,kg/m3", "kg/m3,kPa")), 6, Column(6, "kg/m3,kg/m3") + 6,
+       "the unit 'kPa' for VaporDensity is not one the loader knows"},
       {"no unit", WithLine(6, Edited(6, "N/m", "")), 6, Column(6, "N/m"), "no unit for SurfaceTension"},
       {"a unit missing", WithLine(6, units.substr(0, units.rfind(','))), 6,
        EndColumn(units.substr(0, units.rfind(','))), "no unit for LatentHeat"},
       {"no units line", WithLine(6, ""), 6, 1, "the units line is missing"},
       // Temperatures.
-      {"between rows", WithLine(14, Edited(14, "30,", "35,")), 14, 1, "35 C is not a table temperature"},
-      {"beyond the rows", WithLine(24, Edited(24, "130,", "140,")), 24, 1, "140 C is not a table temperature"},
+      {"rows off the table out of order", WithLine(14, Edited(14, "30,", "45,")), 15, 1,
+       "40 C comes after 45 C; rows between the table temperatures"},
+      {"one row off the table", DataSheet({"35,995.72,0.03036,4.173,1.8691,7.9768e-4,1.001e-5,0.615,0.0189,0.0712,"
+                                           "0.04241,2430.24"}),
+       6, 1, "one row off the table temperatures"},
+      {"below absolute zero", WithLine(6, Edited(6, "C,", "K,")), 7, 1, "-40 K is below absolute zero"},
+      {"kelvin rows out of order", DataSheet({"303.15,Freeze", "30,Freeze"}, "K"), 7, 1,
+       "30 K comes after 303.15 K"},
       {"given twice", WithLine(13, row30), 14, 1, "30 C is given twice (first on line 13)"},
       {"a word for a temperature", WithLine(14, Edited(14, "30,", "thirty,")), 14, 1, "'thirty' is not a temperature"},
       {"a header line after the table", WaterFile + "source,more\n", 25, 1, "(header lines come first)"},

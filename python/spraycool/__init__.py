@@ -37,16 +37,18 @@ refused file of that folder, or a file's warning, is a FluidFileWarning, and
 the other files load.
 """
 
+import os
 from collections.abc import Iterable
 from typing import Any, Literal, NamedTuple, overload
 
 import numpy as np
 
-from . import _columns, _core, _display, _fluids, _many, _progress
+from . import _columns, _core, _display, _export, _fluids, _many, _progress
 from ._columns import TooLargeError
 from ._core import ModelFaultError, Result
 from ._fluids import Fluid, FluidFileError, FluidFileWarning, fluids, load_fluid
 from ._many import Evaluations
+from ._study import Study
 from ._types import Columns, DataFrame, Fluids, FluidValue, Number, Paired, PairedFluids, Values
 from ._version import __version__
 
@@ -62,6 +64,7 @@ __all__ = [
     "ModelFaultError",
     "Result",
     "TooLargeError",
+    "Study",
     "__version__",
     "design",
     "evaluate",
@@ -404,6 +407,19 @@ class Designs(NamedTuple):
     #: When nothing meets: the accepted combination with the highest CHF, as
     #: a dict of one value per column (rank 0); else None.
     nearest_miss: dict[str, Any] | None
+    #: The search's context as "# " lines, each ending in a line feed: the
+    #: version, the requirement, the ranking, the same search as spray-eval
+    #: options and each fluid's sources (to_csv adds the time it saves).
+    context: str = ""
+
+    def to_csv(self, path: str | os.PathLike[str]) -> None:
+        """Writes the rows as spray-eval --design --format csv --with-context does.
+
+        The file begins with ``context`` and a "# saved" line (UTC), then
+        the CSV header and one line per design, numbers as spray-eval writes
+        them; ``pandas.read_csv(path, comment="#")`` reads it back.
+        """
+        _export.write_designs_csv(self, path)
 
     def __repr__(self) -> str:
         return _display.designs_repr(self)
@@ -523,7 +539,7 @@ def design(
     miss = out["nearest_miss"]
     if miss is not None:
         miss = {name: column.tolist()[0] for name, column in miss.items()}
-    return Designs(rows, out["requirement"], dict(out["counts"]), out["summary"], miss)
+    return Designs(rows, out["requirement"], dict(out["counts"]), out["summary"], miss, out["context"])
 
 
 # The ranges, start values and whole field in the help, from the core (no

@@ -173,7 +173,7 @@ BROKEN = [
     # One past the end of the line: where the missing column would be.
     ("a missing column", edited(15, ",2430.24", ""), 15, len(edited(15, ",2430.24", "").split("\n")[14]) + 1,
      "missing column LatentHeat"),
-    ("a temperature between rows", edited(15, "30,", "35,"), 15, 1, "35 C is not a table temperature"),
+    ("rows between the table's out of order", edited(15, "30,", "45,"), 16, 1, "40 C comes after 45 C"),
     ("a built-in fluid's short name", edited(4, "Broken", "water"), 4, len("short name,") + 1,
      "the short name 'water' is the built-in fluid Water's"),
     ("a loaded fluid's short name with other data", edited(4, "Broken", "h2o").replace("30,995.72", "30,995.73"), 4,

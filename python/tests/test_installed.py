@@ -15,7 +15,7 @@ def test_cmake_install_puts_an_importable_module_under_the_prefix(tmp_path):
     assert install.returncode == 0, install.stdout + install.stderr
     package = prefix / PYTHON_DIR / "spraycool"
     assert sorted(p.name for p in package.iterdir() if not p.name.endswith(".so")) == [
-        "__init__.py", "_columns.py", "_core.pyi", "_display.py", "_fluids.py", "_many.py", "_progress.py", "_types.py",
+        "__init__.py", "_columns.py", "_core.pyi", "_display.py", "_export.py", "_fluids.py", "_many.py", "_progress.py", "_study.py", "_types.py",
         "_version.py", "py.typed"]
     assert len(list(package.glob("_core.cpython-*.so"))) == 1
 

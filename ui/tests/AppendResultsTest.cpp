@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include "report/ResultsFile.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/FontSetup.h"
+#include "ui/ResultsFileRow.h"
 #include "ui/tests/MainWindowTestSupport.h"
 
 namespace {
@@ -73,6 +75,7 @@ class AppendResultsTest : public QObject {
   void initTestCase() { InstallFontSubstitutions(); }
   void blockIsSprayEvalsFileForm();
   void readOnlyFileShowsAccessDenied();
+  void theRowSaysWhereTheBlockWentAndTakesAnotherFile();
 };
 
 void AppendResultsTest::blockIsSprayEvalsFileForm() {
@@ -134,6 +137,36 @@ void AppendResultsTest::readOnlyFileShowsAccessDenied() {
   QVERIFY(w.appendResultsButton->isEnabled());
   QCOMPARE(ReadAll(readOnly.FilePath()), QByteArray("earlier block\r\n"));
   QDir::setCurrent(f.WorkDir());  // out of the mount before it goes
+}
+
+// Under the report: the results file's full path before an append, where the
+// block went after it; another file chosen for the session takes the next
+// append (the button enabled again for the report shown), the first file
+// keeping what it had.
+void AppendResultsTest::theRowSaysWhereTheBlockWentAndTakesAnotherFile() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  const QString first = QDir(f.WorkDir()).absoluteFilePath(QStringLiteral("SprayResults.txt"));
+  QCOMPARE(w.resultsFileRow->pathLabel->text(), QStringLiteral("Results file: ") + first);
+  QTest::keyClick(w.diameterField->Edit(), Qt::Key_Up);
+  w.tabs->setCurrentWidget(w.detailsTab);
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
+  QVERIFY(f.messages.boxes.empty());
+  QCOMPARE(w.resultsFileRow->pathLabel->text(), QStringLiteral("Results appended to ") + first);
+  QVERIFY(!w.appendResultsButton->isEnabled());
+  const QByteArray block = ReadAll(first);
+  QCOMPARE(block.count("\r\n"), FileLineCount);
+
+  const QString other = f.WorkDir() + QStringLiteral("/runs/other results.txt");
+  QVERIFY(QDir(f.WorkDir()).mkdir(QStringLiteral("runs")));
+  w.resultsFileRow->Choose(other);
+  QCOMPARE(w.resultsFileRow->pathLabel->text(), QStringLiteral("Results file: ") + other);
+  QVERIFY(w.appendResultsButton->isEnabled());
+  QTest::mouseClick(w.appendResultsButton, Qt::LeftButton);
+  QVERIFY(f.messages.boxes.empty());
+  QCOMPARE(w.resultsFileRow->pathLabel->text(), QStringLiteral("Results appended to ") + other);
+  QCOMPARE(ReadAll(other).count("\r\n"), FileLineCount);
+  QCOMPARE(ReadAll(first), block);
 }
 
 QTEST_MAIN(AppendResultsTest)

@@ -77,12 +77,32 @@ QByteArray DesignCsv(const QString& heatFlux) {
   return p.Code == 0 ? p.Out : QByteArray();
 }
 
-QByteArray SavedTable(const DesignTab& tab, const QString& dir) {
+// The saved file whole: its "# " context lines, then the table.
+QByteArray SavedFile(const DesignTab& tab, const QString& dir) {
   const QString path = dir + QStringLiteral("/table.csv");
   tab.SaveTable(path);
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The saved file's "# " lines at its head, each without its line feed.
+QList<QByteArray> ContextLines(const QByteArray& saved) {
+  QList<QByteArray> lines;
+  for (const QByteArray& line : saved.split('\n')) {
+    if (!line.startsWith("# ")) break;
+    lines << line;
+  }
+  return lines;
+}
+
+// A saved file without its context lines.
+QByteArray WithoutContext(const QByteArray& saved) {
+  qsizetype start = 0;
+  for (const QByteArray& line : ContextLines(saved)) start += line.size() + 1;
+  return saved.mid(start);
+}
+
+QByteArray SavedTable(const DesignTab& tab, const QString& dir) { return WithoutContext(SavedFile(tab, dir)); }
 
 double ShownNumber(const QAbstractItemModel& model, int row, int column) {
   bool ok = false;
@@ -202,6 +222,16 @@ void DesignTabTest::defaultTableIsSprayEvalsSearch() {
   QCOMPARE(expected.count('\n'), 201);  // header and 200 rows
   QCOMPARE(SavedTable(tab, f.WorkDir()), expected);
   QCOMPARE(tab.resultStack->currentWidget(), tab.designTable);
+  // The file begins with the search's context: the version, the requirement,
+  // and the same search as spray-eval options, which give the same rows.
+  const QList<QByteArray> context = ContextLines(SavedFile(tab, f.WorkDir()));
+  QVERIFY(context.contains("# spraycool " SPRAY_PROJECT_VERSION " design search"));
+  QVERIFY(context.contains("# requirement: 200 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1"));
+  const QByteArray command = "# the same search: spray-eval ";
+  const auto again = std::find_if(context.begin(), context.end(), [&](const QByteArray& l) { return l.startsWith(command); });
+  QVERIFY(again != context.end());
+  QStringList options = QString::fromUtf8(again->mid(command.size())).split(QLatin1Char(' '));
+  QCOMPARE(SprayEval(options << QStringLiteral("--format") << QStringLiteral("csv")).Out, expected);
 
   // Row by row in the view: the inputs as spray-eval prints them.
   const QList<QByteArray> lines = expected.split('\n');
@@ -734,7 +764,7 @@ void DesignTabTest::saveTableAsWritesTheChosenFile() {
   QVERIFY(saveAs(f.WorkDir() + QStringLiteral("/chosen")));
   QFile saved(f.WorkDir() + QStringLiteral("/chosen.csv"));
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QCOMPARE(saved.readAll(), expected);
+  QCOMPARE(WithoutContext(saved.readAll()), expected);
   QVERIFY(f.messages.boxes.empty());
 
   const QString missing = f.WorkDir() + QStringLiteral("/no such folder/table.csv");

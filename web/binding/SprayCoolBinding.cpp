@@ -37,6 +37,8 @@
 #include "model/Sweep.h"
 #include "model/WholeNumber.h"
 #include "report/DesignRows.h"
+#include "report/ExportContext.h"
+#include "report/Study.h"
 #include "report/Requests.h"
 #include "report/DesignTabColumns.h"
 #include "report/DesignTabTexts.h"
@@ -568,12 +570,60 @@ std::vector<DesignRow>& LastTabRows() {
   return rows;
 }
 
-// The last search's rows as "Save Table As…" writes them: spray-eval
-// --design --format csv's columns.
+// The last search, for the context lines at the head of its CSV.
+DesignSearchResult& LastTabResult() {
+  static DesignSearchResult result;
+  return result;
+}
+
+// The last search's rows as "Save Table As…" writes them: its context as
+// "# " lines, then spray-eval --design --format csv's columns.
 std::string DesignTabCsv() {
-  std::string csv = DesignHeader(SweepFormat::Csv);
+  std::string csv = DesignContextLines(LastTabResult(), UtcTimeText()) + DesignHeader(SweepFormat::Csv);
   for (const DesignRow& row : LastTabRows()) AppendDesignRow(csv, row, SweepFormat::Csv);
   return csv;
+}
+
+// A study file's text read strictly by the core and written again in its
+// one form (report/Study.h); `open` also checks its texts against the known
+// fluids (its fluid files loaded first, by the page, through its list).
+std::string StudyText(const std::string& text, bool open) {
+  const Study study = ParseStudy(text);
+  if (open) CheckStudy(study);
+  return StudyJson(study);
+}
+
+// What the page's controls take of a checked study: the User Input fluid's
+// number and the four numbers (each input's first value), and, for a design
+// search, the fluids ticked and the temperatures from and to.
+val StudyControls(const std::string& text) {
+  const Study study = ParseStudy(text);
+  CheckStudy(study);
+  val out = val::object();
+  const SweepInputs inputs = ParseInputTexts(study.Inputs);
+  out.set("fluid", *inputs.FluidIndices.begin());
+  out.set("temperature_C", *inputs.Temperatures.begin());
+  out.set("diameter_um", *inputs.Diameters.begin());
+  out.set("pressure_drop_bar", *inputs.PressureDrops.begin());
+  out.set("distance_mm", *inputs.Distances.begin());
+  if (study.Design) {
+    const DesignRequest request = ParseDesignRequest(*study.Design);
+    val d = val::object();
+    d.set("heatFlux", request.Requirement.HeatFlux);
+    d.set("wallLimit", std::string(request.Requirement.Limit == WallLimit::MaxSuperheat ? "superheat" : "temperature"));
+    d.set("limitValue", request.Requirement.LimitValue);
+    d.set("safetyFactor", request.Requirement.SafetyFactor);
+    val fluids = val::array();
+    size_t i = 0;
+    for (const int32_t fluid : DistinctFluids(request.Space.FluidIndices)) fluids.set(i++, fluid);
+    d.set("fluids", fluids);
+    int32_t lowest = *request.Space.Temperatures.begin(), highest = lowest;
+    for (const int32_t t : request.Space.Temperatures) lowest = std::min(lowest, t), highest = std::max(highest, t);
+    d.set("lowest", lowest);
+    d.set("highest", highest);
+    out.set("design", d);
+  }
+  return out;
 }
 
 // One search of the Design tab, as the window runs it on each change: the
@@ -607,6 +657,8 @@ val DesignTabSearch(const val& request) {
   val rows = val::array();
   std::vector<DesignRow>& kept = LastTabRows();
   kept = std::move(outcome.Rows);
+  LastTabResult() = outcome.Result;
+  LastTabResult().Options.GridCache = nullptr;  // the cache is not the result's to keep
   for (size_t place = 0; place < kept.size(); ++place) rows.set(place, DesignRowObject(kept[place], requirement));
   out.set("rows", rows);
   out.set("requirementText", outcome.RequirementText);
@@ -695,6 +747,10 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("tableColumns", +[] { return Guarded(TableColumns); });
   function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
   function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
+  function("studyText", +[](const std::string& text, bool open) { return Guarded([&] { return StudyText(text, open); }); });
+  function("studyControls", +[](const std::string& text) { return Guarded([&] { return StudyControls(text); }); });
+  function("studyProgram", +[] { return Guarded(StudyProgram); });
+  function("utcTimeText", +[] { return Guarded(UtcTimeText); });
   function("designTabFailed", &DesignTabFailed);
   function("fieldsOf", &FieldsOfCombination);
   function("formatFixed", +[](double value, int decimals, const std::string& separator) {

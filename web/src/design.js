@@ -175,6 +175,20 @@ export const design = {
     if (!this.started) this.worker.postMessage({ id: 0, request: this.request() });
   },
 
+  // A study's requirement and field (the core's reading of it): the
+  // controls take it, then one search runs.
+  useStudy(d) {
+    $('wallLimitList').value = d.wallLimit;
+    $('wallLimitField').bounds = d.wallLimit === 'superheat' ? this.bounds.maxSuperheat : this.bounds.maxWallTemperature;
+    $('heatFluxField').value = this.numberText(d.heatFlux);
+    $('wallLimitField').value = this.numberText(d.limitValue);
+    $('safetyFactorField').value = this.numberText(d.safetyFactor);
+    for (const box of $('fluidBoxes').querySelectorAll('input')) box.checked = d.fluids.includes(Number(box.value));
+    $('fromTemperatureField').value = String(d.lowest);
+    $('toTemperatureField').value = String(d.highest);
+    this.search();
+  },
+
   request() {
     const fluids = [...$('fluidBoxes').querySelectorAll('input:checked')].map((b) => Number(b.value));
     const limit = this.readNumber($('wallLimitField'));

@@ -19,20 +19,24 @@ export const details = {
     $('reportPrint').textContent = printed ? $('reportBox').value : '';
   },
 
-  showStore() {
+  // The note under the buttons: where appends go, or where the last one went
+  // (`where`, as ResultsFile.append says it).
+  showStore(where) {
     const kept = storedBlocks();
     const blocks = (kept.match(/\f\r\n/g) || []).length;
     $('downloadResultsButton').hidden = canPickFile() && blocks === 0;
-    $('resultsNote').textContent = canPickFile()
-      ? 'Appends go to the file you choose at the first append.'
-      : `This browser keeps the appended results (${blocks} so far); "Download SprayResults.txt" gives the file.`;
+    const stored = `This browser keeps the appended results (${blocks} so far); "Download SprayResults.txt" gives the file.`;
+    if (where === 'file') $('resultsNote').textContent = `The results were appended to the file ${this.file.handle.name}.`;
+    else if (where === 'storage') $('resultsNote').textContent = `The results were appended to this browser's SprayResults.txt. ${stored}`;
+    else $('resultsNote').textContent = canPickFile() ? 'Appends go to the file you choose at the first append.' : stored;
   },
 
   async append() {
     const block = evaluate.session.report('file', settings);
     $('appendResultsButton').disabled = true;
+    let where;
     try {
-      await this.file.append(block);
+      where = await this.file.append(block);
       evaluate.setAppendEnabled(false);
       // Completed appends, counted for whoever waits on one (the tests).
       const button = $('appendResultsButton');
@@ -42,6 +46,6 @@ export const details = {
       if (error && error.name === 'AbortError') return; // the user closed the file picker
       showFault(error.message || String(error));
     }
-    this.showStore();
+    this.showStore(where);
   },
 };

@@ -10,6 +10,7 @@ import { details } from './details.js';
 import { design } from './design.js';
 import { FluidFiles } from './fluidfiles.js';
 import { fluidControls } from './fluidControls.js';
+import { study } from './study.js';
 
 async function start() {
   const core = await SprayCoolCore();
@@ -48,6 +49,7 @@ async function start() {
   details.setUp(core);
   design.setUp(core, workerSource, fluidFiles);
   fluidControls.setUp(fluidFiles);
+  study.setUp(core, fluidControls);
   // The binding's functions for engineers who script in the console.
   window.spraycool = {
     fluids: () => core.fluids(),
@@ -69,6 +71,8 @@ async function start() {
   evaluate.run();
   // The Design tab's worker gets ready while the user looks at the first chart.
   (window.requestIdleCallback ?? setTimeout)(() => design.prepare());
+  // The study of a share link, where the page was opened from one.
+  await study.openFromAddress();
   for (const message of refused) showFault('A fluid file kept by this browser is not loaded: ' + message);
 }
 

@@ -325,7 +325,7 @@ test('a broken fluid file is refused with its line and column, as spray-eval ref
     ['a value that is no number', changed(15, '995.72', '99x.72'), 15, 4],
     ['a model value marked unknown', changed(15, '995.72', 'unknown'), 15, 4],
     ['a built-in fluid\'s short name', changed(4, 'H2O', 'water'), 4, 12],
-    ['a temperature that is no table row', changed(15, '30,', '35,'), 15, 1],
+    ['rows between the table temperatures out of order', changed(15, '30,', '45,'), 16, 1],
   ];
   const folder = mkdtempSync(join(tmpdir(), 'spraycool-broken-'));
   for (const [what, text, line, column] of cases) {

@@ -201,6 +201,10 @@ test('appends kept in the browser survive a reload and download as whole blocks'
   await page.click('aria/Append Results to file');
   await page.waitForFunction(() => document.getElementById('appendResultsButton').dataset.appended === '2');
   assert.ok(await page.$eval('#appendResultsButton', (e) => e.disabled), 'a completed append disables the button');
+  // The note says where the block went.
+  assert.equal(await page.$eval('#resultsNote', (e) => e.textContent),
+               'The results were appended to this browser\'s SprayResults.txt. This browser keeps the appended results ' +
+               '(2 so far); "Download SprayResults.txt" gives the file.');
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   await page.click('aria/Details');
@@ -352,7 +356,17 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
   await page.click('aria/Save the table as a CSV file');
   const saved = join(downloads, 'Designs.csv');
   for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
-  const csv = readFileSync(saved, 'utf8').trimEnd().split('\n');
+  // It begins with its context as "# " lines: the requirement, and the same
+  // search as spray-eval options, which give the same rows again.
+  const lines = readFileSync(saved, 'utf8').trimEnd().split('\n');
+  const context = lines.slice(0, lines.findIndex((line) => !line.startsWith('# ')));
+  assert.ok(context.includes('# requirement: 200 W/cm^2 at a wall superheat of at most 20 C, CHF safety factor 1'), context.join('\n'));
+  const again = context.find((line) => line.startsWith('# the same search: spray-eval '));
+  assert.ok(again, context.join('\n'));
+  const rerun = sprayRun([...again.slice('# the same search: spray-eval '.length).split(' '), '--format', 'csv']);
+  assert.equal(rerun.status, 0);
+  assert.equal(rerun.stdout, native.stdout);
+  const csv = lines.slice(context.length);
   assert.equal(csv[0], head);
   assert.equal(csv.length, rows.length + 1);
   rows.forEach((line, i) => {
@@ -838,5 +852,43 @@ test('each fluid\'s entry says where its data come from; two files of one name r
   await page.reload();
   await page.waitForSelector('body[data-ready=true]');
   assert.deepEqual((await entries()).slice(14), both);
+  await close(opened);
+});
+
+// A study saved by spray-eval opens on the page from a share link (its fluid
+// file carried by content), with the same report; the page's own link opens
+// in spray-eval with the same report again.
+test('a share link opens its study, and the page writes one spray-eval opens', async () => {
+  const { deflateRawSync, inflateRawSync } = await import('node:zlib');
+  const work = mkdtempSync(join(tmpdir(), 'spraycool-study-'));
+  writeFileSync(join(work, 'CoolX.csv'), readFileSync(join(fixtures, 'CoolX.csv')));
+  const saved = spawnSync(sprayEval, ['--fluid-file', 'CoolX.csv', '--fluid', 'coolx', '--temperature', '10', '--diameter', '650',
+                                      '--pressure-drop', '4', '--distance', '35', '--save-study', 'study.json'],
+                          { env: sprayEnv, cwd: work, encoding: 'utf8' });
+  assert.equal(saved.status, 0, saved.stderr);
+  const text = readFileSync(join(work, 'study.json'), 'utf8');
+  const payload = deflateRawSync(Buffer.from(text, 'utf8')).toString('base64url');
+  const opened = await openPage(`${pageUrl}#study=${payload}`);
+  const { page } = opened;
+  await page.waitForSelector('body[data-study]');
+  assert.equal(await page.$eval('body', (b) => b.dataset.study), 'opened');
+  assert.equal(await page.$eval('#fluidList', (e) => e.options[e.selectedIndex].text), 'Coolant X (MW=250)');
+  assert.equal(await page.$eval('#diameterField', (e) => e.value), '650');
+  const withoutCreated = (report) => report.slice(report.indexOf('\n') + 1);
+  const native = spawnSync(sprayEval, ['--study', join(work, 'study.json')], { env: sprayEnv, encoding: 'utf8' });
+  assert.equal(native.status, 0, native.stderr);
+  assert.equal(withoutCreated(await page.evaluate(() => window.spraycool.report('file'))), withoutCreated(native.stdout));
+
+  // The page's link: its study, read back by spray-eval.
+  await page.click('aria/Details');
+  await page.click('aria/Copy Share Link');
+  await page.waitForFunction(() => location.hash.startsWith('#study='));
+  const link = await page.evaluate(() => location.href);
+  const back = inflateRawSync(Buffer.from(link.split('#study=')[1], 'base64url')).toString('utf8');
+  assert.equal(JSON.parse(back).inputs.diameter_um, '650');
+  writeFileSync(join(work, 'from-page.json'), back);
+  const again = spawnSync(sprayEval, ['--study', join(work, 'from-page.json')], { env: sprayEnv, encoding: 'utf8' });
+  assert.equal(again.status, 0, again.stderr);
+  assert.equal(withoutCreated(again.stdout.split('\f')[0]), withoutCreated(native.stdout.split('\f')[0]));
   await close(opened);
 });

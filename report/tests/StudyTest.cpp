@@ -1,0 +1,84 @@
+// The study file's text: a study written and read back is the same study,
+// member for member; what the format does not hold is refused with its place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/Study.h"
+
+namespace {
+
+TEST(Study, WrittenAndReadBackIsTheSameStudy) {
+  Study study;
+  study.Program = "spraycool 1.0";
+  study.Saved = "2027-01-04T07:20:00Z";
+  study.Inputs.Fluid = "Water";
+  study.Inputs.Temperature = "30";
+  study.Inputs.Diameter = "200:2000:50";
+  DesignTexts design;
+  design.HeatFlux = "150";
+  design.MaxWallTemperature = "60";
+  design.SafetyFactor = "1.5";
+  design.RankBy = "margin";
+  design.Top = "0";
+  design.ParetoOnly = true;
+  design.Space.Fluid = "water,r1234ze";
+  design.Space.Distance = "20,30";
+  study.Design = design;
+  study.FluidFiles = {{"a \"quoted\" name.csv", "name,X\r\nshort name,\u00E9\n"}};
+
+  const Study back = ParseStudy(StudyJson(study));
+  EXPECT_EQ(back.Program, study.Program);
+  EXPECT_EQ(back.Saved, study.Saved);
+  EXPECT_EQ(back.Inputs.Fluid, study.Inputs.Fluid);
+  EXPECT_EQ(back.Inputs.Temperature, study.Inputs.Temperature);
+  EXPECT_EQ(back.Inputs.Diameter, study.Inputs.Diameter);
+  EXPECT_FALSE(back.Inputs.PressureDrop.has_value());
+  ASSERT_TRUE(back.Design.has_value());
+  EXPECT_EQ(back.Design->HeatFlux, "150");
+  EXPECT_FALSE(back.Design->MaxSuperheat.has_value());
+  EXPECT_EQ(back.Design->MaxWallTemperature, "60");
+  EXPECT_EQ(back.Design->SafetyFactor, "1.5");
+  EXPECT_EQ(back.Design->RankBy, "margin");
+  EXPECT_EQ(back.Design->Top, "0");
+  EXPECT_TRUE(back.Design->ParetoOnly);
+  EXPECT_EQ(back.Design->Space.Fluid, "water,r1234ze");
+  EXPECT_EQ(back.Design->Space.Distance, "20,30");
+  EXPECT_EQ(back.FluidFiles, study.FluidFiles);
+  // Written again, byte for byte the same text.
+  EXPECT_EQ(StudyJson(back), StudyJson(study));
+}
+
+TEST(Study, RefusesWhatTheFormatDoesNotHoldWithItsPlace) {
+  const struct {
+    const char* What;
+    const char* Json;
+    const char* Where;
+  } cases[] = {
+      {"an array", "[]", "/"},
+      {"no format", R"({"version":1,"inputs":{}})", "/format"},
+      {"a version in words", R"({"format":"spraycool-study","version":"1","inputs":{}})", "/version"},
+      {"a fractional version", R"({"format":"spraycool-study","version":1.5,"inputs":{}})", "/version"},
+      {"inputs as a list", R"({"format":"spraycool-study","version":1,"inputs":[]})", "/inputs"},
+      {"an unknown input", R"({"format":"spraycool-study","version":1,"inputs":{"colour":"red"}})", "/inputs/colour"},
+      {"pareto_only in words",
+       R"({"format":"spraycool-study","version":1,"inputs":{},"design":{"heat_flux_W_per_cm2":"1","pareto_only":"yes"}})",
+       "/design/pareto_only"},
+      {"a fluid file without text",
+       R"({"format":"spraycool-study","version":1,"inputs":{},"fluid_files":[{"name":"a.csv"}]})",
+       "/fluid_files/0/text"},
+      {"fluid files as an object", R"({"format":"spraycool-study","version":1,"inputs":{},"fluid_files":{}})",
+       "/fluid_files"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    try {
+      ParseStudy(c.Json);
+      ADD_FAILURE() << "read";
+    } catch (const StudyError& error) {
+      EXPECT_EQ(error.Where(), c.Where) << error.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Studies in the window: one saved here opens in spray-eval with the same
+// report, one spray-eval saved opens here with the same report and Design
+// requirement, and a broken one changes nothing but says where it is broken.
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTest>
+#include <stdexcept>
+
+#include "data/KnownFluids.h"
+#include "report/Study.h"
+#include "ui/DesignTab.h"
+#include "ui/FontSetup.h"
+#include "ui/tests/MainWindowTestSupport.h"
+
+namespace {
+
+QByteArray SprayEval(const QString& dir, const QStringList& arguments) {
+  QProcess eval;
+  eval.setWorkingDirectory(dir);
+  eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), arguments);
+  if (!eval.waitForFinished(20000) || eval.exitCode() != 0) return {};
+  return eval.readAllStandardOutput();
+}
+
+// The report without its first line (the date and time).
+QByteArray WithoutCreated(const QByteArray& report) { return report.mid(report.indexOf('\n') + 1); }
+
+QByteArray WindowReport(const WindowFixture& f) {
+  return WithoutCreated(QByteArray::fromStdString(ReportText(f.State(), SystemRegionalSettings(), ReportForm::File)));
+}
+
+}  // namespace
+
+class StudyWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallFontSubstitutions(); }
+  void aStudySavedHereRunsInSprayEvalAlike();
+  void aStudySprayEvalSavedOpensHere();
+  void aBrokenStudyChangesNothing();
+};
+
+void StudyWindowTest::aStudySavedHereRunsInSprayEvalAlike() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.temperatureField, QStringLiteral("60"));
+  TypeOver(w.diameterField, QStringLiteral("900"));
+  QFile file(f.WorkDir() + QStringLiteral("/window.json"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(w.StudyText()));
+  file.close();
+  const QByteArray out = SprayEval(f.WorkDir(), {QStringLiteral("--study"), file.fileName()});
+  QVERIFY(!out.isEmpty());
+  QCOMPARE(WithoutCreated(out), WindowReport(f));
+}
+
+void StudyWindowTest::aStudySprayEvalSavedOpensHere() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  QVERIFY(QFile::copy(QStringLiteral(SPRAY_TEST_FIXTURES "/CoolX.csv"), f.WorkDir() + QStringLiteral("/CoolX.csv")));
+  const QStringList options = {QStringLiteral("--fluid-file"), QStringLiteral("CoolX.csv"), QStringLiteral("--fluid"),
+                               QStringLiteral("coolx"),        QStringLiteral("--temperature"), QStringLiteral("10"),
+                               QStringLiteral("--distance"),   QStringLiteral("45")};
+  const QByteArray direct = SprayEval(f.WorkDir(), options + QStringList{QStringLiteral("--save-study"), QStringLiteral("s.json")});
+  QVERIFY(!direct.isEmpty());
+  QFile::remove(f.WorkDir() + QStringLiteral("/CoolX.csv"));  // the study carries it
+  QFile file(f.WorkDir() + QStringLiteral("/s.json"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  w.OpenStudyText(file.readAll().toStdString());
+  QCOMPARE(w.fluidList->currentText(), QStringLiteral("Coolant X (MW=250)"));
+  QCOMPARE(WindowReport(f), WithoutCreated(direct));
+
+  // A design study: the Design tab takes its requirement and field.
+  const QByteArray design = SprayEval(f.WorkDir(), {QStringLiteral("--design"), QStringLiteral("--heat-flux"), QStringLiteral("120"),
+                                                    QStringLiteral("--max-wall-temperature"), QStringLiteral("70"),
+                                                    QStringLiteral("--safety-factor"), QStringLiteral("1.5"),
+                                                    QStringLiteral("--fluid"), QStringLiteral("water,r245fa"),
+                                                    QStringLiteral("--temperature"), QStringLiteral("20:60:10"),
+                                                    QStringLiteral("--save-study"), QStringLiteral("d.json")});
+  QVERIFY(!design.isEmpty());
+  QFile designFile(f.WorkDir() + QStringLiteral("/d.json"));
+  QVERIFY(designFile.open(QIODevice::ReadOnly));
+  w.OpenStudyText(designFile.readAll().toStdString());
+  DesignTab& tab = *w.designTab;
+  QCOMPARE(tab.heatFluxField->value(), 120.0);
+  QCOMPARE(tab.wallLimitField->value(), 70.0);
+  QCOMPARE(tab.safetyFactorField->value(), 1.5);
+  QCOMPARE(tab.TickedFluids(), (std::vector<int32_t>{7, 12}));
+  QCOMPARE(tab.fromTemperatureField->value(), 20);
+  QCOMPARE(tab.toTemperatureField->value(), 60);
+}
+
+void StudyWindowTest::aBrokenStudyChangesNothing() {
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  TypeOver(w.diameterField, QStringLiteral("700"));
+  const QByteArray before = WindowReport(f);
+  try {
+    w.OpenStudyText(R"({"format":"spraycool-study","version":1,"inputs":{"diameter_um":"5"}})");
+    QFAIL("opened");
+  } catch (const StudyError& error) {
+    QCOMPARE(QString::fromStdString(error.Where()), QStringLiteral("/inputs/diameter_um"));
+  }
+  QCOMPARE(w.diameterField->Text(), QStringLiteral("700"));
+  QCOMPARE(WindowReport(f), before);
+}
+
+QTEST_MAIN(StudyWindowTest)
+#include "StudyWindowTest.moc"
