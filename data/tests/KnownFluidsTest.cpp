@@ -281,14 +281,15 @@ TEST(KnownFluids, ReadersOnOtherThreadsSeeWholeFluidsWhileOthersLoad) {
   std::vector<std::thread> readers;
   for (int t = 0; t < 3; ++t)
     readers.emplace_back([&] {
-      while (!done.load()) {
+      // At least one pass each, however late a reader is scheduled.
+      do {
         const int32_t count = KnownFluidCount();
         for (int32_t f = 1; f <= count; ++f) {
           // Every fluid known has its name and its rows, Water's data here.
           if (FluidShortName(f).empty() || SelectProperties(f, 8).LiquidDensity <= 0) std::abort();
           reads.fetch_add(1);
         }
-      }
+      } while (!done.load());
     });
   for (int k = 0; k < 20; ++k) AddFluidText(WaterFileNamed("Thread" + std::to_string(k)), "thread.csv");
   done = true;
