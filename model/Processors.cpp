@@ -104,7 +104,8 @@ std::optional<double> TightestUpwards(fs::path folder, const fs::path& top, Limi
 std::optional<double> V2Limit(const fs::path& folder) {
   std::string text;
   if (!ReadText(folder / "cpu.max", text)) return std::nullopt;
-  const std::vector<std::string_view> parts = Split(text.substr(0, text.find('\n')), ' ');
+  const std::string_view line = std::string_view(text).substr(0, text.find('\n'));
+  const std::vector<std::string_view> parts = Split(line, ' ');
   if (parts.size() != 2) return std::nullopt;
   const std::optional<long long> quota = WholeNumber(parts[0]), period = WholeNumber(parts[1]);
   if (!quota || !period || *quota <= 0 || *period <= 0) return std::nullopt;
