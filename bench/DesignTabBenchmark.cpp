@@ -1,6 +1,6 @@
 // The Design tab while a user types: the time from a key in the heat-flux
 // field to the table, the map and the curves repainted with the new search's
-// results, the whole search space (629,370 combinations at today's steps;
+// results, the whole search space (979,020 combinations at today's steps;
 // 2.0 x 10^9 with --finest, by 1 um, 1 bar, 1 mm and 1 C) searched each time. Keys
 // alternate Up and Down (200 and 210 W/cm^2), so every key is a new search.
 // Prints the median and the worst of the keystrokes, the interface thread's
