@@ -1,6 +1,7 @@
 // The Design tab while a user types: the time from a key in the heat-flux
 // field to the table, the map and the curves repainted with the new search's
-// results, the whole search space (629,370 combinations) searched each time. Keys
+// results, the whole search space (979,020 combinations at today's steps;
+// 2.0 x 10^9 with --finest, by 1 um, 1 bar, 1 mm and 1 C) searched each time. Keys
 // alternate Up and Down (200 and 210 W/cm^2), so every key is a new search.
 // Prints the median and the worst of the keystrokes, the interface thread's
 // processor time and the window's paint cycles per keystroke, the search,
@@ -13,7 +14,7 @@
 // in the page's layout instead of in its holder that keeps the label's
 // layout requests from the page.
 //
-// Usage: design_tab_benchmark [--styled-cells] [--label-in-layout] [KEYSTROKES]
+// Usage: design_tab_benchmark [--finest] [--styled-cells] [--label-in-layout] [KEYSTROKES]
 // (default 200 keystrokes; run through bench/design_tab.sh, which chooses
 // the platform and runs each way)
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -37,7 +39,6 @@
 
 #include "app/SystemRegionalSettings.h"
 #include "bench/LatencyFigures.h"
-#include "model/DesignGridCache.h"
 #include "model/DesignSearch.h"
 #include "model/SprayRun.h"
 #include "ui/DesignCurves.h"
@@ -94,9 +95,11 @@ double ThreadCpuMilliseconds() {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   int keystrokes = 200;
-  bool styledCells = false, labelInLayout = false;
+  bool styledCells = false, labelInLayout = false, finest = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--styled-cells") == 0)
+    if (std::strcmp(argv[i], "--finest") == 0)
+      finest = true;
+    else if (std::strcmp(argv[i], "--styled-cells") == 0)
       styledCells = true;
     else if (std::strcmp(argv[i], "--label-in-layout") == 0)
       labelInLayout = true;
@@ -131,6 +134,9 @@ int main(int argc, char** argv) {
     delete page->layout()->replaceWidget(tab.summaryLine, label);
     tab.summaryLine->hide();
   }
+  // The field's finest steps, before the first search is shown.
+  if (finest)
+    for (QSpinBox* step : tab.stepFields) step->setValue(1);
   window.tabs->setCurrentWidget(&tab);
   // Waits in an event loop, as the program does, until the results are
   // shown and the table, the map and the curves have each painted after
@@ -188,12 +194,10 @@ int main(int argc, char** argv) {
     }
   }
   const double cyclesPerKey = static_cast<double>(cycles.cycles - cyclesBefore) / keystrokes;
-  // The search alone, as the tab runs it (the whole search space's values kept), for comparison.
-  const DesignGridCache cache(WholeSearchSpace());
+  // The search alone, as the tab runs it, for comparison.
   for (int i = 0; i < 20; ++i) {
     DesignSearchOptions options;
     options.Top = DesignTab::TableRows;
-    options.GridCache = &cache;
     clock.start();
     const DesignSearchResult result = SearchDesigns(tab.SearchSpace(), tab.Requirement(), options);
     for (size_t place = 0; place < result.Ranked.size(); ++place) (void)RankedRow(result, place);
@@ -218,8 +222,12 @@ int main(int argc, char** argv) {
     table.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   }
 
-  std::printf("Design tab, platform %s, %d keystrokes, %zu rows shown; table cells by %s, summary label %s:\n",
-              qPrintable(QGuiApplication::platformName()), keystrokes,
+  const DesignTabSteps steps = tab.Steps();
+  std::printf(
+      "Design tab, platform %s, steps %g um, %g bar, %g mm, %g C (%llu combinations), %d keystrokes, %zu rows "
+      "shown; table cells by %s, summary label %s:\n",
+      qPrintable(QGuiApplication::platformName()), steps.Diameter, steps.PressureDrop, steps.Distance,
+      steps.Temperature, static_cast<unsigned long long>(*CombinationCount(tab.SearchSpace())), keystrokes,
               static_cast<size_t>(tab.ShownResult().Ranked.size()),
               styledCells ? "Qt's styled delegate" : "the tab's own painter",
               labelInLayout ? "in the page's layout" : "in its holder");

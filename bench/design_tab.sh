@@ -27,3 +27,8 @@ for platform in offscreen xcb; do
     QT_QPA_PLATFORM=$platform "$program" $device "${KEYSTROKES:-200}"
   done
 done
+# The finest steps (1 um, 1 bar, 1 mm, 1 C): goals median at most 50 ms,
+# memory at most 80 MB.
+for platform in offscreen xcb; do
+  QT_QPA_PLATFORM=$platform "$program" --finest "${KEYSTROKES:-200}"
+done

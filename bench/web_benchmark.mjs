@@ -5,7 +5,7 @@
 // the first click on "Design" to its table painted, and the file's size.
 // Goals: the worker's search at most 2x the native one; median keystroke
 // latency at most 16 ms (User Input) and 50 ms
-// (Design); first chart within 1 s; the Design table within 100 ms of the
+// (Design; 100 ms at the finest steps, designStepFigures); first chart within 1 s; the Design table within 100 ms of the
 // first click; the file at most 3 MB.
 // Usage, from the top folder after the build:
 //   node bench/web_benchmark.mjs build
@@ -115,6 +115,7 @@ const firstSearch = await page.evaluate(async () => {
   worker.terminate();
   return result;
 });
+const steps = await designStepFigures(page);
 await browser.close();
 
 const workerLater = median(firstSearch.slice(1));
@@ -126,3 +127,45 @@ console.log(`Whole-field design search, requirement's part: worker median ${ms(w
 console.log(`First click on Design to its table painted: median ${ms(median(designOpens))}, worst ${ms(worst(designOpens))} of ${designOpens.length} (goal at most 100 ms); the worker unprepared: median ${ms(median(designOpensUnprepared))}`);
 console.log(`Keystroke in User Input to chart and report painted: median ${ms(median(userInput))}, worst ${ms(worst(userInput))} of ${userInput.length} (goal: median at most 16 ms)`);
 console.log(`Keystroke in Design to table, map and curves painted: median ${ms(median(design))}, worst ${ms(worst(design))} of ${design.length} (goal: median at most 50 ms); the worker's search alone median ${ms(median(designTimings.map((t) => t.search)))}`);
+
+// The Design tab as an engineer types heat fluxes of 20 to 200 W/cm^2, each
+// value one input event to the table, map and curves painted: at today's
+// steps (50 um, 1 bar, 5 mm, 10 C) and at the finest (1 um, 1 bar, 1 mm,
+// 1 C), every known fluid ticked as the page starts. The worker's own search
+// time of each keystroke beside the native one-thread search of the same
+// field (design_search_one_thread).
+async function designStepFigures(tab) {
+  const fluxes = Array.from({ length: 45 }, (_, i) => [20, 35, 50, 75, 100, 120, 150, 180, 200][i % 9]);
+  const typed = async (steps) => {
+    await tab.evaluate((steps) => {
+      ['diameterStepField', 'pressureDropStepField', 'distanceStepField', 'temperatureStepField'].forEach((id, i) => {
+        document.getElementById(id).value = String(steps[i]);
+      });
+      for (const box of document.querySelectorAll('#fluidBoxes input')) box.checked = true;
+      window.spraycoolDesignTimings = [];
+    }, steps);
+    const total = [];
+    for (const flux of [200, ...fluxes]) {  // the first settles the steps
+      total.push(await tab.evaluate((flux) => new Promise((resolve) => {
+        const field = document.getElementById('heatFluxField');
+        const start = performance.now();
+        document.addEventListener('spraycool-design-shown', () => requestAnimationFrame(() => resolve(performance.now() - start)), { once: true });
+        field.value = String(flux);
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      }), flux));
+    }
+    const search = (await tab.evaluate(() => window.spraycoolDesignTimings)).map((t) => t.search);
+    return { total: total.slice(1), search: search.slice(1) };
+  };
+  const today = await typed([50, 1, 5, 10]);
+  const finest = await typed([1, 1, 1, 1]);
+  await typed([50, 1, 5, 10]);
+  return { today, finest };
+}
+
+const stepLine = (name, figures, nativeMs, goal) => {
+  const searchMedian = median(figures.search);
+  console.log(`Design keystroke at ${name}, 20-200 W/cm^2, ${native.native_tab_fluids} fluids: median ${ms(median(figures.total))}, worst ${ms(worst(figures.total))} of ${figures.total.length} (goal: median at most ${goal} ms); the worker's search median ${ms(searchMedian)}, native one thread ${ms(nativeMs)}, ratio ${(searchMedian / nativeMs).toFixed(2)} (goal at most 2)`);
+};
+stepLine('today\'s steps (50 um, 1 bar, 5 mm, 10 C)', steps.today, native.native_tab_search_ms, 50);
+stepLine('the finest steps (1 um, 1 bar, 1 mm, 1 C)', steps.finest, native.native_tab_finest_search_ms, 100);

@@ -25,7 +25,7 @@ std::string Degrees(int value) { return std::to_string(value) + " " + std::strin
 }  // namespace
 
 std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest,
-                                 std::string_view decimalSeparator) {
+                                 std::string_view decimalSeparator, int temperatureStep) {
   const auto within = [&problem, decimalSeparator](const char* what, std::string_view unit) {
     const SettingRange range = RangeOf(problem.Input);
     std::string text = std::string("The ") + what + " must be from " + Number(range.Minimum, decimalSeparator) +
@@ -48,9 +48,10 @@ std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int h
     case DesignInput::Temperatures: {
       if (lowest > highest) return "The lowest temperature is above the highest.";
       const SweepAxis& table = WholeSearchSpace().Temperatures;
+      const int step = temperatureStep > 0 ? temperatureStep : table[1] - table[0];
+      const int last = table.Front() + (table.Back() - table.Front()) / step * step;
       return "No temperature of the tables lies from " + Degrees(lowest) + " to " + Degrees(highest) +
-             ": they run from " + Degrees(table.Front()) + " to " + Degrees(table.Back()) + " by " +
-             Degrees(table[1] - table[0]) + ".";
+             ": they run from " + Degrees(table.Front()) + " to " + Degrees(last) + " by " + Degrees(step) + ".";
     }
     case DesignInput::Diameters:
       return "The search has no nozzle diameter.";

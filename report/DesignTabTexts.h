@@ -26,10 +26,11 @@ inline constexpr std::string_view DesignTabSelectDesignText = "Select a design i
 inline constexpr std::string_view DesignTabNoMemoryText = "Not enough memory for the design search";
 
 // The problem that stops the search, for the tab whose temperature span runs
-// from `lowest` to `highest` (C, as its two fields hold them). A sentence
-// with its full stop.
+// from `lowest` to `highest` (C, as its two fields hold them) through the
+// tables' temperatures by `temperatureStep` (C; 0 for the tables' own step).
+// A sentence with its full stop.
 std::string DesignTabProblemText(const DesignProblem& problem, int lowest, int highest,
-                                 std::string_view decimalSeparator = ".");
+                                 std::string_view decimalSeparator = ".", int temperatureStep = 0);
 
 // The requirement, e.g. "200 W/cm² at a wall superheat of at most 20 °C, CHF
 // safety factor 1".

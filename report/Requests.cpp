@@ -1,6 +1,7 @@
 #include "report/Requests.h"
 
 #include <cctype>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -300,28 +301,62 @@ std::string SentenceText(std::string_view text) {
   return s;
 }
 
-SweepInputs DesignTabSpace(const std::vector<int32_t>& fluids, int lowest, int highest) {
-  SweepInputs space = WholeSearchSpace();
+std::optional<std::string> DesignTabStepsProblem(const DesignTabSteps& steps) {
+  for (const DesignTabStepSetting& setting : DesignTabStepSettings) {
+    const double step = steps.*setting.Step;
+    if (step >= setting.Range.Minimum && step <= setting.Range.Maximum && step == std::floor(step)) continue;
+    std::string text = "The ";
+    text.append(setting.Name).append(" must be a whole number from ").append(std::to_string(setting.Range.Minimum));
+    text.append(" to ").append(std::to_string(setting.Range.Maximum)).append(" ").append(setting.Unit).append(".");
+    return text;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// A field's values from its minimum by `step` up to its maximum.
+SweepAxis FieldBySteps(const NumericFieldRange& field, double step) {
+  const auto by = static_cast<int32_t>(step);
+  return SweepAxis::FromSegments({{field.Minimum, by, static_cast<uint64_t>((field.Maximum - field.Minimum) / by + 1)}});
+}
+
+}  // namespace
+
+SweepInputs DesignTabSpace(const std::vector<int32_t>& fluids, int lowest, int highest, const DesignTabSteps& steps) {
+  if (const std::optional<std::string> problem = DesignTabStepsProblem(steps)) throw std::invalid_argument(*problem);
+  SweepInputs space;
   space.FluidIndices = SweepAxis();
   for (const int32_t f : fluids) space.FluidIndices.Append(f);
-  SweepAxis temperatures;
-  for (const int32_t t : space.Temperatures)
-    if (t >= lowest && t <= highest) temperatures.Append(t);
-  space.Temperatures = std::move(temperatures);
+  space.Temperatures = SweepAxis();
+  for (const int32_t t : FieldBySteps(TemperatureField, steps.Temperature))
+    if (t >= lowest && t <= highest) space.Temperatures.Append(t);
+  space.Diameters = FieldBySteps(DiameterField, steps.Diameter);
+  space.PressureDrops = FieldBySteps(PressureDropField, steps.PressureDrop);
+  space.Distances = FieldBySteps(DistanceField, steps.Distance);
   return space;
 }
 
 DesignTabOutcome RunDesignTabSearch(const DesignRequirement& requirement, const std::vector<int32_t>& fluids,
                                     int lowest, int highest, DesignSearchOptions options,
-                                    std::string_view decimalSeparator, const DesignSearchFunction& search) {
+                                    std::string_view decimalSeparator, const DesignSearchFunction& search,
+                                    const DesignTabSteps& steps) {
   DesignTabOutcome out;
   const auto cancelled = [&] { return options.Cancel != nullptr && options.Cancel->load(); };
   try {
-    const SweepInputs space = DesignTabSpace(fluids, lowest, highest);
+    if (const std::optional<std::string> stepProblem = DesignTabStepsProblem(steps)) {
+      out.State = DesignTabState::Problem;
+      out.Summary = DesignTabCannotSearchText;
+      out.Explanation = *stepProblem;
+      out.NothingShown = out.Explanation;
+      return out;
+    }
+    const SweepInputs space = DesignTabSpace(fluids, lowest, highest, steps);
     if (const std::optional<DesignProblem> problem = FindDesignProblem(requirement, space)) {
       out.State = DesignTabState::Problem;
       out.Summary = DesignTabCannotSearchText;
-      out.Explanation = DesignTabProblemText(*problem, lowest, highest, decimalSeparator);
+      out.Explanation = DesignTabProblemText(*problem, lowest, highest, decimalSeparator,
+                                             static_cast<int>(steps.Temperature));
       out.NothingShown = out.Explanation;
       return out;
     }

@@ -16,6 +16,7 @@
 
 #include "model/DesignSearch.h"
 #include "model/FieldUnits.h"
+#include "model/InputRanges.h"
 #include "model/SprayState.h"
 #include "model/Sweep.h"
 #include "report/RegionalSettings.h"
@@ -180,10 +181,50 @@ uint64_t DesignCombinationCount(const InputTexts& space);
 // The first sentence-case form of a message: trimmed, its first letter a capital.
 std::string SentenceText(std::string_view text);
 
-// The Design tab's search: the ticked fluids and the table temperatures from
-// the lowest to the highest of the tab's span, as the window's and the page's
-// tabs offer them.
-SweepInputs DesignTabSpace(const std::vector<int32_t>& fluids, int lowest, int highest);
+// The Design tab's steps through the field: the diameter (micrometres), the
+// pressure drop (bar), the distance (mm) and the temperature (C). Each axis
+// runs from its field's minimum by its step up to the field's maximum; the
+// start is the field's arrow step, today's field.
+struct DesignTabSteps {
+  double Diameter = DiameterField.Increment;
+  double PressureDrop = PressureDropField.Increment;
+  double Distance = DistanceField.Increment;
+  double Temperature = TemperatureField.Increment;
+};
+
+// One step setting: its input, its range (a whole number from 1 to its
+// field's span; Start is today's step), the unit the tab shows and its member.
+struct DesignTabStepSetting {
+  RequestInput Input;
+  NumericFieldRange Range;
+  std::string_view Unit;  // UTF-8, as the tab shows it
+  double DesignTabSteps::*Step;
+  std::string_view Name;  // "diameter step"
+};
+inline constexpr DesignTabStepSetting DesignTabStepSettings[] = {
+    {RequestInput::Diameter, {1, DiameterField.Maximum - DiameterField.Minimum, 1, DiameterField.Increment},
+     "\u00b5m", &DesignTabSteps::Diameter, "diameter step"},
+    {RequestInput::PressureDrop,
+     {1, PressureDropField.Maximum - PressureDropField.Minimum, 1, PressureDropField.Increment}, "bar",
+     &DesignTabSteps::PressureDrop, "pressure drop step"},
+    {RequestInput::Distance, {1, DistanceField.Maximum - DistanceField.Minimum, 1, DistanceField.Increment}, "mm",
+     &DesignTabSteps::Distance, "distance step"},
+    {RequestInput::Temperature,
+     {1, TemperatureField.Maximum - TemperatureField.Minimum, 1, TemperatureField.Increment}, "\u00b0C",
+     &DesignTabSteps::Temperature, "temperature step"},
+};
+
+// The first step outside its range (or not a whole number), as the tab says
+// it: "The distance step must be a whole number from 1 to 30 mm."; none when
+// every step is one the tab takes.
+std::optional<std::string> DesignTabStepsProblem(const DesignTabSteps& steps);
+
+// The Design tab's search: the ticked fluids, the field's temperatures by
+// the temperature step from the lowest to the highest of the tab's span, and
+// the nozzle axes by their steps, as the window's and the page's tabs offer
+// them. std::invalid_argument for steps DesignTabStepsProblem refuses.
+SweepInputs DesignTabSpace(const std::vector<int32_t>& fluids, int lowest, int highest,
+                           const DesignTabSteps& steps = {});
 
 // What the Design tab shows after one search: a problem that stops it, a
 // search that failed, nothing that meets the requirement, or rows.
@@ -203,12 +244,14 @@ using DesignSearchFunction = std::function<DesignSearchResult(const SweepInputs&
                                                               const DesignSearchOptions&)>;
 
 // One search of the tab: `options` as the tab runs it (rows kept, threads,
-// cancel, kept field); `search` is the core's search unless a test stands in.
+// cancel); `search` is the core's search unless a test stands in.
 // A cancelled search gives its outcome with no rows.
+// Steps the tab refuses are its problem, worded by DesignTabStepsProblem.
 DesignTabOutcome RunDesignTabSearch(const DesignRequirement& requirement, const std::vector<int32_t>& fluids,
                                     int lowest, int highest, DesignSearchOptions options,
                                     std::string_view decimalSeparator,
-                                    const DesignSearchFunction& search = SearchDesigns);
+                                    const DesignSearchFunction& search = SearchDesigns,
+                                    const DesignTabSteps& steps = {});
 
 // The outcome of a search that failed with `fault` (its own text, shown in
 // the error box; the tab's box shows it as a sentence).

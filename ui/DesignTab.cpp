@@ -30,7 +30,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "model/DesignGridCache.h"
 #include "report/DesignRows.h"
 #include "report/ExportContext.h"
 #include "report/DesignTabTexts.h"
@@ -93,6 +92,18 @@ QSpinBox* CreateTemperatureField(int value) {
   return field;
 }
 
+// A step of the searched field: a whole number in the core's range, starting
+// at today's field's step.
+QSpinBox* CreateStepField(const DesignTabStepSetting& setting) {
+  auto* field = new QSpinBox;
+  field->setRange(setting.Range.Minimum, setting.Range.Maximum);
+  field->setValue(setting.Range.Start);
+  field->setSuffix(QStringLiteral(" ") + FromUtf8(setting.Unit));
+  field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  field->setAccelerated(true);
+  return field;
+}
+
 QPushButton* CreateButton(const QString& text) {
   auto* button = new QPushButton(text);
   button->setAutoDefault(false);
@@ -111,9 +122,8 @@ DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
   busyTimer_->setInterval(BusyDelayMs);
 }
 
-// The window starts without the tab's controls, plots and search (the
-// search's threads and the whole field's values, KeptWholeDesignGridCache), until
-// the tab is first shown.
+// The window starts without the tab's controls, plots and search (and the
+// search's threads) until the tab is first shown.
 void DesignTab::showEvent(QShowEvent* event) {
   Build();
   QWidget::showEvent(event);
@@ -148,6 +158,7 @@ void DesignTab::CreateControls() {
   while (fluidBoxes.size() < static_cast<size_t>(KnownFluidCount())) AddFluidBox();
   fromTemperatureField = CreateTemperatureField(WholeSpace().Temperatures.Front());
   toTemperatureField = CreateTemperatureField(WholeSpace().Temperatures.Back());
+  for (const DesignTabStepSetting& setting : DesignTabStepSettings) stepFields.push_back(CreateStepField(setting));
 
   // The busy bar sits in a holder of its own size without a layout, so that
   // showing and hiding it asks the page for no new layout: in a tab widget
@@ -221,7 +232,17 @@ void DesignTab::LayOut() {
   fluidsLabel->setFixedHeight(fluidBoxes.front()->sizeHint().height());  // on the first row's line
   fluids->addWidget(fluidsLabel, 0, Qt::AlignTop);
   fluids->addLayout(fluidGrid_, 1);
-  grid->addLayout(fluids, 1, 0, 1, 10);
+  grid->addLayout(fluids, 2, 0, 1, 10);
+  // The field's steps, on a line of their own above the fluids.
+  auto* steps = new QHBoxLayout;
+  steps->addWidget(new QLabel(QStringLiteral("Steps")));
+  const char* const stepLabels[] = {"&Diameter", "Pressure dr&op", "Dis&tance", "Te&mperature"};
+  for (size_t i = 0; i < stepFields.size(); ++i) {
+    steps->addWidget(label(stepLabels[i], stepFields[i]));
+    steps->addWidget(stepFields[i]);
+  }
+  steps->addStretch(1);
+  grid->addLayout(steps, 1, 0, 1, 10);
 
   auto* status = new QHBoxLayout;
   // The summary keeps its own height, centred on the busy bar's row, rather
@@ -269,6 +290,10 @@ void DesignTab::NameControls() {
       {safetyFactorField, "safetyFactorField", "Safety factor on the CHF margin"},
       {fromTemperatureField, "fromTemperatureField", "Lowest saturation temperature searched (\u00b0C)"},
       {toTemperatureField, "toTemperatureField", "Highest saturation temperature searched (\u00b0C)"},
+      {stepFields[0], "diameterStepField", "Nozzle diameter step searched (\u00b5m)"},
+      {stepFields[1], "pressureDropStepField", "Pressure drop step searched (bar)"},
+      {stepFields[2], "distanceStepField", "Nozzle-to-target distance step searched (mm)"},
+      {stepFields[3], "temperatureStepField", "Saturation temperature step searched (\u00b0C)"},
       {busyIndicator, "busyIndicator", "Search running"},
       {resultStack, "resultStack", "Search results"},
       {designTable, "designTable", "Designs that meet the requirement"},
@@ -296,10 +321,11 @@ void DesignTab::NameControls() {
   curvesChart->setFocusPolicy(Qt::NoFocus);
 }
 
-// The requirement row left to right, the fluids, the table, then its buttons.
+// The requirement row left to right, the steps, the fluids, the table, then its buttons.
 void DesignTab::SetTabOrder() {
   std::vector<QWidget*> chain = {heatFluxField, wallLimitList, wallLimitField, safetyFactorField,
                                  fromTemperatureField, toTemperatureField};
+  chain.insert(chain.end(), stepFields.begin(), stepFields.end());
   chain.insert(chain.end(), fluidBoxes.begin(), fluidBoxes.end());
   chain.insert(chain.end(), {designTable, explanationBox, useDesignButton, copyTableButton, saveTableButton});
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
@@ -310,6 +336,7 @@ void DesignTab::ConnectControls() {
     connect(field, &QDoubleSpinBox::valueChanged, this, &DesignTab::StartSearch);
   for (QSpinBox* field : {fromTemperatureField, toTemperatureField})
     connect(field, &QSpinBox::valueChanged, this, &DesignTab::StartSearch);
+  for (QSpinBox* field : stepFields) connect(field, &QSpinBox::valueChanged, this, &DesignTab::StartSearch);
   connect(wallLimitList, &QComboBox::currentIndexChanged, this, [this](int index) {
     // A wall temperature may lie below 0 C; a superheat may not.
     const SettingRange range = RangeOf(index == 0 ? DesignInput::MaxSuperheat : DesignInput::MaxWallTemperature);
@@ -368,8 +395,15 @@ std::vector<int32_t> DesignTab::TickedFluids() const {
   return fluids;
 }
 
+DesignTabSteps DesignTab::Steps() const {
+  DesignTabSteps steps;
+  if (!Built()) return steps;  // the start steps, which the fields start at
+  for (size_t i = 0; i < stepFields.size(); ++i) steps.*DesignTabStepSettings[i].Step = stepFields[i]->value();
+  return steps;
+}
+
 SweepInputs DesignTab::SearchSpace() const {
-  return DesignTabSpace(TickedFluids(), fromTemperatureField->value(), toTemperatureField->value());
+  return DesignTabSpace(TickedFluids(), fromTemperatureField->value(), toTemperatureField->value(), Steps());
 }
 
 void DesignTab::StartSearch() {
@@ -382,20 +416,14 @@ void DesignTab::StartSearch() {
 
   auto task = [this, generation, cancel = cancel_, search = search_, fluids = TickedFluids(),
                requirement = Requirement(), lowest = fromTemperatureField->value(),
-               highest = toTemperatureField->value(), separator = DecimalSeparator()] {
+               highest = toTemperatureField->value(), steps = Steps(), separator = DecimalSeparator()] {
     auto outcome = std::make_shared<Outcome>();
     DesignSearchOptions options;
     options.Top = TableRows;
     options.Cancel = cancel.get();
-    // What every search of the whole field computes before the requirement,
-    // kept (15.3 MB for the fourteen fluids): a keystroke costs only the
-    // requirement's own part of the search.
-    std::shared_ptr<const DesignGridCache> field;
     try {
-      field = KeptWholeDesignGridCache();
-      options.GridCache = field.get();
       static_cast<DesignTabOutcome&>(*outcome) =
-          RunDesignTabSearch(requirement, fluids, lowest, highest, options, separator, search);
+          RunDesignTabSearch(requirement, fluids, lowest, highest, options, separator, search, steps);
     } catch (const std::bad_alloc&) {
       static_cast<DesignTabOutcome&>(*outcome) = DesignTabFailure(DesignTabNoMemoryText);
     } catch (const std::exception& e) {

@@ -25,6 +25,7 @@
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "report/DesignTabTexts.h"
+#include "report/Requests.h"
 
 class CellGridLayout;
 class DesignCurves;
@@ -70,6 +71,8 @@ class DesignTab : public QWidget {
   // The requirement and the space to search, as the controls hold them.
   DesignRequirement Requirement() const;
   SweepInputs SearchSpace() const;
+  // The field's steps, as the step fields hold them.
+  DesignTabSteps Steps() const;
   // The ticked fluids, by FluidIndex.
   std::vector<int32_t> TickedFluids() const;
 
@@ -99,6 +102,9 @@ class DesignTab : public QWidget {
   std::vector<QCheckBox*> fluidBoxes;  // by FluidIndex - 1, every known fluid
   QSpinBox* fromTemperatureField = nullptr;
   QSpinBox* toTemperatureField = nullptr;
+  // The field's steps, in the order of DesignTabStepSettings: diameter,
+  // pressure drop, distance, temperature.
+  std::vector<QSpinBox*> stepFields;
   QProgressBar* busyIndicator = nullptr;
   SteadyLabel* summaryLine = nullptr;  // its Label() is named summaryLabel
   QStackedWidget* resultStack = nullptr;  // the table or the explanation

@@ -2,6 +2,7 @@
 // names and how each front-end's names read in it, one value where one
 // combination is asked for, the design search's settings read in one order,
 // and what the Design tab shows for each kind of outcome.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -182,4 +183,52 @@ TEST(Requests, TheDesignTabWordsEachOutcome) {
       });
   EXPECT_EQ(refused.State, DesignTabState::Problem);
   EXPECT_EQ(refused.Explanation, "The heat flux is wrong");
+}
+
+// The tab's steps through the field: the axes from each field's minimum by
+// the step, the temperatures of that grid within the span; a step that is no
+// whole number from 1 to its field's span is the tab's problem, worded for it.
+TEST(Requests, TheDesignTabSearchesTheFieldByItsSteps) {
+  DesignTabSteps steps;
+  const SweepInputs today = DesignTabSpace({7}, -40, 130, steps);  // 50 um, 1 bar, 5 mm, 10 C
+  EXPECT_EQ(today.Temperatures, SweepAxis::FromSegments({{-40, 10, 18}}));
+  EXPECT_EQ(today.Diameters, SweepAxis::FromSegments({{200, 50, 37}}));
+  EXPECT_EQ(today.PressureDrops, SweepAxis::FromSegments({{1, 1, 15}}));
+  EXPECT_EQ(today.Distances, SweepAxis::FromSegments({{20, 5, 7}}));
+  steps = {7, 2, 3, 4};
+  const SweepInputs space = DesignTabSpace({7, 9}, 0, 100, steps);
+  EXPECT_EQ(space.FluidIndices, SweepAxis::FromSegments({{7, 2, 2}}));
+  EXPECT_EQ(space.Temperatures, SweepAxis::FromSegments({{0, 4, 26}}));      // 0, 4, ... 100
+  EXPECT_EQ(space.Diameters, SweepAxis::FromSegments({{200, 7, 258}}));      // 200 ... 1999
+  EXPECT_EQ(space.PressureDrops, SweepAxis::FromSegments({{1, 2, 8}}));      // 1 ... 15
+  EXPECT_EQ(space.Distances, SweepAxis::FromSegments({{20, 3, 11}}));        // 20 ... 50
+
+  const DesignRequirement start;
+  DesignSearchOptions options;
+  options.Top = 5;
+  options.Threads = 1;
+  const struct {
+    DesignTabSteps steps;
+    const char* explanation;
+  } refused[] = {
+      {{0, 1, 5, 10}, "The diameter step must be a whole number from 1 to 1800 \u00b5m."},
+      {{1801, 1, 5, 10}, "The diameter step must be a whole number from 1 to 1800 \u00b5m."},
+      {{50, 15, 5, 10}, "The pressure drop step must be a whole number from 1 to 14 bar."},
+      {{50, 1, 2.5, 10}, "The distance step must be a whole number from 1 to 30 mm."},
+      {{50, 1, 5, -1}, "The temperature step must be a whole number from 1 to 170 \u00b0C."},
+      {{50, 1, 5, std::nan("")}, "The temperature step must be a whole number from 1 to 170 \u00b0C."},
+  };
+  for (const auto& r : refused) {
+    const DesignTabOutcome out = RunDesignTabSearch(start, {7}, -40, 130, options, ".", SearchDesigns, r.steps);
+    EXPECT_EQ(out.State, DesignTabState::Problem);
+    EXPECT_EQ(out.Summary, "The requirement cannot be searched.");
+    EXPECT_EQ(out.Explanation, r.explanation);
+    EXPECT_EQ(out.NothingShown, r.explanation);
+    EXPECT_THROW(DesignTabSpace({7}, -40, 130, r.steps), std::invalid_argument);
+  }
+  // A step that leaves no temperature in the span says the tables' run by it.
+  const DesignTabOutcome none = RunDesignTabSearch(start, {7}, 0, 100, options, ".", SearchDesigns, {50, 1, 5, 170});
+  EXPECT_EQ(none.State, DesignTabState::Problem);
+  EXPECT_EQ(none.Explanation,
+            "No temperature of the tables lies from 0 \u00b0C to 100 \u00b0C: they run from -40 \u00b0C to 130 \u00b0C by 170 \u00b0C.");
 }

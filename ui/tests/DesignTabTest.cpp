@@ -195,6 +195,8 @@ class DesignTabTest : public QObject {
   void tabWordsUseItsUnits();
   void numberFieldsShowShortValuesAndTakeTheNearest();
   void allowedSuperheatAtTheChartsEndIsDrawn();
+  void stepsStartAtTodaysFieldAndTakeTheirRanges();
+  void finerStepsGiveSprayEvalsRowsForTheSameField();
   // These load fluids, which stay known for the tests after them.
   void aBoxForEveryKnownFluid();
   void aFluidLoadedLaterGetsATickedBoxAndIsSearched();
@@ -720,6 +722,7 @@ void DesignTabTest::tabKeyVisitsTheControlsInOrder() {
   WAIT_FOR_RESULTS(tab);
   std::vector<QWidget*> expected = {tab.heatFluxField, tab.wallLimitList, tab.wallLimitField, tab.safetyFactorField,
                                     tab.fromTemperatureField, tab.toTemperatureField};
+  expected.insert(expected.end(), tab.stepFields.begin(), tab.stepFields.end());
   expected.insert(expected.end(), tab.fluidBoxes.begin(), tab.fluidBoxes.end());
   expected.insert(expected.end(), {tab.designTable, tab.useDesignButton, tab.copyTableButton, tab.saveTableButton});
   tab.heatFluxField->setFocus(Qt::TabFocusReason);
@@ -1131,6 +1134,78 @@ void DesignTabTest::aFluidLoadedLaterGetsATickedBoxAndIsSearched() {
   WAIT_FOR_RESULTS(tab);
   QVERIFY(!SavedTable(tab, f.WorkDir()).contains(",H2O,"));
   QVERIFY(SavedTable(tab, f.WorkDir()).contains(",Water,"));
+}
+
+
+// The step fields start at the field of today's search (50 um, 1 bar, 5 mm,
+// 10 C) and take a whole step from 1 up to their field's span (200..2000 um,
+// 1..15 bar, 20..50 mm, -40..130 C); a 0 typed becomes the nearest, 1.
+void DesignTabTest::stepsStartAtTodaysFieldAndTakeTheirRanges() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const struct {
+    const char* name;
+    int start, maximum;
+    const char* suffix;
+  } fields[] = {{"diameterStepField", 50, 1800, " \u00b5m"},
+                {"pressureDropStepField", 1, 14, " bar"},
+                {"distanceStepField", 5, 30, " mm"},
+                {"temperatureStepField", 10, 170, " \u00b0C"}};
+  QCOMPARE(tab.stepFields.size(), std::size(fields));
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    QSpinBox* field = tab.stepFields[i];
+    QCOMPARE(field->objectName(), QString::fromLatin1(fields[i].name));
+    QCOMPARE(field->value(), fields[i].start);
+    QCOMPARE(field->minimum(), 1);
+    QCOMPARE(field->maximum(), fields[i].maximum);
+    QCOMPARE(field->suffix(), QString::fromUtf8(fields[i].suffix));
+    QVERIFY(!field->accessibleName().isEmpty());
+    field->setFocus();
+    field->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(field, QStringLiteral("0"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(field->value(), 1);
+  }
+}
+
+// At finer steps the tab searches the field by them, from each field's
+// minimum: its rows are byte for byte spray-eval's for the same field, given
+// by spray-eval's own options (the temperatures those of -40..130 by the step
+// that lie within the tab's span).
+void DesignTabTest::finerStepsGiveSprayEvalsRowsForTheSameField() {
+  WindowFixture f;
+  DesignTab& tab = *f.window->designTab;
+  f.window->tabs->setCurrentWidget(&tab);
+  WAIT_FOR_RESULTS(tab);
+  const struct {
+    int steps[4];  // diameter, pressure drop, distance, temperature
+    double heatFlux;
+    int lowest, highest;
+    QStringList field;
+  } cases[] = {
+      {{1, 1, 1, 1}, 200, -40, 130,
+       {"--temperature", "-40:130:1", "--diameter", "200:2000:1", "--pressure-drop", "1:15:1", "--distance", "20:50:1"}},
+      {{1, 1, 1, 1}, 50, 20, 60,
+       {"--temperature", "20:60:1", "--diameter", "200:2000:1", "--pressure-drop", "1:15:1", "--distance", "20:50:1"}},
+      {{7, 2, 3, 4}, 300, 0, 100,
+       {"--temperature", "0:100:4", "--diameter", "200:1999:7", "--pressure-drop", "1:15:2", "--distance", "20:50:3"}},
+  };
+  for (const auto& c : cases) {
+    for (size_t i = 0; i < 4; ++i) tab.stepFields[i]->setValue(c.steps[i]);
+    tab.fromTemperatureField->setValue(c.lowest);
+    tab.toTemperatureField->setValue(c.highest);
+    tab.heatFluxField->setValue(c.heatFlux);
+    WAIT_FOR_RESULTS(tab);
+    const Printed expected = SprayEval(QStringList{"--design", "--heat-flux", QString::number(c.heatFlux), "--top", "200",
+                                                   "--format", "csv"} +
+                                       c.field);
+    QCOMPARE(expected.Code, 0);
+    QVERIFY(expected.Out.count('\n') > 1);
+    QCOMPARE(tab.resultStack->currentWidget(), tab.designTable);
+    QCOMPARE(SavedTable(tab, f.WorkDir()), expected.Out);
+  }
 }
 
 QTEST_MAIN(DesignTabTest)

@@ -25,7 +25,6 @@
 #include "data/FluidPropertyTables.h"
 #include "data/KnownFluids.h"
 #include "model/CheckedReal.h"
-#include "model/DesignGridCache.h"
 #include "model/DesignSearch.h"
 #include "model/FieldTexts.h"
 #include "model/InputRanges.h"
@@ -505,6 +504,17 @@ val RequirementFields() {
   out.set("lowestStart", temperatures.Front());
   out.set("highestStart", temperatures.Back());
   out.set("tableRows", static_cast<double>(DesignTabTableRows));
+  // The field's steps, keyed as the inputs are ("diameter_um"), in the core's order.
+  val steps = val::array();
+  size_t i = 0;
+  for (const DesignTabStepSetting& s : DesignTabStepSettings) {
+    val f = field(s.Range.Minimum, s.Range.Maximum, 1, 0, s.Range.Start);
+    f.set("key", std::string(RequestInputKeyword(s.Input)));
+    f.set("unit", std::string(s.Unit));
+    f.set("name", std::string(s.Name));
+    steps.set(i++, f);
+  }
+  out.set("steps", steps);
   return out;
 }
 
@@ -639,13 +649,18 @@ val DesignTabSearch(const val& request) {
     for (size_t i = 0; i < ticked["length"].as<size_t>(); ++i) fluids.push_back(ticked[i].as<int32_t>());
     DesignSearchOptions options;
     options.Top = DesignTabTableRows;
-    options.Threads = 1;
-    // What the whole field's searches compute before the requirement, kept
-    // as the window keeps it (one thread: a page has no others).
-    const std::shared_ptr<const DesignGridCache> field = KeptWholeDesignGridCache(1);
-    options.GridCache = field.get();
+    options.Threads = 1;  // a page has no others
+    // The field's steps, each the tab's start one when not given; a text
+    // that is no number reads as NaN, which the core refuses.
+    DesignTabSteps steps;
+    const val given = request["steps"];
+    if (!given.isUndefined())
+      for (const DesignTabStepSetting& setting : DesignTabStepSettings) {
+        const val step = given[std::string(RequestInputKeyword(setting.Input))];
+        if (!step.isUndefined()) steps.*setting.Step = step.as<double>();
+      }
     outcome = RunDesignTabSearch(RequirementFrom(request), fluids, request["lowest"].as<int>(),
-                                 request["highest"].as<int>(), options, separator);
+                                 request["highest"].as<int>(), options, separator, SearchDesigns, steps);
   } catch (const std::bad_alloc&) {
     outcome = DesignTabFailure(DesignTabNoMemoryText);
   } catch (const std::exception& e) {
@@ -658,7 +673,6 @@ val DesignTabSearch(const val& request) {
   std::vector<DesignRow>& kept = LastTabRows();
   kept = std::move(outcome.Rows);
   LastTabResult() = outcome.Result;
-  LastTabResult().Options.GridCache = nullptr;  // the cache is not the result's to keep
   for (size_t place = 0; place < kept.size(); ++place) rows.set(place, DesignRowObject(kept[place], requirement));
   out.set("rows", rows);
   out.set("requirementText", outcome.RequirementText);

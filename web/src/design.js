@@ -28,6 +28,9 @@ export const design = {
     this.numberField($('heatFluxField'), b.heatFlux);
     this.numberField($('wallLimitField'), b.maxSuperheat);
     this.numberField($('safetyFactorField'), b.safetyFactor);
+    // The field's steps, in the core's order: diameter, pressure drop, distance, temperature.
+    this.stepIds = ['diameterStepField', 'pressureDropStepField', 'distanceStepField', 'temperatureStepField'];
+    b.steps.forEach((step, i) => this.numberField($(this.stepIds[i]), step));
     $('wallLimitList').addEventListener('change', () => {
       $('wallLimitField').bounds = $('wallLimitList').value === 'superheat' ? b.maxSuperheat : b.maxWallTemperature;
       $('wallLimitField').maxLength = $('wallLimitField').bounds.maxLength;
@@ -200,6 +203,7 @@ export const design = {
       fluids,
       lowest: Number($('fromTemperatureField').value),
       highest: Number($('toTemperatureField').value),
+      steps: Object.fromEntries(this.bounds.steps.map((step, i) => [step.key, this.readNumber($(this.stepIds[i])) ?? NaN])),
       decimalSeparator: settings.decimalSeparator,
     };
   },

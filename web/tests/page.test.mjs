@@ -391,6 +391,72 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
   await close(opened);
 });
 
+// The Design tab's steps start at today's field; set to 1 um, 1 bar, 1 mm and
+// 1 C they search the finest field, and the saved table holds spray-eval
+// --design's rows for the same field given by its own options. A step outside
+// its range is the tab's problem, said in the box as the tab says its others.
+test('the Design tab searches the field by its steps', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.click('aria/Design');
+  await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
+  const steps = [['Nozzle diameter step searched (µm)', '50'], ['Pressure drop step searched (bar)', '1'],
+                 ['Nozzle-to-target distance step searched (mm)', '5'], ['Saturation temperature step searched (°C)', '10']];
+  for (const [name, start] of steps) assert.equal(await (await page.$(`aria/${name}`)).evaluate((e) => e.value), start, name);
+  // Every field set at once, then one search: the result shown next is its.
+  const searched = async (values, heatFlux) => {
+    await page.evaluate((values, heatFlux) => {
+      window.spraycoolDesignTimings = [];
+      ['diameterStepField', 'pressureDropStepField', 'distanceStepField', 'temperatureStepField'].forEach((id, i) => {
+        document.getElementById(id).value = values[i];
+      });
+      document.getElementById('heatFluxField').value = heatFlux;
+      document.getElementById('heatFluxField').dispatchEvent(new Event('input'));
+    }, values, heatFlux);
+    await page.waitForFunction(() => window.spraycoolDesignTimings.length > 0, { timeout: 60000 });
+  };
+  const client = await page.createCDPSession();
+  const cases = [
+    { values: ['1', '1', '1', '1'], heatFlux: '200',
+      field: ['--temperature', '-40:130:1', '--diameter', '200:2000:1', '--pressure-drop', '1:15:1', '--distance', '20:50:1'] },
+    { values: ['7', '2', '3', '4'], heatFlux: '300',
+      field: ['--temperature', '-40:130:4', '--diameter', '200:1999:7', '--pressure-drop', '1:15:2', '--distance', '20:50:3'] },
+  ];
+  for (const c of cases) {
+    await searched(c.values, c.heatFlux);
+    assert.equal(await page.$eval('#explanationBox', (e) => e.hidden), true);
+    const native = sprayRun(['--design', '--heat-flux', c.heatFlux, '--top', '200', '--format', 'csv', ...c.field]);
+    assert.equal(native.status, 0);
+    const rows = native.stdout.trimEnd().split('\n');
+    assert.ok(rows.length > 1);
+    const downloads = mkdtempSync(join(tmpdir(), 'spraycool-steps-'));
+    await client.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('aria/Save the table as a CSV file');
+    const saved = join(downloads, 'Designs.csv');
+    for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+    const lines = readFileSync(saved, 'utf8').trimEnd().split('\n').filter((line) => !line.startsWith('# '));
+    assert.equal(lines.length, rows.length);
+    rows.forEach((line, i) => {
+      const a = lines[i].split(','), b = line.split(',');
+      assert.deepEqual(a.slice(0, 8), b.slice(0, 8));
+      for (let k = 8; k < b.length; ++k)
+        assert.ok(a[k] === b[k] || Math.abs(Number(a[k]) - Number(b[k])) <= 1e-12 * Math.abs(Number(b[k])), `${a[k]} against ${b[k]}`);
+    });
+  }
+  const refusals = [
+    [['0', '1', '1', '1'], 'The diameter step must be a whole number from 1 to 1800 µm.'],
+    [['1', '15', '1', '1'], 'The pressure drop step must be a whole number from 1 to 14 bar.'],
+    [['1', '1', '2.5', '1'], 'The distance step must be a whole number from 1 to 30 mm.'],
+    [['1', '1', '1', 'x'], 'The temperature step must be a whole number from 1 to 170 °C.'],
+  ];
+  for (const [values, text] of refusals) {
+    await searched(values, '200');
+    assert.equal(await page.$eval('#summaryLabel', (e) => e.textContent), 'The requirement cannot be searched.');
+    assert.equal(await page.$eval('#explanationBox', (e) => (e.hidden ? '' : e.textContent)), text);
+  }
+  await close(opened);
+});
+
 test('the report follows the browser\'s language as the desktop follows the system\'s', async () => {
   // The desktop's figures under de_DE and en_US: decimal comma and dd.MM.yy
   // with a 24-hour HH:mm:ss; full stop and M/d/yy with h:mm:ss and AM or PM.
@@ -562,8 +628,9 @@ test('everything is reachable and usable by keyboard', async () => {
   await page.keyboard.press('End');
   assert.equal(await page.$eval('#tab-design', (e) => e.getAttribute('aria-selected')), 'true');
   await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
-  const designOrder = await focusOrder(40);
+  const designOrder = await focusOrder(44);
   for (const id of ['heatFluxField', 'wallLimitList', 'wallLimitField', 'safetyFactorField', 'fromTemperatureField', 'toTemperatureField',
+                    'diameterStepField', 'pressureDropStepField', 'distanceStepField', 'temperatureStepField',
                     'designTable', 'useDesignButton', 'copyTableButton', 'saveTableButton'])
     assert.ok(designOrder.includes(id), `Tab reaches ${id} on Design: ${designOrder}`);
   // The third row by the arrow keys, then Enter: its inputs on User Input.
