@@ -173,11 +173,7 @@ export const study = {
       document.body.dataset.study = 'opened';
       // The page's Design tab searches every diameter, pressure drop and
       // distance: a study's narrower field of them is said, not dropped unseen.
-      const field = read.design?.field ?? {};
-      const dropped = ['diameter_um', 'pressure_drop_bar', 'distance_mm'].filter((k) => k in field);
-      if (dropped.length)
-        showMessage(`The study's design field for ${dropped.map((k) => `${k} (${field[k]})`).join(', ')} is not kept: ` +
-                    'the Design tab here searches every diameter, pressure drop and distance.');
+      if (controls.design?.notKept) showMessage(controls.design.notKept);
     } catch (error) {
       showFault(`The study of ${name} is not opened: ${error.message || error}`);
       document.body.dataset.study = 'refused';
