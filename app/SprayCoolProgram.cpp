@@ -52,6 +52,7 @@ int RunSprayCool(int argc, char** argv, const std::function<void(MainWindow&)>& 
   QApplication application(argumentCount, arguments.data());
   InstallFontSubstitutions();
   MainWindow window(State, SystemRegionalSettings());
+  window.askToKeepFluidFiles = true;
   window.show();
   // Once the loop runs: the window is up before the box asks for a click.
   QMetaObject::invokeMethod(

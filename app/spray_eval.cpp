@@ -219,7 +219,8 @@ table.
   --version            show the program's version
   --study FILE         run a study file: its report (its rows, for inputs
                        of several values), then its design search when it
-                       holds one (docs/studies.md)
+                       holds one (docs/studies.md); --format, --form,
+                       --append and --with-context go with it
   --save-study FILE    write the study of the other options given (their
                        inputs, or the design search, and the --fluid-file
                        files' texts), then run as without it
@@ -679,9 +680,38 @@ Options ParseStrings(const std::vector<std::string>& args) {
   return Parse(std::vector<std::string_view>(args.begin(), args.end()));
 }
 
+// The output options that go with --study: --format for both parts (a
+// "report" format for the report part only), --form and --append for the
+// report part, --with-context for the design search.
+struct StudyOutput {
+  std::optional<std::string> format, form;
+  bool append = false, withContext = false;
+};
+
+StudyOutput TakeStudyOutput(std::vector<std::string_view>& args) {
+  StudyOutput out;
+  out.format = TakeOption(args, "--format");
+  out.form = TakeOption(args, "--form");
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == "--append") {
+      out.append = true;
+    } else if (args[i] == "--with-context") {
+      out.withContext = true;
+    } else {
+      ++i;
+      continue;
+    }
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (!args.empty())
+    throw UsageProblem{"--study FILE takes no other option than --format, --form, --append and --with-context (" +
+                       QuotedText(args.front()) + ")"};
+  return out;
+}
+
 // --study FILE: the study's fluid files loaded, its report (or its rows, for
 // inputs of several values), then its design search when it holds one.
-int RunStudy(const std::string& path) {
+int RunStudy(const std::string& path, const StudyOutput& output) {
   Study study;
   try {
     study = ParseStudy(ReadStudyText(path));
@@ -692,6 +722,11 @@ int RunStudy(const std::string& path) {
   }
   std::vector<std::string> inputs;
   AppendInputOptions(inputs, study.Inputs);
+  if (output.format) inputs.push_back("--format=" + *output.format);
+  if (output.form) inputs.push_back("--form=" + *output.form);
+  if (output.append) inputs.emplace_back("--append");
+  if (output.withContext && !study.Design)
+    throw UsageProblem{"--with-context applies to a study holding a design search only"};
   Options report = ParseStrings(inputs);
   const int code = report.format == OutputFormat::Report ? RunReport(report) : RunSweep(std::move(report));
   if (code != Accepted || !study.Design) return code;
@@ -704,6 +739,8 @@ int RunStudy(const std::string& path) {
     if (*text) design.push_back(std::string(name) + "=" + **text);
   if (d.ParetoOnly) design.emplace_back("--pareto-only");
   AppendInputOptions(design, d.Space);
+  if (output.format && *output.format != "report") design.push_back("--format=" + *output.format);
+  if (output.withContext) design.emplace_back("--with-context");
   return RunDesign(ParseStrings(design));
 }
 
@@ -749,8 +786,8 @@ void SaveStudy(const std::string& path, const Options& options, const std::vecto
 int Run(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (const std::optional<std::string> study = TakeOption(args, "--study")) {
-    if (!args.empty()) throw UsageProblem{"--study FILE takes no other option"};
-    return RunStudy(*study);
+    const StudyOutput output = TakeStudyOutput(args);
+    return RunStudy(*study, output);
   }
   const std::optional<std::string> saveStudy = TakeOption(args, "--save-study");
   Options options = Parse(args);

@@ -87,4 +87,14 @@ if(SPRAY_BUILD_TESTS)
     FIXTURES_REQUIRED charts_drawn
     TIMEOUT 300
     ENVIRONMENT "SPRAY_WEB_PAGE=${SPRAY_WEB_PAGE};SPRAY_CHARTS_JSON=${spray_charts_json}")
+
+  # Studies across the front-ends: saved by the window, Python and the page,
+  # opened by the others; the test runs the window's program offscreen and
+  # Python with the module of the build.
+  add_test(NAME web_study
+           COMMAND ${SPRAY_NODE} --test "${CMAKE_SOURCE_DIR}/web/tests/study.test.mjs")
+  set_tests_properties(web_study PROPERTIES
+    LABELS web
+    TIMEOUT 300
+    ENVIRONMENT "SPRAY_WEB_PAGE=${SPRAY_WEB_PAGE};SPRAY_EVAL=$<TARGET_FILE:spray-eval>;SPRAY_WINDOW_STUDY=$<TARGET_FILE:window_study_dump>;SPRAY_OFFSCREEN=${CMAKE_SOURCE_DIR}/ui/tests/run_offscreen.sh;SPRAY_PYTHON=${Python3_EXECUTABLE};SPRAY_PYTHONPATH=${PROJECT_BINARY_DIR}/python;SPRAY_FIXTURES=${CMAKE_SOURCE_DIR}/data/tests/fixtures")
 endif()

@@ -189,3 +189,16 @@ void CheckStudy(const Study& study) {
     Fail(placeOf("/design", error), message(error));
   }
 }
+
+std::string DesignFieldNotKeptText(const Study& study) {
+  if (!study.Design) return {};
+  const InputTexts& field = study.Design->Space;
+  const std::pair<const char*, const std::optional<std::string>*> members[] = {
+      {"diameter_um", &field.Diameter}, {"pressure_drop_bar", &field.PressureDrop}, {"distance_mm", &field.Distance}};
+  std::string named;
+  for (const auto& [name, text] : members)
+    if (*text) named += (named.empty() ? "" : ", ") + std::string(name) + " (" + **text + ")";
+  if (named.empty()) return {};
+  return "The study's design field for " + named +
+         " is not kept: the Design tab here searches every diameter, pressure drop and distance.";
+}

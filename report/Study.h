@@ -68,3 +68,10 @@ std::string StudyProgram();
 // FluidIndex, in the study's order.
 std::vector<int32_t> LoadStudyFluids(const Study& study);
 void CheckStudy(const Study& study);
+
+// The Design tabs of the window and the page search every diameter,
+// pressure drop and distance: a study whose design field names some of them
+// opens there without them. The note that says so ("The study's design field
+// for diameter_um (300:900:100) is not kept: ..."), or empty when the study
+// loses nothing of its field there.
+std::string DesignFieldNotKeptText(const Study& study);

@@ -383,8 +383,9 @@ void MainWindow::AddFluidFileClick(QObject*) {
   const FluidAdded added = AddFluidFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
   ShowKnownFluids();
   fluidList->setCurrentIndex(added.FluidIndex - 1);
-  ShowFluidMessages(WarningMessages(added), this);
   InputChange(fluidList);
+  if (added.New) OfferToKeepFluidFile(path);
+  ShowFluidMessages(WarningMessages(added), this);
 }
 
 void MainWindow::ShowKnownFluids() {

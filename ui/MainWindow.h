@@ -49,6 +49,14 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   // change. The same file again only selects its fluid; cancelling changes
   // nothing.
   void AddFluidFileClick(QObject* sender);
+  // After a new fluid's file is added: where askToKeepFluidFiles is set and
+  // the user's fluid folder does not hold the file yet, asks whether to keep
+  // it for the next start and, on Yes, copies it there
+  // (ui/MainWindowFluidFolder.cpp, ui/KeptFluidFiles.h).
+  void OfferToKeepFluidFile(const QString& path);
+  // Set by the program (app/SprayCoolProgram.cpp); a test that answers the
+  // question sets it too, so that no other test is asked.
+  bool askToKeepFluidFiles = false;
   // "Save Study…" and "Open Study…" on Details (ui/MainWindowStudy.cpp): the
   // study of what the window shows, and one read whole before anything of
   // it is applied (a broken one raises: the error box, nothing changed).

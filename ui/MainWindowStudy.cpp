@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "data/KnownFluids.h"
 #include "report/ExportContext.h"
 #include "report/Study.h"
+#include "ui/ApplicationTitle.h"
 #include "ui/DesignTab.h"
 #include "ui/FluidList.h"
 #include "ui/MainWindow.h"
@@ -108,6 +110,14 @@ void MainWindow::OpenStudyText(const std::string& text) {
     designTab->StartSearch();
   }
   UseDesign(ParseCombination(study.Inputs));
+  // The Design tab searches every diameter, pressure drop and distance: a
+  // study's narrower field of them is said, not dropped unseen.
+  if (const std::string note = DesignFieldNotKeptText(study); !note.empty()) {
+    auto* box = new QMessageBox(QMessageBox::Information, ApplicationTitle(), QString::fromStdString(note),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
 }
 
 void MainWindow::SaveStudyClick(QObject*) {

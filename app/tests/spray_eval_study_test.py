@@ -56,6 +56,55 @@ def test_saved_study_runs_as_its_options():
     check(without_created(opened.stdout) == start + rows.stdout, "the study's design rows differ")
 
 
+def test_study_takes_the_output_options():
+    """--study with --format and the other output options writes what the
+    study's options with the same output options write."""
+    shutil.copy(os.path.join(FIXTURES, "CoolX.csv"), "CoolX.csv")
+    one = ["--fluid-file", "CoolX.csv", "--fluid", "coolx", "--temperature", "20"]
+    check(run(one + ["--save-study", "one.json"]).returncode == 0, "one --save-study")
+    rows = ["--fluid", "water", "--temperature", "20:40:10", "--diameter", "400,600"]
+    check(run(rows + ["--save-study", "rows.json"]).returncode == 0, "rows --save-study")
+    design = ["--design", "--heat-flux", "150", "--max-wall-temperature", "90", "--fluid", "water",
+              "--diameter", "300:900:200"]
+    check(run(design + ["--save-study", "design.json"]).returncode == 0, "design --save-study")
+    cases = [
+        # study, output options, the options' own runs whose outputs it writes in order, whether a report leads
+        ("one.json", ["--format", "csv"], [one + ["--format", "csv"]], False),
+        ("one.json", ["--format=jsonl"], [one + ["--format=jsonl"]], False),
+        ("one.json", ["--form", "memo"], [one + ["--form", "memo"]], True),
+        ("rows.json", ["--format", "table"], [rows + ["--format", "table"]], False),
+        ("design.json", ["--format", "csv"], [["--format", "csv"], design + ["--format", "csv"]], False),
+        ("design.json", ["--format", "jsonl"], [["--format", "jsonl"], design + ["--format", "jsonl"]], False),
+        ("design.json", ["--format", "report"], [[], design], True),
+    ]
+    for name, output, runs, report in cases:
+        opened = run(["--study", name] + output)
+        check(opened.returncode == 0, f"{name} {output}: {opened.returncode} {opened.stderr}")
+        expected, got = "".join(run(r).stdout for r in runs), opened.stdout
+        if report:  # the report's date and time are the run's
+            expected, got = without_created(expected), without_created(got)
+        check(got == expected, f"{name} {output}: {got[:200]!r} is not {expected[:200]!r}")
+    # --with-context: the design table's context lines, whose time is the run's.
+    context = run(["--study", "design.json", "--format", "csv", "--with-context"])
+    check(context.returncode == 0, f"--with-context: {context.stderr}")
+    design_part = context.stdout[context.stdout.index("# "):]
+    own = run(design + ["--format", "csv", "--with-context"]).stdout
+    strip = lambda text: [line for line in text.splitlines() if not line.startswith("# saved ")]
+    check(strip(design_part) == strip(own), f"--with-context: {design_part[:300]!r} is not {own[:300]!r}")
+    refused = [
+        (["--with-context"], "one.json", "--with-context applies to a study holding a design search only"),
+        (["--format", "report"], "rows.json", "--format report writes one combination"),
+        (["--append", "--format", "csv"], "one.json", "--append applies to --format report only"),
+        (["--format", "xml"], "one.json", "--format"),
+        (["--diameter", "300"], "one.json", "--study FILE takes no other option than"),
+    ]
+    for output, name, words in refused:
+        result = run(["--study", name] + output)
+        check(result.returncode == 2 and result.stdout == "" and words in result.stderr,
+              f"{name} {output}: {result.returncode} {result.stdout[:80]!r} {result.stderr!r}")
+    os.remove("CoolX.csv")
+
+
 def study(**members):
     text = {"format": "spraycool-study", "version": 1, "inputs": {}}
     text.update(members)
@@ -98,5 +147,6 @@ def test_broken_studies_are_refused_with_where():
     check(missing.returncode == 2 and "cannot be read" in missing.stderr, f"missing: {missing.stderr}")
 
 
-TESTS = (test_saved_study_runs_as_its_options, test_broken_studies_are_refused_with_where)
+TESTS = (test_saved_study_runs_as_its_options, test_study_takes_the_output_options,
+         test_broken_studies_are_refused_with_where)
 sys.exit(run_tests(TESTS))

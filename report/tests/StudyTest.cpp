@@ -81,4 +81,25 @@ TEST(Study, RefusesWhatTheFormatDoesNotHoldWithItsPlace) {
   }
 }
 
+// The note of what a window or page Design tab cannot hold of a study's
+// field: the diameters, pressure drops and distances it names, in that order.
+TEST(Study, DesignFieldNotKeptNamesTheNarrowedInputs) {
+  const std::string tail = " is not kept: the Design tab here searches every diameter, pressure drop and distance.";
+  const struct {
+    const char* json;
+    std::string note;
+  } cases[] = {
+      {R"({"format":"spraycool-study","version":1,"inputs":{"diameter_um":"500"}})", ""},
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","field":{"fluid":"water","temperature_C":"20:40:10"}}})", ""},
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","field":{"diameter_um":"300:900:100"}}})",
+       "The study's design field for diameter_um (300:900:100)" + tail},
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","field":{"distance_mm":"20,30","pressure_drop_bar":"2"}}})",
+       "The study's design field for pressure_drop_bar (2), distance_mm (20,30)" + tail},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DesignFieldNotKeptText(ParseStudy(c.json)), c.note) << c.json;
+}
+
 }  // namespace

@@ -79,7 +79,8 @@ struct ShownBox {
 };
 
 // Closes every modal message box shortly after it opens, as a user pressing
-// its OK button would, and keeps what it showed. No test waits for a person.
+// its OK button would (or the button a test gave as its answer), and keeps
+// what it showed. No test waits for a person.
 class MessageBoxCatcher : public QObject {
  public:
   MessageBoxCatcher() {
@@ -88,12 +89,22 @@ class MessageBoxCatcher : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons()});
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-      else box->reject();
+      if (!answers.empty() && box->button(answers.front()) != nullptr) {
+        QAbstractButton* answer = box->button(answers.front());
+        answers.erase(answers.begin());
+        answer->click();
+      } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        ok->click();
+      } else {
+        box->reject();
+      }
     });
     timer_.start();
   }
   std::vector<ShownBox> boxes;
+  // The buttons a test answers with, in order: the next one is clicked in
+  // the next box that has it.
+  std::vector<QMessageBox::StandardButton> answers;
 
  private:
   QTimer timer_;

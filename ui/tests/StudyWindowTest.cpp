@@ -93,6 +93,21 @@ void StudyWindowTest::aStudySprayEvalSavedOpensHere() {
   QCOMPARE(tab.TickedFluids(), (std::vector<int32_t>{7, 12}));
   QCOMPARE(tab.fromTemperatureField->value(), 20);
   QCOMPARE(tab.toTemperatureField->value(), 60);
+  QTest::qWait(50);
+  QVERIFY(f.messages.boxes.empty());  // nothing of that field is lost
+
+  // A field of diameters, which the Design tab cannot hold: said as it opens.
+  QVERIFY(!SprayEval(f.WorkDir(), {QStringLiteral("--design"), QStringLiteral("--heat-flux"), QStringLiteral("120"),
+                                   QStringLiteral("--diameter"), QStringLiteral("300:900:200"),
+                                   QStringLiteral("--save-study"), QStringLiteral("n.json")}).isEmpty());
+  QFile narrowed(f.WorkDir() + QStringLiteral("/n.json"));
+  QVERIFY(narrowed.open(QIODevice::ReadOnly));
+  w.OpenStudyText(narrowed.readAll().toStdString());
+  QTRY_COMPARE(f.messages.boxes.size(), size_t(1));
+  QCOMPARE(f.messages.boxes[0].Text,
+           QStringLiteral("The study's design field for diameter_um (300:900:200) is not kept: the Design tab here "
+                          "searches every diameter, pressure drop and distance."));
+  QCOMPARE(tab.heatFluxField->value(), 120.0);
 }
 
 void StudyWindowTest::aBrokenStudyChangesNothing() {

@@ -631,6 +631,7 @@ val StudyControls(const std::string& text) {
     for (const int32_t t : request.Space.Temperatures) lowest = std::min(lowest, t), highest = std::max(highest, t);
     d.set("lowest", lowest);
     d.set("highest", highest);
+    d.set("notKept", DesignFieldNotKeptText(study));
     out.set("design", d);
   }
   return out;

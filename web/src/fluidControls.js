@@ -5,6 +5,7 @@ import { $, showFault, showMessage } from './shared.js';
 import { forgetFluidFiles, storedFluidFiles } from './fluidfiles.js';
 import { evaluate } from './userInput.js';
 import { design } from './design.js';
+import { forgetStudy } from './study.js';
 
 export const fluidControls = {
   setUp(fluidFiles) {
@@ -26,6 +27,7 @@ export const fluidControls = {
     });
     $('forgetFluidsButton').addEventListener('click', () => {
       forgetFluidFiles();
+      forgetStudy();
       location.reload();
     });
     this.showForget();

@@ -73,6 +73,7 @@ async function start() {
   (window.requestIdleCallback ?? setTimeout)(() => design.prepare());
   // The study of a share link, where the page was opened from one.
   await study.openFromAddress();
+  study.keepChanges();
   for (const message of refused) showFault('A fluid file kept by this browser is not loaded: ' + message);
 }
 

@@ -8,6 +8,9 @@ import { evaluate } from './userInput.js';
 import { design } from './design.js';
 
 const LinkMark = '#study=';
+// The study the page showed last, opened again at the next opening of the
+// page (a reload among them) when its address holds no study of its own.
+const StoreKey = 'spraycool.study';
 
 async function streamed(bytes, stream) {
   const out = new Blob([bytes]).stream().pipeThrough(stream);
@@ -26,6 +29,16 @@ export async function linkText(payload) {
   const binary = atob(base64 + '='.repeat((4 - (base64.length % 4)) % 4));
   const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
   return new TextDecoder().decode(await streamed(bytes, new DecompressionStream('deflate-raw')));
+}
+
+let forgotten = false;
+
+// "Forget loaded fluids": the kept study goes too (it carries their files),
+// and so does a study in the address; nothing is kept as the page reloads.
+export function forgetStudy() {
+  forgotten = true;
+  localStorage.removeItem(StoreKey);
+  if (location.hash.startsWith(LinkMark)) history.replaceState(null, '', location.href.split('#')[0]);
 }
 
 export const study = {
@@ -96,9 +109,46 @@ export const study = {
     return location.href.split('#')[0] + LinkMark + (await linkPayload(this.current()));
   },
 
-  // Opens the study of the address's fragment, if it holds one.
+  // Keeps the current study in the browser's storage and, where the
+  // address holds a study, in the address too (its entry replaced), so that
+  // a reload opens what the page shows.
+  async keep() {
+    if (forgotten) return;
+    let text;
+    try {
+      text = this.current();
+      localStorage.setItem(StoreKey, text);
+    } catch {
+      return;  // a study the core refuses, or no room: the last one kept stays
+    }
+    if (location.hash.startsWith(LinkMark))
+      history.replaceState(null, '', location.href.split('#')[0] + LinkMark + (await linkPayload(text)));
+  },
+
+  // From now on every change of a control is kept (a burst of typing once),
+  // and so is the page as it is left.
+  keepChanges() {
+    let timer = null;
+    const soon = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => this.keep(), 300);
+    };
+    document.addEventListener('change', soon, true);
+    document.addEventListener('input', soon, true);
+    window.addEventListener('pagehide', () => {
+      clearTimeout(timer);
+      this.keep();
+    });
+  },
+
+  // Opens the study of the address's fragment, if it holds one, or else the
+  // one the browser kept from the last opening.
   async openFromAddress() {
-    if (!location.hash.startsWith(LinkMark)) return;
+    if (!location.hash.startsWith(LinkMark)) {
+      const kept = localStorage.getItem(StoreKey);
+      if (kept) await this.open(kept, 'the last visit');
+      return;
+    }
     let text;
     try {
       text = await linkText(location.hash.slice(LinkMark.length));
@@ -121,6 +171,9 @@ export const study = {
       if (controls.design) design.useStudy(controls.design);
       evaluate.useDesign(fields);
       document.body.dataset.study = 'opened';
+      // The page's Design tab searches every diameter, pressure drop and
+      // distance: a study's narrower field of them is said, not dropped unseen.
+      if (controls.design?.notKept) showMessage(controls.design.notKept);
     } catch (error) {
       showFault(`The study of ${name} is not opened: ${error.message || error}`);
       document.body.dataset.study = 'refused';

@@ -959,3 +959,68 @@ test('a share link opens its study, and the page writes one spray-eval opens', a
   assert.equal(withoutCreated(again.stdout.split('\f')[0]), withoutCreated(native.stdout.split('\f')[0]));
   await close(opened);
 });
+
+// A reload opens what the page showed: the kept study (User Input and the
+// Design tab's requirement), and for a page opened from a link, the link's
+// study as changed since, not as it came.
+test('a reload keeps the current study, also on a page opened from a link', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.select('aria/Fluid', '5');
+  await typeInto(page, 'Select Saturation Temp. (Celsius)', '10');
+  await typeInto(page, 'Choose Nozzle Diameter (micro-m)', '650');
+  await page.click('aria/Design');
+  await typeInto(page, 'Heat flux to remove (W/cm²)', '150');
+  await page.click('aria/User Input');
+  const shown = () => page.evaluate(() => ({
+    fluid: document.getElementById('fluidList').value,
+    temperature: document.getElementById('temperatureField').value,
+    diameter: document.getElementById('diameterField').value,
+    heatFlux: document.getElementById('heatFluxField').value,
+  }));
+  const before = await shown();
+  assert.deepEqual(before, { fluid: '5', temperature: '10', diameter: '650', heatFlux: '150' });
+  const withoutCreated = (report) => report.slice(report.indexOf('\n') + 1);
+  const report = withoutCreated(await reportText(page));
+  await page.reload();
+  await page.waitForSelector('body[data-study=opened]');
+  assert.deepEqual(await shown(), before);
+  assert.equal(withoutCreated(await reportText(page)), report);
+  assert.equal(await messageShown(page), null);
+  await close(opened);
+
+  // Opened from a link, changed, reloaded: the change stays.
+  const work = mkdtempSync(join(tmpdir(), 'spraycool-study-'));
+  const saved = sprayRun(['--fluid', 'water', '--temperature', '40', '--save-study', join(work, 'study.json')]);
+  assert.equal(saved.status, 0, saved.stderr);
+  const { deflateRawSync } = await import('node:zlib');
+  const linked = await openPage(`${pageUrl}#study=${deflateRawSync(readFileSync(join(work, 'study.json'))).toString('base64url')}`);
+  await linked.page.waitForSelector('body[data-study=opened]');
+  assert.equal(await linked.page.$eval('#temperatureField', (e) => e.value), '40');
+  await typeInto(linked.page, 'Select Saturation Temp. (Celsius)', '50');
+  await linked.page.waitForFunction((link) => location.href !== link, {}, linked.page.url());
+  await linked.page.reload();
+  await linked.page.waitForSelector('body[data-study=opened]');
+  assert.equal(await linked.page.$eval('#temperatureField', (e) => e.value), '50');
+  assert.equal(await linked.page.$eval('#fluidList', (e) => e.options[e.selectedIndex].text), 'Water (MW=18)');
+  await close(linked);
+});
+
+// A study whose design field narrows the diameters, pressure drops or
+// distances opens on the page with its requirement, and says that the
+// Design tab here searches all of them.
+test('a study\'s design field of diameters is said, not dropped unseen', async () => {
+  const work = mkdtempSync(join(tmpdir(), 'spraycool-study-'));
+  const saved = sprayRun(['--design', '--heat-flux', '150', '--fluid', 'water', '--diameter', '300:900:100',
+                          '--save-study', join(work, 'design.json')]);
+  assert.equal(saved.status, 0, saved.stderr);
+  const { deflateRawSync } = await import('node:zlib');
+  const payload = deflateRawSync(readFileSync(join(work, 'design.json'))).toString('base64url');
+  const opened = await openPage(`${pageUrl}#study=${payload}`);
+  const { page } = opened;
+  await page.waitForSelector('body[data-study=opened]');
+  assert.equal(await page.$eval('#heatFluxField', (e) => e.value), '150');
+  assert.equal(await messageShown(page), 'The study\'s design field for diameter_um (300:900:100) is not kept: ' +
+               'the Design tab here searches every diameter, pressure drop and distance.');
+  await close(opened);
+});
