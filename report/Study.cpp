@@ -1,5 +1,7 @@
 #include "report/Study.h"
 
+#include "report/DesignTabTexts.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -198,7 +200,28 @@ std::string DesignFieldNotKeptText(const Study& study) {
   std::string named;
   for (const auto& [name, text] : members)
     if (*text) named += (named.empty() ? "" : ", ") + std::string(name) + " (" + **text + ")";
-  if (named.empty()) return {};
-  return "The study's design field for " + named +
-         " is not kept: the Design tab here searches every diameter, pressure drop and distance.";
+  std::string note;
+  if (!named.empty())
+    note = "The study's design field for " + named +
+           " is not kept: the Design tab here searches every diameter, pressure drop and distance.";
+  // The tab ranks its best rows by pump power, Pareto front or not.
+  const DesignTexts& d = *study.Design;
+  std::string ranking;
+  const auto add = [&ranking](const std::string& part) { ranking += (ranking.empty() ? "" : ", ") + part; };
+  // A word or number the core refuses is not the tab's either.
+  const auto differs = [](const auto& parse, const std::string& text, auto tabs) {
+    try {
+      return parse(text) != tabs;
+    } catch (const RequestError&) {
+      return true;
+    }
+  };
+  if (d.RankBy && differs(ParseRank, *d.RankBy, DesignSearchOptions{}.RankBy)) add("rank_by " + *d.RankBy);
+  if (d.Top && differs(ParseTop, *d.Top, DesignTabTableRows)) add("top " + *d.Top);
+  if (d.ParetoOnly) add("pareto_only");
+  if (!ranking.empty())
+    note += std::string(note.empty() ? "" : " ") + "The study's ranking (" + ranking +
+            ") is not kept: the Design tab here shows the best " + std::to_string(DesignTabTableRows) +
+            " by pump power.";
+  return note;
 }

@@ -98,6 +98,13 @@ TEST(Study, DesignFieldNotKeptNamesTheNarrowedInputs) {
       {R"({"format":"spraycool-study","version":1,"inputs":{},
           "design":{"heat_flux_W_per_cm2":"150","field":{"distance_mm":"20,30","pressure_drop_bar":"2"}}})",
        "The study's design field for pressure_drop_bar (2), distance_mm (20,30)" + tail},
+      // A ranking the tab does not offer is said too; the tab's own is not.
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","rank_by":"margin","top":"50","pareto_only":true}})",
+       "The study's ranking (rank_by margin, top 50, pareto_only) is not kept: the Design tab here shows the best "
+       "200 by pump power."},
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","rank_by":"power","top":"200"}})", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DesignFieldNotKeptText(ParseStudy(c.json)), c.note) << c.json;
 }
