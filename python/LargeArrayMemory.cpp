@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #define PY_ARRAY_UNIQUE_SYMBOL spraycool_numpy_array_api
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
@@ -21,8 +23,47 @@ struct BlockHeader {
   void* start;       // what malloc returned, or the mapping's start
   size_t mapped;     // the mapping's length; 0 for a malloc block
   size_t dataBytes;  // the size asked for
+  bool zeroed;       // asked for as zeros (calloc): not kept when freed
 };
 static_assert(sizeof(BlockHeader) <= DataOffset && DataOffset % alignof(BlockHeader) == 0);
+
+// Mappings of freed arrays, kept for the next arrays of their size: a sweep
+// called again makes columns of the same sizes, and writing into pages that
+// are still mapped saves the kernel's faulting in and zeroing fresh ones.
+// Only memory asked for unset is kept (memory asked for as zeros would have to
+// be cleared again), at most KeptBytesLimit of it. A kept mapping is marked
+// MADV_FREE: the kernel may take its pages back under memory pressure (they
+// then read as zeros), and until then it costs no fault to write again.
+constexpr size_t KeptBytesLimit = size_t{256} << 20;
+struct KeptMapping {
+  void* start;
+  size_t mapped;
+};
+std::mutex keptLock;
+std::vector<KeptMapping> kept;
+size_t keptBytes = 0;
+
+// A kept mapping of `mapped` bytes exactly, or nullptr.
+void* TakeKept(size_t mapped) {
+  const std::lock_guard lock(keptLock);
+  for (size_t i = kept.size(); i-- > 0;)
+    if (kept[i].mapped == mapped) {
+      void* start = kept[i].start;
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      keptBytes -= mapped;
+      return start;
+    }
+  return nullptr;
+}
+
+bool Keep(void* start, size_t mapped) {
+  const std::lock_guard lock(keptLock);
+  if (mapped > KeptBytesLimit - keptBytes) return false;
+  if (madvise(start, mapped, MADV_FREE) != 0) return false;
+  kept.push_back({start, mapped});
+  keptBytes += mapped;
+  return true;
+}
 
 BlockHeader* HeaderOf(void* data) {
   return reinterpret_cast<BlockHeader*>(static_cast<char*>(data) - sizeof(BlockHeader));
@@ -39,6 +80,12 @@ void* Allocate(size_t size, bool zeroed) {
     // Map a huge page more than needed, keep the aligned stretch, and give
     // back the ends. Anonymous memory reads as zeros.
     mapped = (DataOffset + size + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    // A kept mapping holds old data: only for memory numpy does not want zeroed.
+    if (void* reused = zeroed ? nullptr : TakeKept(mapped)) {
+      char* data = static_cast<char*>(reused) + DataOffset;
+      *HeaderOf(data) = {reused, mapped, size, false};
+      return data;
+    }
     const size_t length = mapped + HugePageBytes;
     void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return nullptr;
@@ -50,7 +97,7 @@ void* Allocate(size_t size, bool zeroed) {
     madvise(start, mapped, MADV_HUGEPAGE);  // a hint; ordinary pages if refused
   }
   char* data = static_cast<char*>(start) + DataOffset;
-  *HeaderOf(data) = {start, mapped, size};
+  *HeaderOf(data) = {start, mapped, size, zeroed};
   return data;
 }
 
@@ -59,7 +106,7 @@ void Release(void* data) {
   const BlockHeader header = *HeaderOf(data);
   if (header.mapped == 0)
     std::free(header.start);
-  else
+  else if (header.zeroed || !Keep(header.start, header.mapped))
     munmap(header.start, header.mapped);
 }
 

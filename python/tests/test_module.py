@@ -348,6 +348,25 @@ def test_large_columns_are_ordinary_arrays_with_the_rows_of_small_sweeps():
     assert fluid.tolist() == ["NH3", second] and second == spraycool.fluids()[0][1]
 
 
+def test_columns_made_in_the_memory_of_freed_columns_hold_their_own_rows():
+    # The memory of freed large columns is kept for the next ones of its size,
+    # still holding the old values: every row must be written again. A field
+    # one temperature shorter takes mappings of the same sizes, with other
+    # rows at each place.
+    field = {"diameter_um": "200:2000:50", "pressure_drop_bar": "1:15:1", "distance_mm": "20:50:5"}
+    reference = spraycool._core.sweep("all", "-40:130:10", *field.values(), huge_pages=False)
+    other = spraycool.sweep(fluid="all", temperature_C="-30:130:10", **field)
+    freed = {values.__array_interface__["data"][0] for values in other.values() if values.dtype.kind != "O"}
+    del other
+    again = spraycool.sweep(fluid="all", temperature_C="-40:130:10", **field)
+    assert freed & {values.__array_interface__["data"][0] for values in again.values() if values.dtype.kind != "O"}
+    for name, values in again.items():
+        if values.dtype == object or values.dtype.kind == "U":
+            assert values.tolist() == reference[name].tolist(), name
+        else:
+            assert np.array_equal(values, reference[name], equal_nan=values.dtype.kind == "f"), name
+
+
 def test_sweep_as_a_data_frame():
     frame = spraycool.sweep(fluid="all", diameter_um=[400, 800], as_frame=True)
     columns = spraycool.sweep(fluid="all", diameter_um=[400, 800])
