@@ -192,14 +192,56 @@ void CheckStudy(const Study& study) {
   }
 }
 
+std::optional<DesignTabSteps> DesignTabStepsOf(const DesignTexts& design) {
+  DesignTabSteps steps;
+  const auto values = [](RequestInput input, const std::string& text) {
+    std::vector<int32_t> out;
+    for (const int32_t v : ParseInputValues(input, text)) out.push_back(v);
+    return out;
+  };
+  const auto axis = [](const SweepAxis& a) { return std::vector<int32_t>(a.begin(), a.end()); };
+  try {
+    const std::pair<RequestInput, double DesignTabSteps::*> numeric[] = {
+        {RequestInput::Diameter, &DesignTabSteps::Diameter},
+        {RequestInput::PressureDrop, &DesignTabSteps::PressureDrop},
+        {RequestInput::Distance, &DesignTabSteps::Distance}};
+    std::vector<int32_t> temperatures;
+    if (design.Space.Temperature) temperatures = values(RequestInput::Temperature, *design.Space.Temperature);
+    for (const auto& [input, member] : numeric) {
+      const std::optional<std::string>& text = design.Space.Of(input);
+      if (!text) continue;
+      const std::vector<int32_t> given = values(input, *text);
+      if (given.size() < 2) return std::nullopt;
+      steps.*member = given[1] - given[0];
+    }
+    if (temperatures.size() > 1) steps.Temperature = temperatures[1] - temperatures[0];
+    const int lowest = temperatures.empty() ? LowestTableTemperature : temperatures.front();
+    const int highest = temperatures.empty() ? HighestTableTemperature : temperatures.back();
+    const SweepInputs space = DesignTabSpace({}, lowest, highest, steps);
+    for (const auto& [input, member] : numeric)
+      if (const std::optional<std::string>& text = design.Space.Of(input); text) {
+        const NumericRequestInput* n = nullptr;
+        for (const NumericRequestInput& each : NumericRequestInputs)
+          if (each.Input == input) n = &each;
+        if (values(input, *text) != axis(space.*n->Values)) return std::nullopt;
+      }
+    if (!temperatures.empty() && temperatures != axis(space.Temperatures)) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return steps;
+}
+
 std::string DesignFieldNotKeptText(const Study& study) {
   if (!study.Design) return {};
+  // A field the tabs' steps can search is kept; only its ranking may be lost.
+  const bool fits = DesignTabStepsOf(*study.Design).has_value();
   const InputTexts& field = study.Design->Space;
   const std::pair<const char*, const std::optional<std::string>*> members[] = {
       {"diameter_um", &field.Diameter}, {"pressure_drop_bar", &field.PressureDrop}, {"distance_mm", &field.Distance}};
   std::string named;
   for (const auto& [name, text] : members)
-    if (*text) named += (named.empty() ? "" : ", ") + std::string(name) + " (" + **text + ")";
+    if (*text && !fits) named += (named.empty() ? "" : ", ") + std::string(name) + " (" + **text + ")";
   std::string note;
   if (!named.empty())
     note = "The study's design field for " + named +

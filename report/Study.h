@@ -75,3 +75,9 @@ void CheckStudy(const Study& study);
 // for diameter_um (300:900:100) is not kept: ..."), or empty when the study
 // loses nothing of its field there.
 std::string DesignFieldNotKeptText(const Study& study);
+
+// The Design tabs' steps that search a study's design field: each numeric
+// list the whole field by a step (the temperatures a span by a step), a list
+// not given the field's own step; none where a list is no such run, which
+// the tabs cannot hold.
+std::optional<DesignTabSteps> DesignTabStepsOf(const DesignTexts& design);

@@ -61,7 +61,19 @@ std::string MainWindow::StudyText() const {
     for (const int32_t f : designTab->TickedFluids()) fluids += (fluids.empty() ? "" : ",") + std::to_string(f);
     d.Space.Fluid = fluids;
     const int from = designTab->fromTemperatureField->value(), to = designTab->toTemperatureField->value();
-    d.Space.Temperature = from == to ? std::to_string(from) : std::to_string(from) + ":" + std::to_string(to) + ":10";
+    const DesignTabSteps steps = designTab->Steps();
+    d.Space.Temperature = from == to ? std::to_string(from)
+                                     : std::to_string(from) + ":" + std::to_string(to) + ":" +
+                                           std::to_string(static_cast<int>(steps.Temperature));
+    // A step other than the field's own: the whole field by that step.
+    const auto stepped = [](std::optional<std::string>& text, const NumericFieldRange& range, double step) {
+      if (static_cast<int>(step) != range.Increment)
+        text = std::to_string(range.Minimum) + ":" + std::to_string(range.Maximum) + ":" +
+               std::to_string(static_cast<int>(step));
+    };
+    stepped(d.Space.Diameter, DiameterField, steps.Diameter);
+    stepped(d.Space.PressureDrop, PressureDropField, steps.PressureDrop);
+    stepped(d.Space.Distance, DistanceField, steps.Distance);
     study.Design = d;
   }
   // Every fluid loaded from a file, carried by its text.
@@ -107,6 +119,14 @@ void MainWindow::OpenStudyText(const std::string& text) {
     for (const int32_t t : request.Space.Temperatures) lowest = std::min(lowest, t), highest = std::max(highest, t);
     designTab->fromTemperatureField->setValue(lowest);
     designTab->toTemperatureField->setValue(highest);
+    // The tab's steps that search the study's field, where they can.
+    if (const std::optional<DesignTabSteps> steps = DesignTabStepsOf(*study.Design)) {
+      const double values[] = {steps->Diameter, steps->PressureDrop, steps->Distance, steps->Temperature};
+      for (size_t i = 0; i < designTab->stepFields.size() && i < std::size(values); ++i) {
+        const QSignalBlocker blocker(designTab->stepFields[i]);
+        designTab->stepFields[i]->setValue(static_cast<int>(values[i]));
+      }
+    }
     designTab->StartSearch();
   }
   UseDesign(ParseCombination(study.Inputs));

@@ -105,8 +105,35 @@ TEST(Study, DesignFieldNotKeptNamesTheNarrowedInputs) {
        "200 by pump power."},
       {R"({"format":"spraycool-study","version":1,"inputs":{},
           "design":{"heat_flux_W_per_cm2":"150","rank_by":"power","top":"200"}})", ""},
+      // The whole field by other steps is what the tabs' step fields search.
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","field":{"diameter_um":"200:2000:7","temperature_C":"-40:130:1"}}})",
+       ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DesignFieldNotKeptText(ParseStudy(c.json)), c.note) << c.json;
+}
+
+// The steps a study's field asks of the tabs: each list the whole field by
+// a step, the temperatures a span by a step; none for any other list.
+TEST(Study, DesignTabStepsOfAField) {
+  const auto stepsOf = [](const char* field) {
+    return DesignTabStepsOf(ParseStudy(std::string(R"({"format":"spraycool-study","version":1,"inputs":{},)") +
+                                       R"("design":{"heat_flux_W_per_cm2":"150","field":)" + field + "}}")
+                                .Design.value());
+  };
+  const std::optional<DesignTabSteps> fine =
+      stepsOf(R"({"diameter_um":"200:2000:1","pressure_drop_bar":"1:15:1","distance_mm":"20:50:1","temperature_C":"20:60:1"})");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->Diameter, 1);
+  EXPECT_EQ(fine->Distance, 1);
+  EXPECT_EQ(fine->Temperature, 1);
+  const std::optional<DesignTabSteps> start = stepsOf(R"({"fluid":"water"})");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->Diameter, 50);
+  EXPECT_EQ(start->Temperature, 10);
+  EXPECT_FALSE(stepsOf(R"({"diameter_um":"300:900:100"})"));  // not the whole field
+  EXPECT_FALSE(stepsOf(R"({"distance_mm":"20,30"})"));
+  EXPECT_FALSE(stepsOf(R"({"temperature_C":"25:45:10"})"));  // off the tab's -40 + k step
 }
 
 }  // namespace

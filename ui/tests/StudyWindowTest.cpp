@@ -43,7 +43,38 @@ class StudyWindowTest : public QObject {
   void aStudySavedHereRunsInSprayEvalAlike();
   void aStudySprayEvalSavedOpensHere();
   void aBrokenStudyChangesNothing();
+  void theDesignTabsStepsTravelWithTheStudy();
 };
+
+// The Design tab's steps go into the study as the whole field by those steps,
+// and come back as the same steps, with no note that anything is lost.
+void StudyWindowTest::theDesignTabsStepsTravelWithTheStudy() {
+  std::string text;
+  {
+    WindowFixture f;
+    MainWindow& w = *f.window;
+    w.designTab->Build();
+    const int steps[] = {7, 2, 3, 1};  // diameter, pressure drop, distance, temperature
+    for (size_t i = 0; i < std::size(steps); ++i) w.designTab->stepFields[i]->setValue(steps[i]);
+    text = w.StudyText();
+    const Study study = ParseStudy(text);
+    QVERIFY(study.Design.has_value());
+    QCOMPARE(study.Design->Space.Diameter.value_or(""), std::string("200:2000:7"));
+    QCOMPARE(study.Design->Space.PressureDrop.value_or(""), std::string("1:15:2"));
+    QCOMPARE(study.Design->Space.Distance.value_or(""), std::string("20:50:3"));
+    QCOMPARE(study.Design->Space.Temperature.value_or(""), std::string("-40:130:1"));
+    QCOMPARE(DesignFieldNotKeptText(study), std::string());
+  }
+  WindowFixture f;
+  MainWindow& w = *f.window;
+  w.OpenStudyText(text);
+  QVERIFY(f.messages.boxes.empty());
+  const DesignTabSteps opened = w.designTab->Steps();
+  QCOMPARE(opened.Diameter, 7.0);
+  QCOMPARE(opened.PressureDrop, 2.0);
+  QCOMPARE(opened.Distance, 3.0);
+  QCOMPARE(opened.Temperature, 1.0);
+}
 
 void StudyWindowTest::aStudySavedHereRunsInSprayEvalAlike() {
   WindowFixture f;

@@ -632,6 +632,15 @@ val StudyControls(const std::string& text) {
     d.set("lowest", lowest);
     d.set("highest", highest);
     d.set("notKept", DesignFieldNotKeptText(study));
+    // The tab's steps that search the study's field, where they can.
+    if (const std::optional<DesignTabSteps> steps = DesignTabStepsOf(*study.Design)) {
+      val s = val::object();
+      s.set(std::string(RequestInputKeyword(RequestInput::Diameter)), steps->Diameter);
+      s.set(std::string(RequestInputKeyword(RequestInput::PressureDrop)), steps->PressureDrop);
+      s.set(std::string(RequestInputKeyword(RequestInput::Distance)), steps->Distance);
+      s.set(std::string(RequestInputKeyword(RequestInput::Temperature)), steps->Temperature);
+      d.set("steps", s);
+    }
     out.set("design", d);
   }
   return out;

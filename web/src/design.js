@@ -189,6 +189,7 @@ export const design = {
     for (const box of $('fluidBoxes').querySelectorAll('input')) box.checked = d.fluids.includes(Number(box.value));
     $('fromTemperatureField').value = String(d.lowest);
     $('toTemperatureField').value = String(d.highest);
+    if (d.steps) this.bounds.steps.forEach((step, i) => { $(this.stepIds[i]).value = this.numberText(d.steps[step.key]); });
     this.search();
   },
 

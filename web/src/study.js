@@ -74,7 +74,7 @@ export const study = {
     for (const name of Object.keys(evaluate.fields)) inputs[name] = texts[name];
     const r = design.request();
     const limitKey = r.wallLimit === 'superheat' ? 'max_superheat_C' : 'max_wall_temperature_C';
-    const step = this.core.requirementFields().temperatures.step;
+    const step = r.steps?.temperature_C ?? this.core.requirementFields().temperatures.step;
     const search = {
       heat_flux_W_per_cm2: String(r.heatFlux),
       [limitKey]: String(r.limitValue),
@@ -84,6 +84,12 @@ export const study = {
         temperature_C: r.lowest === r.highest ? String(r.lowest) : `${r.lowest}:${r.highest}:${step}`,
       },
     };
+    // A step other than the field's own: the whole field by that step.
+    for (const input of this.core.inputs().numeric) {
+      const s = r.steps?.[input.name];
+      if (input.name !== 'temperature_C' && Number.isFinite(s) && s !== input.increment)
+        search.field[input.name] = `${input.minimum}:${input.maximum}:${s}`;
+    }
     const files = design.fluidFiles.loaded.map((f) => ({ name: f.fileName, text: f.text }));
     const data = { format: 'spraycool-study', version: 1, program: this.core.studyProgram(), saved: this.core.utcTimeText(),
                    inputs, design: search, fluid_files: files };
