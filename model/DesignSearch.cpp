@@ -70,9 +70,11 @@ struct SearchSpace {
 // True when every design that beats a ranked design is ranked too. In pump
 // power order a design that beats another ranks before it: its power is
 // lower, or equal with more margin, or equal power and margin with less
-// superheat. Every meeting design is ranked when Top is 0.
+// superheat. When Top is 0 the ranking holds every meeting design, but the
+// front is gathered as the search goes all the same: a front computed over
+// the whole ranking would need working memory the size of the ranking again.
 bool RankingHoldsItsBeaters(const DesignSearchOptions& options) {
-  return !options.ParetoOnly && (options.Top == 0 || options.RankBy == DesignRank::PumpPower);
+  return !options.ParetoOnly && options.Top != 0 && options.RankBy == DesignRank::PumpPower;
 }
 
 // Keeps `c` when it ranks among the best `top` so far (every one for top 0).
@@ -269,6 +271,9 @@ void EndSearch(std::vector<SearchShare>& shares, SharedFront& shared, const Sear
   const SearchShare* miss = nullptr;
   std::vector<DesignCandidate>& front = shared.designs;
   std::vector<DesignCandidate> ranked;
+  size_t held = 0;
+  for (const SearchShare& share : shares) held += share.top.size();
+  ranked.reserve(held);  // each share freed as it is moved in: no copy as it grows
   for (SearchShare& share : shares) {
     result.Counts.Accepted += share.counts.Accepted;
     result.Counts.Meeting += share.counts.Meeting;
