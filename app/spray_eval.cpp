@@ -4,6 +4,7 @@
 // lists of input values, one row per combination as CSV, JSON Lines or a table.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -597,6 +598,37 @@ int RunSweep(Options options) {
   return written && FlushOut() ? Accepted : Fault;
 }
 
+// The ranked rows of `result`, in order. Every ranked row is evaluated
+// again, so with every meeting design ranked (--top 0) the rows are many:
+// they are made in blocks, every thread taking pieces of a block, each made
+// and formatted into its own text, and the block's texts written in order.
+// Memory for the text does not grow with the rows.
+bool WriteRankedRows(const DesignSearchResult& result, SweepFormat format, const std::string& decimalSeparator,
+                     int fluidWidth) {
+  constexpr size_t pieceRows = 1024;
+  constexpr size_t blockPieces = 64;
+  const size_t rows = result.Ranked.size();
+  const size_t pieces = (rows + pieceRows - 1) / pieceRows;
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(0), std::min(pieces, blockPieces)));
+  std::vector<std::string> texts(std::min(pieces, blockPieces));
+  for (size_t firstPiece = 0; firstPiece < pieces; firstPiece += blockPieces) {
+    const size_t blockEnd = std::min(pieces, firstPiece + blockPieces);
+    std::atomic<size_t> next{firstPiece};
+    RunOnThreads(threads, [&](unsigned) {
+      for (size_t piece; (piece = next.fetch_add(1)) < blockEnd;) {
+        std::string& text = texts[piece - firstPiece];
+        text.clear();
+        const size_t end = std::min(rows, (piece + 1) * pieceRows);
+        for (size_t place = piece * pieceRows; place < end; ++place)
+          AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator, fluidWidth);
+      }
+    });
+    for (size_t piece = firstPiece; piece < blockEnd; ++piece)
+      if (!WriteOut(texts[piece - firstPiece])) return false;
+  }
+  return true;
+}
+
 // The design search: its ranked rows, or exit 1 with the reason when nothing
 // meets the requirement.
 int RunDesign(const Options& options) {
@@ -631,14 +663,8 @@ int RunDesign(const Options& options) {
                                             : DesignContextLines(result, UtcTimeText());
   if (format == SweepFormat::Table) text += DesignSummaryLine(result);
   text += DesignHeader(format, fluidWidth);
-  for (size_t place = 0; place < result.Ranked.size(); ++place) {
-    AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator, fluidWidth);
-    if (text.size() >= 65536) {
-      if (!WriteOut(text)) return Fault;
-      text.clear();
-    }
-  }
-  return WriteOut(text) && FlushOut() ? Accepted : Fault;
+  if (!WriteOut(text)) return Fault;
+  return WriteRankedRows(result, format, decimalSeparator, fluidWidth) && FlushOut() ? Accepted : Fault;
 }
 
 // The value of `--name VALUE` or `--name=VALUE` among the arguments, taken

@@ -1,5 +1,5 @@
 // The native peer of the browser page's design search: the whole search space
-// for 200 W/cm^2 at 20 C superheat, the best 200 rows, on one thread, as the
+// of the built-in and shipped fluids for 200 W/cm^2 at 20 C superheat, the best 200 rows, on one thread, as the
 // page's worker runs it: the first search with the grid cache's values computed
 // and kept, then searches of the requirement's part alone. Prints the median of
 // each in milliseconds (bench/web_benchmark.mjs reads them). Then the Design
@@ -31,6 +31,8 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main() {
+  // The fluids the page knows and searches: the built-in and shipped ones.
+  LoadShippedFluids();
   const SweepInputs space = WholeSearchSpace();
   DesignSearchOptions options;
   options.Top = 200;
@@ -51,7 +53,8 @@ int main() {
       if (again.Counts.Accepted != result.Counts.Accepted) return 1;
     }
   }
-  std::printf("native_first_search_ms %.1f\nnative_later_search_ms %.1f\n", Median(first), Median(later));
+  std::printf("native_first_search_ms %.1f\nnative_later_search_ms %.1f\nnative_fluids %llu\n", Median(first),
+              Median(later), static_cast<unsigned long long>(space.FluidIndices.Size()));
   // The tab's search over the heat fluxes its keystroke figures type, with
   // the fluids the page knows (the built-in and the shipped ones).
   LoadShippedFluids();

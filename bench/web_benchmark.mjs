@@ -3,6 +3,9 @@
 // native search on one thread, keystroke-to-updated latencies in "User
 // Input" and "Design", the time from opening the file to the first chart,
 // the first click on "Design" to its table painted, and the file's size.
+// The page's own fluids (all it knows), a cold page for each opening, five
+// fresh workers' first searches, Design keystrokes at 20 to 200 W/cm^2;
+// medians, and the ratios of medians against the native program.
 // Goals: the worker's search at most 2x the native one; median keystroke
 // latency at most 16 ms (User Input) and 50 ms
 // (Design; 100 ms at the finest steps, designStepFigures); first chart within 1 s; the Design table within 100 ms of the
@@ -27,18 +30,25 @@ const native = Object.fromEntries(
   execFileSync(join(build, 'bench', 'design_search_one_thread'), { encoding: 'utf8' })
     .trim().split('\n').map((l) => l.split(' ')).map(([k, v]) => [k, Number(v)]));
 
-const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
+const launchOptions = { executablePath: '/usr/bin/chromium', headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] };
+const browser = await puppeteer.launch(launchOptions);
 const version = await browser.version();
 const page = await browser.newPage();
 await page.setViewport({ width: 1280, height: 900 });
 
-// Opening the file to the first evaluated chart, five times.
+// Opening the file to the first evaluated chart, five times, each in a
+// browser of its own with a fresh profile: a cold page, nothing compiled or
+// kept from an earlier opening.
 const opens = [];
 for (let i = 0; i < 5; ++i) {
-  await page.goto(pathToFileURL(pageFile).href);
-  await page.waitForFunction(() => document.getElementById('chart').dataset.points > 0, { timeout: 20000 });
-  opens.push(await page.evaluate(() => performance.now()));
+  const cold = await puppeteer.launch(launchOptions);
+  const tab = await cold.newPage();
+  await tab.setViewport({ width: 1280, height: 900 });
+  await tab.goto(pathToFileURL(pageFile).href);
+  await tab.waitForFunction(() => document.getElementById('chart').dataset.points > 0, { timeout: 20000 });
+  opens.push(await tab.evaluate(() => performance.now()));
+  await cold.close();
 }
 
 // The first click on "Design" to its table painted, on a page opened a
@@ -91,42 +101,82 @@ await page.evaluate(() => { document.getElementById('diameterField').value = '';
 const userInput = await keystrokes('#diameterField', Array.from({ length: 200 }, (_, i) => (i % 4 < 2 ? String(4 + (i % 2)) : 'Backspace')));
 
 // The Design tab: the first whole-field search (the field's values computed
-// and kept), then keystrokes in the heat flux to table, map and curves shown.
+// and kept), then heat fluxes typed as users type them, 20 to 200 W/cm^2:
+// each value's digits but the last typed first (each of those searched and
+// shown too), then the last digit's keystroke timed to table, map and
+// curves shown.
 await page.click('#tab-design');
 await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 120000 });
 await page.evaluate(() => { window.spraycoolDesignTimings = []; });
-const designKeys = Array.from({ length: 60 }, (_, i) => (i % 2 === 0 ? String(1 + (i % 9)) : 'Backspace'));
-const design = await keystrokes('#heatFluxField', designKeys, 'spraycool-design-shown');
-const designTimings = await page.evaluate(() => window.spraycoolDesignTimings);
-const firstSearch = await page.evaluate(async () => {
-  // A fresh worker's first search, as the tab's first showing runs it.
-  const source = document.getElementById('spraycool-core').textContent + '\n' + document.getElementById('design-worker').textContent;
-  const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-  const request = { heatFlux: 200, wallLimit: 'superheat', limitValue: 20, safetyFactor: 1, fluids: [1, 2, 3, 4, 5, 6, 7, 8, 9], lowest: -40, highest: 130 };
-  const result = await new Promise((resolve) => {
-    const times = [];
-    worker.onmessage = (e) => {
-      if (e.data.ready) { worker.postMessage({ id: 1, request }); return; }
-      times.push(e.data.milliseconds);
-      if (times.length < 6) worker.postMessage({ id: times.length + 1, request: { ...request, heatFlux: 200 + 10 * times.length } });
-      else resolve(times);
-    };
-  });
-  worker.terminate();
-  return result;
-});
+const designFluxes = [];
+for (let round = 0; round < 2; ++round)
+  for (let q = 20 + 3 * round; q <= 200; q += 6) designFluxes.push(String(q));
+async function typedDesignKeystrokes(fluxes) {
+  const times = [];
+  for (const text of fluxes) {
+    await page.evaluate((text) => new Promise((resolve) => {
+      const field = document.getElementById('heatFluxField');
+      document.addEventListener('spraycool-design-shown', () => resolve(), { once: true });
+      field.value = text.slice(0, -1);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }), text);
+    await page.evaluate(() => { window.spraycoolDesignTimings.length = 0; });
+    times.push(await page.evaluate((text) => new Promise((resolve) => {
+      const field = document.getElementById('heatFluxField');
+      const start = performance.now();
+      document.addEventListener('spraycool-design-shown',
+        () => requestAnimationFrame(() => resolve(performance.now() - start)), { once: true });
+      field.value = text;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }), text));
+    designSearches.push(...(await page.evaluate(() => window.spraycoolDesignTimings.map((t) => t.search))));
+  }
+  return times;
+}
+const designSearches = [];
+const design = await typedDesignKeystrokes(designFluxes);
+
+// The page's fluids, all of which its Design tab searches at first.
+const pageFluids = await page.evaluate(() =>
+  [...document.querySelectorAll('#fluidBoxes input:checked')].map((b) => Number(b.value)));
+// A fresh worker's first search, as the tab's first showing runs it, five
+// times, each worker then searching the requirement's part alone five times.
+const firstSearches = [], laterSearches = [];
+for (let sample = 0; sample < 5; ++sample) {
+  const times = await page.evaluate(async (fluids) => {
+    const source = document.getElementById('spraycool-core').textContent + '\n' + document.getElementById('design-worker').textContent;
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    const request = { heatFlux: 200, wallLimit: 'superheat', limitValue: 20, safetyFactor: 1, fluids, lowest: -40, highest: 130 };
+    const result = await new Promise((resolve) => {
+      const times = [];
+      worker.onmessage = (e) => {
+        if (e.data.ready) { worker.postMessage({ id: 1, request }); return; }
+        times.push(e.data.milliseconds);
+        if (times.length < 6) worker.postMessage({ id: times.length + 1, request: { ...request, heatFlux: 200 + 10 * times.length } });
+        else resolve(times);
+      };
+    });
+    worker.terminate();
+    return result;
+  }, pageFluids);
+  firstSearches.push(times[0]);
+  laterSearches.push(...times.slice(1));
+}
 const steps = await designStepFigures(page);
 await browser.close();
 
-const workerLater = median(firstSearch.slice(1));
+const first = median(firstSearches), later = median(laterSearches);
+if (native.native_fluids !== pageFluids.length)
+  console.log(`Warning: the page searches ${pageFluids.length} fluids, the native search ${native.native_fluids}`);
 console.log(`Browser: ${version}`);
+console.log(`Fluids searched: ${pageFluids.length} on the page, ${native.native_fluids} natively`);
 console.log(`Page file: ${(statSync(pageFile).size / 1e6).toFixed(2)} MB (goal at most 3 MB)`);
-console.log(`Open to first evaluated chart: median ${ms(median(opens))}, worst ${ms(worst(opens))} (goal at most 1 s)`);
-console.log(`Whole-field design search, first (field computed and kept): worker ${ms(firstSearch[0])}, native one thread ${ms(native.native_first_search_ms)}, ratio ${(firstSearch[0] / native.native_first_search_ms).toFixed(2)}`);
-console.log(`Whole-field design search, requirement's part: worker median ${ms(workerLater)}, native one thread ${ms(native.native_later_search_ms)}, ratio ${(workerLater / native.native_later_search_ms).toFixed(2)} (goal at most 2)`);
-console.log(`First click on Design to its table painted: median ${ms(median(designOpens))}, worst ${ms(worst(designOpens))} of ${designOpens.length} (goal at most 100 ms); the worker unprepared: median ${ms(median(designOpensUnprepared))}`);
+console.log(`Open to first evaluated chart, cold page: median ${ms(median(opens))}, worst ${ms(worst(opens))} of ${opens.length} (goal at most 1 s)`);
+console.log(`Whole-field design search, first (field computed and kept): worker median ${ms(first)} of ${firstSearches.length} fresh workers, native one thread median ${ms(native.native_first_search_ms)}, ratio of medians ${(first / native.native_first_search_ms).toFixed(2)}`);
+console.log(`Whole-field design search, requirement's part: worker median ${ms(later)} of ${laterSearches.length}, native one thread median ${ms(native.native_later_search_ms)}, ratio of medians ${(later / native.native_later_search_ms).toFixed(2)} (goal at most 2)`);
+console.log(`First click on Design to its table painted: median ${ms(median(designOpens))}, worst ${ms(worst(designOpens))} of ${designOpens.length} (goal at most 100 ms); the worker unprepared: median ${ms(median(designOpensUnprepared))}, ratio ${(median(designOpens) / median(designOpensUnprepared)).toFixed(2)}`);
 console.log(`Keystroke in User Input to chart and report painted: median ${ms(median(userInput))}, worst ${ms(worst(userInput))} of ${userInput.length} (goal: median at most 16 ms)`);
-console.log(`Keystroke in Design to table, map and curves painted: median ${ms(median(design))}, worst ${ms(worst(design))} of ${design.length} (goal: median at most 50 ms); the worker's search alone median ${ms(median(designTimings.map((t) => t.search)))}`);
+console.log(`Keystroke in Design at 20-200 W/cm^2 to table, map and curves painted: median ${ms(median(design))}, worst ${ms(worst(design))} of ${design.length} (goal: median at most 50 ms); the worker's search alone median ${ms(median(designSearches))}`);
 
 // The Design tab as an engineer types heat fluxes of 20 to 200 W/cm^2, each
 // value one input event to the table, map and curves painted: at today's

@@ -37,15 +37,33 @@ bool QuantitiesOf(const SprayKernel& k, size_t i, DesignQuantities& d) {
   return (flags & KernelFinite) != 0;
 }
 
+// Every meeting design of a search that ranks them all, counted before the
+// search: one array of the exact size that the threads fill in chunks, where
+// arrays growing by doubling would hold up to twice the ranking as they copy.
+struct EveryDesign {
+  std::vector<DesignCandidate> designs;
+  std::atomic<size_t> filled{0};
+};
+
 // What one thread of a search gathers: its counts, the best Top designs of
 // the ranking so far, and the highest CHF of the designs that miss.
 struct SearchShare {
   DesignCounts counts;
   std::vector<DesignCandidate> top;  // a heap, the lowest-ranked first; all when Top is 0
+  EveryDesign* every = nullptr;      // where given (Top 0), `top` is moved there in chunks
   bool missFound = false;
   double missChf = 0;
   uint64_t missIndex = 0;
 };
+
+// Moves a share's designs to the search's array of every design.
+void MoveToEvery(SearchShare& share) {
+  const size_t at = share.every->filled.fetch_add(share.top.size(), std::memory_order_relaxed);
+  if (at + share.top.size() > share.every->designs.size())
+    throw std::logic_error("more meeting designs than the search counted");
+  std::copy(share.top.begin(), share.top.end(), share.every->designs.begin() + static_cast<ptrdiff_t>(at));
+  share.top.clear();
+}
 
 // The candidates for the front, which every thread adds to.
 struct SharedFront {
@@ -70,9 +88,11 @@ struct SearchSpace {
 // True when every design that beats a ranked design is ranked too. In pump
 // power order a design that beats another ranks before it: its power is
 // lower, or equal with more margin, or equal power and margin with less
-// superheat. Every meeting design is ranked when Top is 0.
+// superheat. When Top is 0 the ranking holds every meeting design, but the
+// front is gathered as the search goes all the same: a front computed over
+// the whole ranking would need working memory the size of the ranking again.
 bool RankingHoldsItsBeaters(const DesignSearchOptions& options) {
-  return !options.ParetoOnly && (options.Top == 0 || options.RankBy == DesignRank::PumpPower);
+  return !options.ParetoOnly && options.Top != 0 && options.RankBy == DesignRank::PumpPower;
 }
 
 // Keeps `c` when it ranks among the best `top` so far (every one for top 0).
@@ -179,7 +199,10 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
             const DesignCandidate m{base + i,          kernel.VolumeFlow[i], kernel.PumpPower[i],
                                     kernel.OperatingSuperheat[i], kernel.ChfMargin[i], false};
             ++counts.Meeting;
-            if (!options.ParetoOnly) Offer(share.top, m, options.Top, options.RankBy);
+            if (!options.ParetoOnly) {
+              Offer(share.top, m, options.Top, options.RankBy);
+              if (share.every && share.top.size() >= 4096) MoveToEvery(share);
+            }
             if (space.frontFromRanking) continue;
             if (!group.empty() && group.back().PumpPower != m.PumpPower) KeepUnbeaten(group, local);
             group.push_back(m);
@@ -206,6 +229,7 @@ void SearchCells(const SearchSpace& space, const DesignRequirement& r, const Des
       front.thinned = front.designs.size();
     }
   }
+  if (share.every) MoveToEvery(share);
   counts.Accepted -= counts.Faulted;
   share.counts = counts;
   share.missFound = missFound;
@@ -265,10 +289,18 @@ bool BeginSearch(const SweepInputs& inputs, const DesignRequirement& requirement
 // Merges the threads' shares into `result`: the counts, the nearest miss,
 // the ranking and its Pareto flags.
 void EndSearch(std::vector<SearchShare>& shares, SharedFront& shared, const SearchSpace& space,
-               const DesignSearchOptions& options, DesignSearchResult& result) {
+               const DesignSearchOptions& options, DesignSearchResult& result, EveryDesign* every = nullptr) {
   const SearchShare* miss = nullptr;
   std::vector<DesignCandidate>& front = shared.designs;
   std::vector<DesignCandidate> ranked;
+  if (every) {
+    if (every->filled.load() != every->designs.size())
+      throw std::logic_error("fewer meeting designs than the search counted");
+    ranked = std::move(every->designs);
+  }
+  size_t held = ranked.size();
+  for (const SearchShare& share : shares) held += share.top.size();
+  ranked.reserve(held);  // each share freed as it is moved in: no copy as it grows
   for (SearchShare& share : shares) {
     result.Counts.Accepted += share.counts.Accepted;
     result.Counts.Meeting += share.counts.Meeting;
@@ -324,6 +356,23 @@ DesignSearchResult SearchDesignsEachCombination(const SweepInputs& inputs, const
 
   const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), space.cells));
   std::vector<SearchShare> shares(threads);
+  // Every meeting design ranked: the search over runs of distances counts
+  // them first (a small part of this search's time).
+  EveryDesign every;
+  const bool rankingEvery = options.Top == 0 && !options.ParetoOnly;
+  if (rankingEvery) {
+    DesignSearchOptions counting;
+    counting.Top = 1;
+    counting.Threads = options.Threads;
+    counting.Cancel = options.Cancel;
+    const DesignSearchResult counted = SearchDesigns(inputs, requirement, counting);
+    if (counted.Cancelled) {
+      result.Cancelled = true;
+      return result;
+    }
+    every.designs.resize(counted.Counts.Meeting);
+    for (SearchShare& share : shares) share.every = &every;
+  }
   SharedFront shared;
   if (!space.frontFromRanking) shared.designs.reserve(1 << 14);  // reserved, not touched: no copies as it grows
   std::atomic<size_t> nextCell{0};
@@ -332,7 +381,7 @@ DesignSearchResult SearchDesignsEachCombination(const SweepInputs& inputs, const
     result.Cancelled = true;
     return result;
   }
-  EndSearch(shares, shared, space, options, result);
+  EndSearch(shares, shared, space, options, result, rankingEvery ? &every : nullptr);
   return result;
 }
 

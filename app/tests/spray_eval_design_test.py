@@ -154,6 +154,29 @@ def test_ranking_and_pareto():
     check(any(float(r["operating_superheat_C"]) > 20 for r in hot), "wall temperature limit uses the superheat")
 
 
+def test_every_design_in_blocks():
+    """Every meeting design of a field where 80,227 meet: more rows than one
+    block of those made on the threads at a time. The ranks run 1, 2, ... in
+    the written order, the rank key is in order and each combination is
+    written once; and the rows are byte for byte those of --top 100000, which
+    the search over runs of distances ranks."""
+    space = ["--design", "--heat-flux", "150", "--fluid", "known", "--temperature", "-40:130:30",
+             "--diameter", "200:2000:10", "--pressure-drop", "1:15:3", "--distance", "20:50:4", "--format", "csv"]
+    for rank_by, column, sign in (("power", "pump_power_W", 1), ("margin", "chf_margin", -1)):
+        every = run(space + ["--rank-by", rank_by, "--top", "0"])
+        check(every.returncode == 0, f"{rank_by}: exit {every.returncode}: {every.stderr}")
+        rows = list(csv.DictReader(io.StringIO(every.stdout)))
+        check(len(rows) == 80227, f"{rank_by}: {len(rows)} rows")
+        check([int(r["rank"]) for r in rows] == list(range(1, len(rows) + 1)), f"{rank_by}: ranks out of order")
+        values = [sign * float(r[column]) for r in rows]
+        check(values == sorted(values), f"{rank_by}: {column} out of order")
+        combinations = {(r["fluid"], r["temperature_C"], r["diameter_um"], r["pressure_drop_bar"], r["distance_mm"])
+                        for r in rows}
+        check(len(combinations) == len(rows), f"{rank_by}: a combination written twice")
+        best = run(space + ["--rank-by", rank_by, "--top", "100000"])
+        check(best.stdout == every.stdout, f"{rank_by}: --top 0 and --top 100000 differ")
+
+
 def test_nothing_meets():
     """Exit 1, nothing on standard output, and counts that agree with the
     sweep of the same inputs, the quantities worked out here from its rows."""
@@ -261,6 +284,7 @@ def test_with_context():
           f"--with-context without --design: {refused.returncode} {refused.stderr!r}")
 
 
-TESTS = (test_check_figures, test_with_context, test_usage_errors, test_ranking_and_pareto, test_nothing_meets,
+TESTS = (test_check_figures, test_with_context, test_usage_errors, test_ranking_and_pareto,
+         test_every_design_in_blocks, test_nothing_meets,
          test_requirement_ranges, test_formats_under_a_german_locale, test_full_output)
 sys.exit(run_tests(TESTS))

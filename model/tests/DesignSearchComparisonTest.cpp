@@ -4,6 +4,7 @@
 // must be the same to the bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -196,4 +197,77 @@ TEST(DesignSearchComparison, WholeFieldsUnderEveryKey) {
         SCOPED_TRACE(Describe(in, r, options));
         ExpectSame(SearchDesigns(in, r, options), SearchDesignsEachCombination(in, r, options));
       }
+}
+
+// Every meeting design ranked (Top 0), against a ranking made here from each
+// combination's evaluation: the meeting designs sorted under the key, each
+// flagged when no other one equals or beats it in pump power, superheat and
+// margin while beating it in one (every pair compared), the front alone with
+// ParetoOnly. The same order and flags to the bit.
+TEST(DesignSearchComparison, EveryMeetingDesignRankedWithItsFront) {
+  std::mt19937 random(20270105);
+  const int32_t fluids = KnownFluidCount();
+  const DesignRank ranks[] = {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
+                              DesignRank::Margin};
+  int withFront = 0;
+  for (int round = 0; round < 48; ++round) {
+    SweepInputs in;
+    in.FluidIndices.Append(1 + static_cast<int32_t>(random() % static_cast<uint32_t>(fluids)));
+    if (round % 2) in.FluidIndices.Append(1 + static_cast<int32_t>(random() % static_cast<uint32_t>(fluids)));
+    in.Temperatures = RandomAxis(random, -60, 200, 4);
+    in.Diameters = RandomAxis(random, 100, 3000, 8);
+    in.PressureDrops = RandomAxis(random, 1, 20, 6);
+    in.Distances = RandomAxis(random, 5, 120, 8);
+    DesignRequirement r;
+    std::uniform_real_distribution<double> unit(0, 1);
+    r.HeatFlux = std::exp(std::log(5.0) + unit(random) * (std::log(1000.0) - std::log(5.0)));
+    r.SafetyFactor = 1 + unit(random);
+    r.Limit = random() % 2 ? WallLimit::MaxSuperheat : WallLimit::MaxTemperature;
+    r.LimitValue = r.Limit == WallLimit::MaxSuperheat ? 1 + 60 * unit(random) : 20 + 150 * unit(random);
+
+    std::vector<DesignCandidate> meeting;
+    EvaluateDesigns(in, r, [&meeting](uint64_t index, const DesignRow& row) {
+      if (row.Row.Status == StatusOkay && row.Design.Meets())
+        // The row's volume flow is in mL/s: the same order as the search's m^3/s.
+        meeting.push_back({index, static_cast<double>(row.Row.VolumeFlow), row.Design.PumpPower,
+                           row.Design.OperatingSuperheat, row.Design.ChfMargin, false});
+    });
+    for (DesignCandidate& p : meeting) {
+      p.Pareto = true;
+      for (const DesignCandidate& q : meeting)
+        if (q.PumpPower <= p.PumpPower && q.OperatingSuperheat <= p.OperatingSuperheat &&
+            q.ChfMargin >= p.ChfMargin &&
+            (q.PumpPower < p.PumpPower || q.OperatingSuperheat < p.OperatingSuperheat || q.ChfMargin > p.ChfMargin))
+          p.Pareto = false;
+    }
+    for (const DesignRank rank : ranks)
+      for (const bool paretoOnly : {false, true}) {
+        std::vector<DesignCandidate> expected = meeting;
+        if (paretoOnly) std::erase_if(expected, [](const DesignCandidate& c) { return !c.Pareto; });
+        std::sort(expected.begin(), expected.end(),
+                  [rank](const DesignCandidate& a, const DesignCandidate& b) { return RanksBefore(a, b, rank); });
+        DesignSearchOptions options;
+        options.RankBy = rank;
+        options.Top = 0;
+        options.ParetoOnly = paretoOnly;
+        options.Threads = 1 + static_cast<unsigned>(random() % 3);
+        SCOPED_TRACE(Describe(in, r, options));
+        const DesignSearchResult found = SearchDesigns(in, r, options);
+        EXPECT_EQ(found.Counts.Meeting, meeting.size());
+        ASSERT_EQ(found.Ranked.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+          SCOPED_TRACE("place " + std::to_string(i));
+          EXPECT_EQ(found.Ranked[i].SweepIndex, expected[i].SweepIndex);
+          EXPECT_EQ(found.Ranked[i].Pareto, expected[i].Pareto);
+          EXPECT_NEAR(found.Ranked[i].VolumeFlow * 1e6, expected[i].VolumeFlow, expected[i].VolumeFlow * 1e-12);
+          EXPECT_EQ(found.Ranked[i].PumpPower, expected[i].PumpPower);
+          EXPECT_EQ(found.Ranked[i].OperatingSuperheat, expected[i].OperatingSuperheat);
+          EXPECT_EQ(found.Ranked[i].ChfMargin, expected[i].ChfMargin);
+        }
+      }
+    withFront += std::count_if(meeting.begin(), meeting.end(), [](const DesignCandidate& c) { return c.Pareto; }) > 1;
+    if (HasFailure()) break;
+  }
+  // Fronts of several designs, not only the trivial ones.
+  EXPECT_GT(withFront, 10);
 }
