@@ -246,6 +246,14 @@ std::string DesignFieldNotKeptText(const Study& study) {
   if (!named.empty())
     note = "The study's design field for " + named +
            " is not kept: the Design tab here searches every diameter, pressure drop and distance.";
+  // Temperatures that are no span by a step open as the span they cover.
+  if (field.Temperature) {
+    DesignTexts temperatures;
+    temperatures.Space.Temperature = field.Temperature;
+    if (!DesignTabStepsOf(temperatures))
+      note += std::string(note.empty() ? "" : " ") + "The study's temperatures (" + *field.Temperature +
+              ") are not kept: the Design tab here searches a span of temperatures by a step.";
+  }
   // The tab ranks its best rows by pump power, Pareto front or not.
   const DesignTexts& d = *study.Design;
   std::string ranking;

@@ -105,6 +105,10 @@ TEST(Study, DesignFieldNotKeptNamesTheNarrowedInputs) {
        "200 by pump power."},
       {R"({"format":"spraycool-study","version":1,"inputs":{},
           "design":{"heat_flux_W_per_cm2":"150","rank_by":"power","top":"200"}})", ""},
+      {R"({"format":"spraycool-study","version":1,"inputs":{},
+          "design":{"heat_flux_W_per_cm2":"150","field":{"temperature_C":"20,30,50"}}})",
+       "The study's temperatures (20,30,50) are not kept: the Design tab here searches a span of temperatures by a "
+       "step."},
       // The whole field by other steps is what the tabs' step fields search.
       {R"({"format":"spraycool-study","version":1,"inputs":{},
           "design":{"heat_flux_W_per_cm2":"150","field":{"diameter_um":"200:2000:7","temperature_C":"-40:130:1"}}})",
