@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -98,6 +99,21 @@ void MainWindow::OpenStudyText(const std::string& text) {
       StudyFluids()[loaded[i]] = study.FluidFiles[i];
   CheckStudy(study);
   ShowKnownFluids();
+  // A study's fluid files new to this machine may be kept for the next start,
+  // as an added file may: offered from a copy under the file's own name.
+  if (askToKeepFluidFiles) {
+    const QTemporaryDir carried;
+    for (const StudyFluidFile& file : study.FluidFiles) {
+      const QString name = QString::fromStdString(std::filesystem::path(file.Name).filename().string());
+      if (!carried.isValid() || name.isEmpty()) continue;
+      QFile copy(carried.filePath(name));
+      if (!copy.open(QIODevice::WriteOnly) ||
+          copy.write(file.Text.data(), static_cast<qint64>(file.Text.size())) != static_cast<qint64>(file.Text.size()))
+        continue;
+      copy.close();
+      OfferToKeepFluidFile(copy.fileName());
+    }
+  }
   if (study.Design && !designTab->Built()) designTab->Build();
   if (study.Design) {
     const DesignRequest request = ParseDesignRequest(*study.Design);

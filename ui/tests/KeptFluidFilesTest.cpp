@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "report/Study.h"
 #include "ui/FontSetup.h"
 #include "ui/KeptFluidFiles.h"
 #include "ui/tests/FileDialogTestSupport.h"
@@ -46,6 +47,7 @@ class KeptFluidFilesTest : public QObject {
   void aFileIsCopiedOnceAndNeverOverAnother_data();
   void aFileIsCopiedOnceAndNeverOverAnother();
   void theWindowAsksAndKeepsOnYesOnly();
+  void aStudysFluidFileIsOfferedForKeeping();
 };
 
 void KeptFluidFilesTest::aFileIsCopiedOnceAndNeverOverAnother_data() {
@@ -148,6 +150,41 @@ void KeptFluidFilesTest::theWindowAsksAndKeepsOnYesOnly() {
   eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), {QStringLiteral("--fluid"), QStringLiteral("keep2")});
   QVERIFY(eval.waitForFinished(20000));
   QCOMPARE(eval.exitCode(), 2);
+  qputenv("XDG_DATA_HOME", previous);
+}
+
+// A study carries its fluid files by content: opening it on a machine whose
+// folder lacks them offers each for keeping, under the file's own name.
+void KeptFluidFilesTest::aStudysFluidFileIsOfferedForKeeping() {
+  QTemporaryDir data;
+  const QByteArray previous = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+  const QString folder = data.path() + QStringLiteral("/spraycool/fluids");
+  {
+    WindowFixture f;
+    RecordingWindow& w = *f.window;
+    const QString file = WriteFluidFile(f.WorkDir(), QStringLiteral("carried.csv"), "H2O.csv",
+                                        {{QStringLiteral("short name,H2O"), QStringLiteral("short name,CARRY1")}});
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray text = source.readAll();
+    Study study;
+    study.FluidFiles.push_back({"carried.csv", text.toStdString()});
+    study.Inputs.Fluid = "CARRY1";
+    const std::string json = StudyJson(study);
+    w.askToKeepFluidFiles = true;
+    f.messages.answers = {QMessageBox::Yes};
+    w.OpenStudyText(json);
+    QTRY_COMPARE(f.messages.boxes.size(), size_t(1));
+    QCOMPARE(f.messages.boxes[0].Text, QStringLiteral("Keep \"carried.csv\" for the next start?"));
+    QFile copy(folder + QStringLiteral("/carried.csv"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), text);
+    // Opened again: the folder holds it, nothing is asked.
+    w.OpenStudyText(json);
+    QTest::qWait(50);
+    QCOMPARE(f.messages.boxes.size(), size_t(1));
+  }
   qputenv("XDG_DATA_HOME", previous);
 }
 
