@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -99,19 +98,6 @@ DesignGridCache::Block DesignGridCache::At(int32_t fluidIndex, int32_t temperatu
   b.Flow = flow_.data() + block * pressureDrops_.Size();
   b.Power = power_.data() + block * pressureDrops_.Size();
   return b;
-}
-
-std::shared_ptr<const DesignGridCache> KeptWholeDesignGridCache(unsigned threads) {
-  static std::mutex mutex;
-  static std::shared_ptr<const DesignGridCache> cache;
-  static int32_t fluids = 0;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (!cache || fluids != KnownFluidCount()) {
-    cache.reset();
-    fluids = KnownFluidCount();
-    cache = std::make_shared<const DesignGridCache>(WholeSearchSpace(), threads);
-  }
-  return cache;
 }
 
 size_t DesignGridCache::Bytes() const {

@@ -58,10 +58,3 @@ class DesignGridCache {
   std::vector<double> fluxAt1C_, chf_, flow_, power_;  // accepted cell, then diameter, then pair or drop
 };
 
-// The cache of the whole search space (WholeSearchSpace()) for a front-end that
-// searches it again at every change (the Design tab, the window's and the
-// page's): computed on `threads` threads at the first call and kept; computed
-// again, over every fluid known then, at the first call after another fluid
-// became known (the old one let go first; a search that holds it keeps it
-// until it ends). Safe to call from any thread.
-std::shared_ptr<const DesignGridCache> KeptWholeDesignGridCache(unsigned threads = 0);
