@@ -248,7 +248,7 @@ TEST(KnownFluids, TheUsersFolderFollowsTheXdgRules) {
   }
 }
 
-TEST(KnownFluids, AFolderLoadsItsCsvFilesInNameOrderAndSkipsTheRefusedOnes) {
+TEST(KnownFluids, AFolderLoadsItsCsvFilesInNameOrderAndLeavesOutTheRefusedOnes) {
   const TempFolder folder;
   folder.Write("b.csv", WaterFileNamed("FolderB"));
   folder.Write("a.csv", WaterFileNamed("FolderA"));
