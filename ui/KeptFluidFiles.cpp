@@ -22,6 +22,16 @@ bool IsCsv(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> KeptCopyOfText(const std::string& bytes, const std::filesystem::path& folder) {
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return std::nullopt;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!IsCsv(entry.path()) || !entry.is_regular_file(error)) continue;
+    if (entry.file_size(error) == bytes.size() && Bytes(entry.path()) == bytes) return entry.path();
+  }
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> KeptCopyOf(const std::filesystem::path& source,
                                                 const std::filesystem::path& folder) {
   std::error_code error;
@@ -30,33 +40,37 @@ std::optional<std::filesystem::path> KeptCopyOf(const std::filesystem::path& sou
     return source;
   const std::optional<std::string> bytes = Bytes(source);
   if (!bytes) return std::nullopt;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (!IsCsv(entry.path()) || !entry.is_regular_file(error)) continue;
-    if (entry.file_size(error) == bytes->size() && Bytes(entry.path()) == bytes) return entry.path();
-  }
-  return std::nullopt;
+  return KeptCopyOfText(*bytes, folder);
 }
 
 std::filesystem::path KeepFluidFile(const std::filesystem::path& source, const std::filesystem::path& folder) {
   if (const std::optional<std::filesystem::path> kept = KeptCopyOf(source, folder)) return *kept;
+  const std::optional<std::string> bytes = Bytes(source);
+  if (!bytes)
+    throw std::runtime_error("Cannot keep the fluid file \"" + source.filename().string() + "\" in \"" +
+                             folder.string() + "\": the file cannot be read");
+  return KeepFluidText(source.filename(), *bytes, folder);
+}
+
+std::filesystem::path KeepFluidText(const std::filesystem::path& name, const std::string& bytes,
+                                    const std::filesystem::path& folder) {
+  if (const std::optional<std::filesystem::path> kept = KeptCopyOfText(bytes, folder)) return *kept;
   const auto fail = [&](const std::filesystem::path& path, const std::string& why) {
-    return std::runtime_error("Cannot keep the fluid file \"" + source.filename().string() + "\" in \"" +
+    return std::runtime_error("Cannot keep the fluid file \"" + name.filename().string() + "\" in \"" +
                               path.string() + "\": " + why);
   };
   if (folder.empty()) throw fail(folder, "there is no user folder (neither XDG_DATA_HOME nor HOME is set)");
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw fail(folder, error.message());
-  const std::optional<std::string> bytes = Bytes(source);
-  if (!bytes) throw fail(folder, "the file cannot be read");
   // The loader reads *.csv files only: a copy of another name ends in .csv.
-  const std::string stem = source.stem().string();
-  const std::string extension = IsCsv(source) ? source.extension().string() : source.extension().string() + ".csv";
+  const std::string stem = name.stem().string();
+  const std::string extension = IsCsv(name) ? name.extension().string() : name.extension().string() + ".csv";
   for (int n = 1;; ++n) {
     const std::filesystem::path target = folder / (n == 1 ? stem + extension : stem + " (" + std::to_string(n) + ")" + extension);
     if (std::filesystem::exists(target, error)) continue;
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    if (!file || !file.write(bytes->data(), static_cast<std::streamsize>(bytes->size())) || !file.flush())
+    if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush())
       throw fail(target, "it cannot be written");
     return target;
   }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 // The file of `folder` that holds what `source` holds: `source` itself when
 // it lies in the folder, or a *.csv of the folder of the same bytes; none
@@ -18,3 +19,9 @@ std::optional<std::filesystem::path> KeptCopyOf(const std::filesystem::path& sou
 // holds it already; returns the kept file's path. Throws std::runtime_error,
 // naming the file and the reason, when it cannot be written.
 std::filesystem::path KeepFluidFile(const std::filesystem::path& source, const std::filesystem::path& folder);
+
+// The same for a file's bytes under its name (a study carries its fluid
+// files by content): the file of `folder` of the same bytes, and the copy.
+std::optional<std::filesystem::path> KeptCopyOfText(const std::string& bytes, const std::filesystem::path& folder);
+std::filesystem::path KeepFluidText(const std::filesystem::path& name, const std::string& bytes,
+                                    const std::filesystem::path& folder);

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
+#include <string>
 
 #include "data/ConditionStatus.h"
 #include "model/InputRanges.h"
@@ -54,6 +56,8 @@ class MainWindow : public QWidget, public WindowOperations, public ReportBox {
   // it for the next start and, on Yes, copies it there
   // (ui/MainWindowFluidFolder.cpp, ui/KeptFluidFiles.h).
   void OfferToKeepFluidFile(const QString& path);
+  // The same for a fluid file carried by its bytes (a study's), under its name.
+  void OfferToKeepFluidText(const std::filesystem::path& name, const std::string& bytes);
   // Set by the program (app/SprayCoolProgram.cpp); a test that answers the
   // question sets it too, so that no other test is asked.
   bool askToKeepFluidFiles = false;

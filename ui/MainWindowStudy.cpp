@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -100,20 +99,10 @@ void MainWindow::OpenStudyText(const std::string& text) {
   CheckStudy(study);
   ShowKnownFluids();
   // A study's fluid files new to this machine may be kept for the next start,
-  // as an added file may: offered from a copy under the file's own name.
-  if (askToKeepFluidFiles) {
-    const QTemporaryDir carried;
-    for (const StudyFluidFile& file : study.FluidFiles) {
-      const QString name = QString::fromStdString(std::filesystem::path(file.Name).filename().string());
-      if (!carried.isValid() || name.isEmpty()) continue;
-      QFile copy(carried.filePath(name));
-      if (!copy.open(QIODevice::WriteOnly) ||
-          copy.write(file.Text.data(), static_cast<qint64>(file.Text.size())) != static_cast<qint64>(file.Text.size()))
-        continue;
-      copy.close();
-      OfferToKeepFluidFile(copy.fileName());
-    }
-  }
+  // as an added file may.
+  for (const StudyFluidFile& file : study.FluidFiles)
+    if (const std::filesystem::path name = std::filesystem::path(file.Name).filename(); !name.empty())
+      OfferToKeepFluidText(name, file.Text);
   if (study.Design && !designTab->Built()) designTab->Build();
   if (study.Design) {
     const DesignRequest request = ParseDesignRequest(*study.Design);
