@@ -52,10 +52,12 @@ struct Cell {
 // {(fluid, T in C, property index): cell}.
 using Cells = std::map<std::tuple<std::string, int, int>, Cell>;
 
-inline Cells Read(const char* path) {
+// Hands each line of a file after its header to `visit`, its fields named
+// by the header's columns (fluid, T_C, property, unit, value, status, ...).
+template <typename Visit>
+void ForEachLine(const char* path, Visit visit) {
   std::ifstream file(path);
   EXPECT_TRUE(file.good()) << path;
-  Cells cells;
   std::vector<std::string> header;
   for (std::string line; std::getline(file, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -68,16 +70,23 @@ inline Cells Read(const char* path) {
     }
     std::map<std::string, std::string> named;
     for (size_t k = 0; k < header.size() && k < fields.size(); ++k) named[header[k]] = fields[k];
+    visit(named, line);
+  }
+}
+
+inline Cells Read(const char* path) {
+  Cells cells;
+  ForEachLine(path, [&cells](std::map<std::string, std::string>& named, const std::string& line) {
     int property = -1;
     for (int k = 0; k < FluidPropertyCount; ++k)
       if (named["property"] == Names[k]) property = k;
     EXPECT_GE(property, 0) << line;
-    if (property < 0) continue;
+    if (property < 0) return;
     EXPECT_EQ(named["unit"], Units[property]) << line;
     Cell cell{named["status"], 0};
     if (cell.status == "ok") cell.value = std::stod(named["value"]);
     cells[{named["fluid"], std::stoi(named["T_C"]), property}] = cell;
-  }
+  });
   return cells;
 }
 

@@ -6,14 +6,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/ConditionStatus.h"
 #include "data/KnownFluids.h"
+#include "data/testing/ReferenceStates.h"
 
 namespace {
 
@@ -102,26 +101,14 @@ struct ReferenceCell {
 };
 
 std::vector<ReferenceCell> ReadReferenceFile() {
-  std::ifstream file(SPRAY_REFERENCE_PROPERTIES);
   std::vector<ReferenceCell> cells;
-  std::string line;
-  std::vector<std::string> header;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
-    if (header.empty()) {
-      header = fields;
-      continue;
-    }
-    std::map<std::string, std::string> named;
-    for (size_t k = 0; k < header.size() && k < fields.size(); ++k) named[header[k]] = fields[k];
-    ReferenceCell cell{named["fluid"], named["property"], named["unit"], named["status"],
-                       std::stoi(named["T_C"]), 0};
-    if (cell.status == "ok") cell.value = std::stold(named["value"]);
-    cells.push_back(cell);
-  }
+  reference_states::ForEachLine(SPRAY_REFERENCE_PROPERTIES,
+                                [&cells](std::map<std::string, std::string>& named, const std::string&) {
+                                  ReferenceCell cell{named["fluid"], named["property"], named["unit"],
+                                                     named["status"], std::stoi(named["T_C"]), 0};
+                                  if (cell.status == "ok") cell.value = std::stold(named["value"]);
+                                  cells.push_back(cell);
+                                });
   return cells;
 }
 

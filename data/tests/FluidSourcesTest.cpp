@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/KnownFluids.h"
+#include "data/testing/ReferenceStates.h"
 
 namespace {
 
@@ -102,24 +103,13 @@ TEST(FluidSources, EveryFluidNamesItsSourcesOneALine) {
 // tab-separated, '#' lines the header naming the source, a value only where
 // the status is "ok".
 std::map<std::pair<std::string, std::string>, std::map<int, long double>> ReadDielectricReference() {
-  std::ifstream file(SPRAY_REFERENCE_PROPERTIES_DIELECTRIC);
   std::map<std::pair<std::string, std::string>, std::map<int, long double>> values;
-  std::vector<std::string> header;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
-    if (header.empty()) {
-      header = fields;
-      continue;
-    }
-    std::map<std::string, std::string> named;
-    for (size_t k = 0; k < header.size() && k < fields.size(); ++k) named[header[k]] = fields[k];
-    if (named["status"] == "ok")
-      values[{named["fluid"], named["property"] + " " + named["unit"]}][std::stoi(named["T_C"])] =
-          std::stold(named["value"]);
-  }
+  reference_states::ForEachLine(SPRAY_REFERENCE_PROPERTIES_DIELECTRIC,
+                                [&values](std::map<std::string, std::string>& named, const std::string&) {
+                                  if (named["status"] == "ok")
+                                    values[{named["fluid"], named["property"] + " " + named["unit"]}]
+                                          [std::stoi(named["T_C"])] = std::stold(named["value"]);
+                                });
   return values;
 }
 
