@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/testing/ChildProcess.h"
 #include "report/ResultsFile.h"
 
 // Conditions that need root (mounts, another user): CI runs as root and must
@@ -133,42 +134,12 @@ struct ChildOutcome {
 
 ChildOutcome AttemptInChild(const std::function<std::string()>& prepare, const fs::path& path,
                             const Lines& lines) {
-  int channel[2];
-  if (::pipe(channel) != 0) return {std::string("pipe: ") + std::strerror(errno), {}};
-  const pid_t pid = ::fork();
-  if (pid < 0) return {std::string("fork: ") + std::strerror(errno), {}};
-  if (pid == 0) {
-    ::close(channel[0]);
-    std::string report = prepare();
-    if (!report.empty()) {
-      report = "skip\n" + report;
-    } else {
-      const Outcome outcome = Attempt(path, lines);
-      report = outcome.failed ? "failed\n" + std::to_string(outcome.code) + "\n" + outcome.text : "done\n";
-    }
-    const char* data = report.data();
-    std::size_t left = report.size();
-    while (left > 0) {
-      const ssize_t n = ::write(channel[1], data, left);
-      if (n <= 0) ::_exit(2);
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char chunk[256];
-  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    report.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status;
-
+  const std::string report = child_process::InChild([&] {
+    const std::string unprepared = prepare();
+    if (!unprepared.empty()) return "skip\n" + unprepared;
+    const Outcome outcome = Attempt(path, lines);
+    return outcome.failed ? "failed\n" + std::to_string(outcome.code) + "\n" + outcome.text : std::string("done\n");
+  });
   std::istringstream in(report);
   std::string kind;
   std::getline(in, kind);
