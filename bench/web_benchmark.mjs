@@ -31,7 +31,7 @@ const native = Object.fromEntries(
     .trim().split('\n').map((l) => l.split(' ')).map(([k, v]) => [k, Number(v)]));
 
 const launchOptions = { executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] };
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-dev-shm-usage'] };
 const browser = await puppeteer.launch(launchOptions);
 const version = await browser.version();
 const page = await browser.newPage();

@@ -12,7 +12,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, recordProblems } from './browser.mjs';
 
 const pageFile = process.env.SPRAY_WEB_PAGE;
 const drawnFile = process.env.SPRAY_CHARTS_JSON;
@@ -21,18 +21,11 @@ const windowDrew = JSON.parse(readFileSync(drawnFile, 'utf8'));
 
 let browser;
 let page;
-const problems = [];
+let problems = [];
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'],
-  });
+  browser = await launchChromium();
   page = await browser.newPage();
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push('console: ' + m.text());
-  });
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  problems = recordProblems(page);
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
   await page.setViewport({ width: 1280, height: 900 });
   await page.goto(pathToFileURL(pageFile).href);

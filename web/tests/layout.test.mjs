@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, recordProblems } from './browser.mjs';
 
 const pageFile = process.env.SPRAY_WEB_PAGE;
 assert.ok(pageFile, 'SPRAY_WEB_PAGE names the page');
@@ -19,11 +19,7 @@ const work = mkdtempSync(join(tmpdir(), 'spraycool-layout-'));
 
 let browser;
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();
@@ -32,11 +28,7 @@ after(async () => {
 async function openPage({ width = 1280, height = 900, scheme = 'light' } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push('console: ' + m.text());
-  });
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  const problems = recordProblems(page);
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
   await page.setViewport({ width, height });
   await page.goto(pageUrl);

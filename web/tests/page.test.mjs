@@ -15,7 +15,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, recordProblems } from './browser.mjs';
 
 const pageFile = process.env.SPRAY_WEB_PAGE;
 const sprayEval = process.env.SPRAY_EVAL;
@@ -28,12 +28,7 @@ const sprayRun = (args) => spawnSync(sprayEval, args, { env: sprayEnv, encoding:
 
 let browser;
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    // As root Chromium needs --no-sandbox; no GPU and no /dev/shm in containers.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();
@@ -43,11 +38,7 @@ after(async () => {
 async function openPage(url = pageUrl, prepare = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push('console: ' + m.text());
-  });
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  const problems = recordProblems(page);
   await page.evaluateOnNewDocument(() => {
     window.addEventListener('unhandledrejection', (e) => console.error('unhandled rejection: ' + e.reason));
   });

@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, recordProblems } from './browser.mjs';
 
 const env = process.env;
 for (const name of ['SPRAY_WEB_PAGE', 'SPRAY_WINDOW_STUDY', 'SPRAY_OFFSCREEN', 'SPRAY_PYTHON', 'SPRAY_PYTHONPATH', 'SPRAY_FIXTURES'])
@@ -43,11 +43,7 @@ function runPython(script, ...args) {
 
 let browser;
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();
@@ -56,11 +52,7 @@ after(async () => {
 async function openLink(text) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push('console: ' + m.text());
-  });
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  const problems = recordProblems(page);
   await page.setViewport({ width: 1280, height: 900 });
   await page.goto(`${pageUrl}#study=${deflateRawSync(Buffer.from(text, 'utf8')).toString('base64url')}`);
   await page.waitForSelector('body[data-study]', { timeout: 20000 });

@@ -17,7 +17,7 @@ mkdirSync(out, { recursive: true });
 const url = pathToFileURL(resolve(pageFile)).href;
 
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'] });
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-dev-shm-usage', '--lang=en-US'] });
 const page = await browser.newPage();
 page.on('console', (m) => { if (m.type() === 'error') console.error('console error:', m.text()); });
 page.on('pageerror', (e) => console.error('page error:', e.message));
