@@ -113,7 +113,6 @@ QPushButton* CreateButton(const QString& text) {
 }  // namespace
 
 // What a search hands back to the interface thread.
-struct DesignTab::Outcome : DesignTabOutcome {};
 
 DesignTab::DesignTab(QWidget* parent) : QWidget(parent) {
   pool_.setMaxThreadCount(2);  // a cancelled search may still be ending when the next starts
@@ -417,18 +416,12 @@ void DesignTab::StartSearch() {
   auto task = [this, generation, cancel = cancel_, search = search_, fluids = TickedFluids(),
                requirement = Requirement(), lowest = fromTemperatureField->value(),
                highest = toTemperatureField->value(), steps = Steps(), separator = DecimalSeparator()] {
-    auto outcome = std::make_shared<Outcome>();
     DesignSearchOptions options;
     options.Top = TableRows;
     options.Cancel = cancel.get();
-    try {
-      static_cast<DesignTabOutcome&>(*outcome) =
-          RunDesignTabSearch(requirement, fluids, lowest, highest, options, separator, search, steps);
-    } catch (const std::bad_alloc&) {
-      static_cast<DesignTabOutcome&>(*outcome) = DesignTabFailure(DesignTabNoMemoryText);
-    } catch (const std::exception& e) {
-      static_cast<DesignTabOutcome&>(*outcome) = DesignTabFailure(e.what());
-    }
+    // The search's own failures are its outcome's (RunDesignTabSearch catches them).
+    auto outcome = std::make_shared<DesignTabOutcome>(
+        RunDesignTabSearch(requirement, fluids, lowest, highest, options, separator, search, steps));
     if (cancel->load()) return;
     QMetaObject::invokeMethod(
         this, [this, generation, outcome] { ShowOutcome(generation, *outcome); }, Qt::QueuedConnection);
@@ -436,7 +429,7 @@ void DesignTab::StartSearch() {
   pool_.start(std::move(task));
 }
 
-void DesignTab::ShowOutcome(uint64_t generation, const Outcome& outcome) {
+void DesignTab::ShowOutcome(uint64_t generation, const DesignTabOutcome& outcome) {
   if (generation != generation_) return;  // a newer request is on its way
   searching_ = false;
   busyTimer_->stop();

@@ -135,7 +135,6 @@ class DesignTab : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Outcome;
   void CreateControls();
   void LayOut();
   void NameControls();
@@ -144,7 +143,7 @@ class DesignTab : public QWidget {
   // Makes the next fluid's box (FluidIndex fluidBoxes.size() + 1), ticked,
   // named and in the fluids' grid.
   QCheckBox* AddFluidBox();
-  void ShowOutcome(uint64_t generation, const Outcome& outcome);
+  void ShowOutcome(uint64_t generation, const DesignTabOutcome& outcome);
   void ShowExplanation(const QString& text);
   // The designs selected in the table, in the view's order; the current one first.
   std::vector<const DesignRow*> SelectedDesigns() const;
