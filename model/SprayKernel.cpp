@@ -13,6 +13,7 @@ double log(double) noexcept;
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 
 #include "model/SaturatedCell.h"
 #include "model/ReportUnits.h"
@@ -135,8 +136,9 @@ void Pad(std::vector<T>& v, size_t n, size_t padded) {
 
 }  // namespace
 
-KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
-  CheckKnownFluid(fluidIndex);
+namespace {
+
+KernelCell KernelCellOf(int32_t fluidIndex, int32_t temperatureCelsius) {
   KernelCell c;
   c.FluidIndex = fluidIndex;
   c.TemperatureCelsius = temperatureCelsius;
@@ -156,6 +158,42 @@ KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
   });
   c.ReferenceJakob = JakobFactor(c.LiquidSpecificHeat, static_cast<double>(ReferenceSuperheat), c.LatentHeat);
   return c;
+}
+
+// The cells made lately, one per slot by fluid and temperature. A cell's
+// properties are blended between table rows in 80-bit reals, which the
+// page's WebAssembly computes in software, and every search and its rows ask
+// for the same cells again. A known fluid's record never changes, so a cell
+// once made stays right.
+class KernelCellCache {
+ public:
+  KernelCell Cell(int32_t fluidIndex, int32_t temperatureCelsius) {
+    const size_t slot = (static_cast<uint32_t>(fluidIndex) * 211u + static_cast<uint32_t>(temperatureCelsius)) % Slots;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      const KernelCell& kept = cells_[slot];
+      if (filled_[slot] && kept.FluidIndex == fluidIndex && kept.TemperatureCelsius == temperatureCelsius) return kept;
+    }
+    const KernelCell made = KernelCellOf(fluidIndex, temperatureCelsius);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    cells_[slot] = made;
+    filled_[slot] = true;
+    return made;
+  }
+
+ private:
+  static constexpr size_t Slots = 1024;
+  std::mutex mutex_;
+  std::array<KernelCell, Slots> cells_{};
+  std::array<bool, Slots> filled_{};
+};
+
+}  // namespace
+
+KernelCell MakeKernelCell(int32_t fluidIndex, int32_t temperatureCelsius) {
+  CheckKnownFluid(fluidIndex);
+  static KernelCellCache cache;
+  return cache.Cell(fluidIndex, temperatureCelsius);
 }
 
 void SprayKernel::Begin(const KernelCell& cell, int32_t diameterMicrons, size_t first, size_t end) {
