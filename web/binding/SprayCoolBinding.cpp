@@ -5,6 +5,7 @@
 // and their messages read as spray-eval's or the window's. A refused input
 // throws a JavaScript Error with the core's message.
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
@@ -54,6 +55,38 @@ using binding::Has;
 using binding::RequirementFrom;
 using binding::Text;
 using emscripten::val;
+
+// The Design tab's rows made into JavaScript objects from the numbers of
+// DesignRowNumbers, laid out as `layout` says. One crossing into JavaScript
+// for the whole table: built a property at a time through `val`, its 200
+// rows took the page's worker about a third of a search's time.
+using emscripten::EM_VAL;
+
+EM_JS(EM_VAL, DesignRowsFromNumbers, (EM_VAL layoutHandle, const double* numbers), {
+  const layout = Emval.toValue(layoutHandle);
+  const f = HEAPF64;
+  let at = numbers >> 3;
+  const rows = new Array(layout.rows);
+  for (let r = 0; r < layout.rows; ++r) {
+    const cells = {};
+    for (const cell of layout.cells) {
+      const x = f[at++];
+      cells[cell.key] = cell.kind === 'fluid' ? layout.fluidNames[x] : cell.kind === 'flag' ? x !== 0 : x;
+    }
+    const inputs = { fluidIndex: f[at++] };
+    for (const key of layout.inputs) inputs[key] = f[at++];
+    const rank = f[at++];
+    const points = f[at++];
+    const curveSuperheat = Array.from(f.subarray(at, at + points));
+    at += points;
+    const curveFlux = Array.from(f.subarray(at, at + points));
+    at += points;
+    const chf = f[at++];
+    const allowedSuperheat = f[at++];
+    rows[r] = { cells, inputs, rank, curveSuperheat, curveFlux, chf, allowedSuperheat };
+  }
+  return Emval.toHandle(rows);
+});
 
 namespace {
 
@@ -549,29 +582,56 @@ val OutcomeObject(const DesignTabOutcome& outcome) {
 // A search that failed (the worker's, say): the tab's words for it.
 val DesignTabFailed(const std::string& fault) { return OutcomeObject(DesignTabFailure(fault)); }
 
-val DesignRowObject(const DesignRow& row, const DesignRequirement& requirement) {
-  val out = val::object();
-  val cells = val::object();
+// Appends one row's numbers in DesignRowsFromNumbers' order: its cells by
+// column (a fluid by its index, a flag as 0 or 1), its fluid index and
+// inputs, its rank, its curve's point count and points, its CHF and its
+// allowed superheat.
+void DesignRowNumbers(std::vector<double>& out, const DesignRow& row, const DesignRequirement& requirement) {
   for (const DesignTabColumn& c : DesignTabColumns()) {
-    const std::string key(c.Column->Name);
     if (c.Column->Kind == ColumnKind::Fluid)
-      cells.set(key, std::string(TrimmedFluidShortName(row.Row.Inputs.FluidIndex)));
+      out.push_back(row.Row.Inputs.FluidIndex);
     else if (c.Column->Kind == ColumnKind::Pareto)
-      cells.set(key, row.Pareto);
+      out.push_back(row.Pareto ? 1 : 0);
     else
-      cells.set(key, DesignTabValue(c, row));
+      out.push_back(DesignTabValue(c, row));
   }
-  out.set("cells", cells);
-  val inputs = val::object();
-  inputs.set("fluidIndex", row.Row.Inputs.FluidIndex);
-  for (const RowColumn* column : InputColumns()) inputs.set(std::string(column->Name), row.Row.Inputs.*column->Input);
-  out.set("inputs", inputs);
-  out.set("rank", static_cast<double>(row.Rank));
-  out.set("curveSuperheat", Array(row.Row.CurveSuperheat, static_cast<size_t>(row.Row.CurvePoints)));
-  out.set("curveFlux", Array(row.Row.CurveFlux, static_cast<size_t>(row.Row.CurvePoints)));
-  out.set("chf", static_cast<double>(row.Row.CriticalHeatFlux));
-  out.set("allowedSuperheat", AllowedSuperheat(requirement, row.Row.Inputs.TemperatureCelsius));
-  return out;
+  out.push_back(row.Row.Inputs.FluidIndex);
+  for (const RowColumn* column : InputColumns()) out.push_back(row.Row.Inputs.*column->Input);
+  out.push_back(static_cast<double>(row.Rank));
+  const size_t points = static_cast<size_t>(std::max(row.Row.CurvePoints, 0));
+  out.push_back(static_cast<double>(points));
+  for (size_t i = 0; i < points; ++i) out.push_back(static_cast<double>(row.Row.CurveSuperheat[i]));
+  for (size_t i = 0; i < points; ++i) out.push_back(static_cast<double>(row.Row.CurveFlux[i]));
+  out.push_back(static_cast<double>(row.Row.CriticalHeatFlux));
+  out.push_back(AllowedSuperheat(requirement, row.Row.Inputs.TemperatureCelsius));
+}
+
+// The Design tab's rows as the page reads them: each {cells by column name,
+// inputs, rank, curveSuperheat, curveFlux, chf, allowedSuperheat}.
+val DesignRowsValue(const std::vector<DesignRow>& rows, const DesignRequirement& requirement) {
+  val layout = val::object();
+  layout.set("rows", rows.size());
+  val cells = val::array();
+  for (const DesignTabColumn& c : DesignTabColumns()) {
+    val cell = val::object();
+    cell.set("key", std::string(c.Column->Name));
+    const ColumnKind kind = c.Column->Kind;
+    cell.set("kind", std::string(kind == ColumnKind::Fluid ? "fluid" : kind == ColumnKind::Pareto ? "flag" : "number"));
+    cells.call<void>("push", cell);
+  }
+  layout.set("cells", cells);
+  val inputs = val::array();
+  for (const RowColumn* column : InputColumns()) inputs.call<void>("push", std::string(column->Name));
+  layout.set("inputs", inputs);
+  val fluidNames = val::array();
+  std::vector<double> numbers;
+  for (const DesignRow& row : rows) {
+    const int32_t fluid = row.Row.Inputs.FluidIndex;
+    if (fluidNames[fluid].isUndefined()) fluidNames.set(fluid, std::string(TrimmedFluidShortName(fluid)));
+    DesignRowNumbers(numbers, row, requirement);
+  }
+  layout.set("fluidNames", fluidNames);
+  return val::take_ownership(DesignRowsFromNumbers(layout.as_handle(), numbers.data()));
 }
 
 // The ranked rows of the Design tab's last search, for "Save Table As…".
@@ -679,12 +739,10 @@ val DesignTabSearch(const val& request) {
   val out = OutcomeObject(outcome);
   if (outcome.State != DesignTabState::Rows) return out;
   const DesignRequirement& requirement = outcome.Result.Requirement;
-  val rows = val::array();
   std::vector<DesignRow>& kept = LastTabRows();
   kept = std::move(outcome.Rows);
   LastTabResult() = outcome.Result;
-  for (size_t place = 0; place < kept.size(); ++place) rows.set(place, DesignRowObject(kept[place], requirement));
-  out.set("rows", rows);
+  out.set("rows", DesignRowsValue(kept, requirement));
   out.set("requirementText", outcome.RequirementText);
   return out;
 }
