@@ -541,10 +541,13 @@ class RunSearch {
     }
   }
 
-  // Searches cells as they come from `nextCell`; false when cancelled.
-  bool Run(std::atomic<size_t>& nextCell) {
+  // Searches cells as they come from `nextCell`, the k-th being cell
+  // first + k x stride; false when cancelled.
+  bool Run(std::atomic<size_t>& nextCell, size_t first = 0, size_t stride = 1) {
     for (;;) {
-      const size_t c = nextCell.fetch_add(1, std::memory_order_relaxed);
+      const size_t k = nextCell.fetch_add(1, std::memory_order_relaxed);
+      if (k >= space_.cells) break;
+      const size_t c = first + k * stride;
       if (c >= space_.cells) break;
       const CellProgress done{options_.Progress, space_.perCell};
       const int32_t fluid = v_.FluidIndices[c / v_.Temperatures.Size()];
@@ -939,6 +942,87 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   if (options.Cancel && options.Cancel->load()) {
     result.Cancelled = true;
     return result;
+  }
+  EndSearch(shares, shared, space, options, result);
+  return result;
+}
+
+namespace {
+
+void CheckParts(const DesignSearchOptions& options, size_t part, size_t parts) {
+  if (parts == 0 || part >= parts) throw std::invalid_argument("a search part outside its parts");
+  if (options.Top == 0) throw std::invalid_argument("a search in parts ranks at most Top designs, not every one");
+}
+
+}  // namespace
+
+DesignSearchPart SearchDesignsPart(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                   const DesignSearchOptions& options, size_t part, size_t parts) {
+  CheckParts(options, part, parts);
+  DesignSearchPart out;
+  DesignSearchResult result;
+  SearchSpace space;
+  if (!BeginSearch(inputs, requirement, options, result, space)) return out;
+  const size_t cells = part < space.cells ? (space.cells - part + parts - 1) / parts : 0;
+  if (cells == 0) return out;
+  const DistanceOrder order = OrderDistances(space.values.Distances);
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), cells));
+  std::vector<SearchShare> shares(threads);
+  SharedFront shared;
+  std::atomic<size_t> nextCell{0};
+  RunOnThreads(threads, [&](unsigned t) {
+    RunSearch search(space, requirement, options, order, shared, shares[t]);
+    search.Run(nextCell, part, parts);
+  });
+  if (options.Cancel && options.Cancel->load()) {
+    out.Cancelled = true;
+    return out;
+  }
+  for (SearchShare& share : shares) {
+    out.Counts.Accepted += share.counts.Accepted;
+    out.Counts.Meeting += share.counts.Meeting;
+    out.Counts.FailedMargin += share.counts.FailedMargin;
+    out.Counts.FailedWall += share.counts.FailedWall;
+    out.Counts.Faulted += share.counts.Faulted;
+    if (share.missFound && (!out.MissFound || share.missChf > out.MissChf ||
+                            (share.missChf == out.MissChf && share.missIndex < out.MissIndex))) {
+      out.MissFound = true;
+      out.MissChf = share.missChf;
+      out.MissIndex = share.missIndex;
+    }
+    out.Top.insert(out.Top.end(), share.top.begin(), share.top.end());
+  }
+  KeepBest(out.Top, options.Top, [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
+    return RanksBefore(a, b, rank);
+  });
+  // The part's front: a design beaten within the part is beaten in the whole.
+  out.Front = std::move(shared.designs);
+  MarkParetoFront(out.Front, shared.scratch);
+  std::erase_if(out.Front, [](const DesignCandidate& c) { return !c.Pareto; });
+  return out;
+}
+
+DesignSearchResult MergeDesignSearchParts(const SweepInputs& inputs, const DesignRequirement& requirement,
+                                          const DesignSearchOptions& options, std::vector<DesignSearchPart> parts) {
+  CheckParts(options, 0, std::max<size_t>(parts.size(), 1));
+  DesignSearchResult result;
+  SearchSpace space;
+  if (!BeginSearch(inputs, requirement, options, result, space)) return result;
+  std::vector<SearchShare> shares(parts.size());
+  SharedFront shared;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    DesignSearchPart& part = parts[k];
+    if (part.Cancelled) {
+      result.Cancelled = true;
+      return result;
+    }
+    shares[k].counts = part.Counts;
+    shares[k].top = std::move(part.Top);
+    shares[k].missFound = part.MissFound;
+    shares[k].missChf = part.MissChf;
+    shares[k].missIndex = part.MissIndex;
+    shared.designs.insert(shared.designs.end(), part.Front.begin(), part.Front.end());
+    std::vector<DesignCandidate>().swap(part.Front);
   }
   EndSearch(shares, shared, space, options, result);
   return result;

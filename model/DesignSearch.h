@@ -121,6 +121,31 @@ DesignSearchResult SearchDesigns(const SweepInputs& space, const DesignRequireme
 DesignSearchResult SearchDesignsEachCombination(const SweepInputs& space, const DesignRequirement& requirement,
                                                 const DesignSearchOptions& options = {});
 
+// What a part of one search finds: the cells (fluid and temperature, in the
+// sweep's order) whose place is `part` modulo `parts`. Parts searched apart,
+// say each in a page's worker of its own, merge into what SearchDesigns
+// finds.
+struct DesignSearchPart {
+  DesignCounts Counts;                 // Combinations is left 0
+  std::vector<DesignCandidate> Top;    // the part's best Options.Top, ranked
+  std::vector<DesignCandidate> Front;  // the part's designs that none of the part beats
+  bool MissFound = false;              // the part's nearest miss: its CHF and place
+  double MissChf = 0;
+  uint64_t MissIndex = 0;
+  bool Cancelled = false;
+};
+
+// Searches part `part` of `parts` (0 <= part < parts) of `space`. Throws as
+// SearchDesigns does, and std::invalid_argument for a part outside its parts
+// or Options.Top 0 (every meeting design is ranked in one search only).
+DesignSearchPart SearchDesignsPart(const SweepInputs& space, const DesignRequirement& requirement,
+                                   const DesignSearchOptions& options, size_t part, size_t parts);
+
+// The search that `parts` (each of the same space, requirement and options,
+// together every part of them) are parts of.
+DesignSearchResult MergeDesignSearchParts(const SweepInputs& space, const DesignRequirement& requirement,
+                                          const DesignSearchOptions& options, std::vector<DesignSearchPart> parts);
+
 // The full row of Ranked[place], computed again (in double precision, the
 // same values as the search saw).
 DesignRow RankedRow(const DesignSearchResult& result, size_t place);

@@ -1,7 +1,8 @@
 // The design search over runs of distances against the search of every
 // combination one by one, on random fields and requirements: the counts,
 // the ranked designs in order with their Pareto flags, and the nearest miss
-// must be the same to the bit.
+// must be the same to the bit; so must the search made of parts, each part
+// searched on its own and sent as bytes, then merged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "data/KnownFluids.h"
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
+#include "model/DesignSearchPartBytes.h"
 #include "model/Sweep.h"
 
 namespace {
@@ -157,6 +159,14 @@ TEST(DesignSearchComparison, RunsOfDistancesFindWhatEveryCombinationFinds) {
     const DesignSearchResult fast = SearchDesigns(in, r, options);
     const DesignSearchResult each = SearchDesignsEachCombination(in, r, options);
     ExpectSame(fast, each);
+    if (options.Top != 0) {
+      SCOPED_TRACE("in parts");
+      const size_t parts = 1 + round % 5;
+      std::vector<DesignSearchPart> found;
+      for (size_t p = 0; p < parts; ++p)
+        found.push_back(ReadDesignSearchPart(DesignSearchPartBytes(SearchDesignsPart(in, r, options, p, parts))));
+      ExpectSame(MergeDesignSearchParts(in, r, options, std::move(found)), each);
+    }
     ++searched;
     meeting += each.Counts.Meeting > 0;
     missing += each.NearestMiss.has_value();
