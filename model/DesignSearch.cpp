@@ -1044,7 +1044,9 @@ DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequir
   out.Row.Inputs = combination;
   const KernelCell cell = MakeKernelCell(combination.FluidIndex, combination.TemperatureCelsius);
   if (cell.Status == StatusOkay) {
-    SprayKernel kernel;
+    // One kernel per thread, its arrays kept from call to call: a search's
+    // rows are made one by one.
+    thread_local SprayKernel kernel;
     const KernelDesignTest test = TestAt(requirement, cell);
     kernel.Run(cell, combination.DiameterMicrons, SweepAxis{combination.PressureDropBar},
                SweepAxis{combination.DistanceMillimetres}, 0, 1, &test);
