@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "data/KnownFluids.h"
+#include "model/DesignSearchPartBytes.h"
 #include "model/SaturatedCell.h"
 #include "model/QuotedText.h"
 #include "model/SprayRun.h"
@@ -391,6 +394,36 @@ DesignTabOutcome RunDesignTabSearch(const DesignRequirement& requirement, const 
     out.Fault = "The design search failed";
   }
   return DesignTabFailure(out.Fault);
+}
+
+size_t DesignTabPartCount(const std::vector<int32_t>& fluids, int lowest, int highest, const DesignTabSteps& steps,
+                          size_t workers) {
+  if (DesignTabStepsProblem(steps)) return 1;
+  const std::optional<uint64_t> count = CombinationCount(DesignTabSpace(fluids, lowest, highest, steps));
+  if (!count) return 1;
+  return static_cast<size_t>(std::clamp<uint64_t>(*count / DesignTabPartCombinations, 1, std::max<size_t>(workers, 1)));
+}
+
+std::string DesignTabSearchPart(const DesignRequirement& requirement, const std::vector<int32_t>& fluids, int lowest,
+                                int highest, const DesignSearchOptions& options, const DesignTabSteps& steps,
+                                size_t part, size_t parts) {
+  return DesignSearchPartBytes(
+      SearchDesignsPart(DesignTabSpace(fluids, lowest, highest, steps), requirement, options, part, parts));
+}
+
+DesignSearchFunction MergedDesignTabSearch(std::vector<std::string> partBytes) {
+  return [bytes = std::move(partBytes)](const SweepInputs& space, const DesignRequirement& requirement,
+                                        const DesignSearchOptions& options) {
+    std::vector<DesignSearchPart> parts;
+    parts.reserve(bytes.size());
+    // A part that does not read is a fault of its way here, not the inputs' problem.
+    for (const std::string& b : bytes) try {
+        parts.push_back(ReadDesignSearchPart(b));
+      } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(e.what());
+      }
+    return MergeDesignSearchParts(space, requirement, options, std::move(parts));
+  };
 }
 
 DesignTabOutcome DesignTabFailure(std::string_view fault) {

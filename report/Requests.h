@@ -253,6 +253,25 @@ DesignTabOutcome RunDesignTabSearch(const DesignRequirement& requirement, const 
                                     const DesignSearchFunction& search = SearchDesigns,
                                     const DesignTabSteps& steps = {});
 
+// The tab's search cut into parts for a front-end that searches each part
+// apart, the page's workers (which share no memory) each one part: one part
+// for a field one worker searches in some milliseconds, else one for each
+// DesignTabPartCombinations combinations, up to `workers`. One for a field
+// the tab cannot search (RunDesignTabSearch says why).
+inline constexpr uint64_t DesignTabPartCombinations = 20'000'000;
+size_t DesignTabPartCount(const std::vector<int32_t>& fluids, int lowest, int highest, const DesignTabSteps& steps,
+                          size_t workers);
+
+// Part `part` of `parts` of the tab's search, as bytes
+// (model/DesignSearchPartBytes.h). Throws as SearchDesignsPart does.
+std::string DesignTabSearchPart(const DesignRequirement& requirement, const std::vector<int32_t>& fluids, int lowest,
+                                int highest, const DesignSearchOptions& options, const DesignTabSteps& steps,
+                                size_t part, size_t parts);
+
+// A search for RunDesignTabSearch that merges the bytes of every part of
+// it, each DesignTabSearchPart's, with the same requirement, field and options.
+DesignSearchFunction MergedDesignTabSearch(std::vector<std::string> partBytes);
+
 // The outcome of a search that failed with `fault` (its own text, shown in
 // the error box; the tab's box shows it as a sentence).
 DesignTabOutcome DesignTabFailure(std::string_view fault);

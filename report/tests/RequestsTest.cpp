@@ -8,6 +8,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "report/Requests.h"
 
@@ -231,4 +232,49 @@ TEST(Requests, TheDesignTabSearchesTheFieldByItsSteps) {
   EXPECT_EQ(none.State, DesignTabState::Problem);
   EXPECT_EQ(none.Explanation,
             "No temperature of the tables lies from 0 \u00b0C to 100 \u00b0C: they run from -40 \u00b0C to 130 \u00b0C by 170 \u00b0C.");
+}
+
+// The tab's search in parts, for workers that share no memory: a field of
+// 979,020 combinations (today's steps over the fourteen fluids: 14 x 18 x 37
+// x 15 x 7) stays whole; the finest steps' 2,004,891,210 (14 x 171 x 1801 x
+// 15 x 31) take one part per 20 million up to the workers; the parts'
+// bytes merged show what the whole search shows, and bytes that are no part
+// make a failed search, not a problem of the inputs.
+TEST(Requests, TheDesignTabSearchInParts) {
+  std::vector<int32_t> fourteen;
+  for (int32_t f = 1; f <= 14; ++f) fourteen.push_back(f);
+  const DesignTabSteps today, finest{1, 1, 1, 1}, refused{0, 1, 1, 1};
+  EXPECT_EQ(DesignTabPartCount(fourteen, -40, 130, today, 15), 1u);
+  EXPECT_EQ(DesignTabPartCount(fourteen, -40, 130, finest, 15), 15u);
+  EXPECT_EQ(DesignTabPartCount(fourteen, -40, 130, finest, 500), 100u);
+  EXPECT_EQ(DesignTabPartCount(fourteen, -40, 130, finest, 0), 1u);
+  EXPECT_EQ(DesignTabPartCount(fourteen, -40, 130, refused, 15), 1u);
+  EXPECT_EQ(DesignTabPartCount({}, -40, 130, finest, 15), 1u);
+
+  DesignRequirement r;
+  r.HeatFlux = 150;
+  DesignSearchOptions options;
+  options.Top = 200;
+  options.Threads = 1;
+  const DesignTabSteps steps{25, 2, 5, 5};
+  const DesignTabOutcome whole = RunDesignTabSearch(r, {2, 6, 7}, -40, 130, options, ".", SearchDesigns, steps);
+  ASSERT_EQ(whole.State, DesignTabState::Rows);
+  std::vector<std::string> parts;
+  for (size_t p = 0; p < 3; ++p) parts.push_back(DesignTabSearchPart(r, {2, 6, 7}, -40, 130, options, steps, p, 3));
+  const DesignTabOutcome merged =
+      RunDesignTabSearch(r, {2, 6, 7}, -40, 130, options, ".", MergedDesignTabSearch(parts), steps);
+  EXPECT_EQ(merged.Summary, whole.Summary);
+  ASSERT_EQ(merged.Rows.size(), whole.Rows.size());
+  for (size_t i = 0; i < whole.Rows.size(); ++i) {
+    EXPECT_EQ(merged.Rows[i].SweepIndex, whole.Rows[i].SweepIndex) << i;
+    EXPECT_EQ(merged.Rows[i].Pareto, whole.Rows[i].Pareto) << i;
+  }
+  ASSERT_TRUE(whole.Result.NearestMiss.has_value());
+  EXPECT_EQ(merged.Result.NearestMiss->SweepIndex, whole.Result.NearestMiss->SweepIndex);
+
+  parts[1] = "no part";
+  const DesignTabOutcome broken =
+      RunDesignTabSearch(r, {2, 6, 7}, -40, 130, options, ".", MergedDesignTabSearch(parts), steps);
+  EXPECT_EQ(broken.State, DesignTabState::Failed);
+  EXPECT_EQ(broken.Fault, "not a design search part");
 }
