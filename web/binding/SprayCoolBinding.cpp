@@ -706,31 +706,72 @@ val StudyControls(const std::string& text) {
   return out;
 }
 
+// The Design tab's request as the page's worker gets it.
+struct TabRequest {
+  DesignRequirement requirement;
+  std::vector<int32_t> fluids;
+  int lowest = 0, highest = 0;
+  DesignSearchOptions options;
+  DesignTabSteps steps;
+};
+
+TabRequest TabRequestFrom(const val& request) {
+  TabRequest t;
+  t.requirement = RequirementFrom(request);
+  const val ticked = request["fluids"];
+  for (size_t i = 0; i < ticked["length"].as<size_t>(); ++i) t.fluids.push_back(ticked[i].as<int32_t>());
+  t.lowest = request["lowest"].as<int>();
+  t.highest = request["highest"].as<int>();
+  t.options.Top = DesignTabTableRows;
+  t.options.Threads = 1;  // a worker has no others
+  // The field's steps, each the tab's start one when not given; a text
+  // that is no number reads as NaN, which the core refuses.
+  const val given = request["steps"];
+  if (!given.isUndefined())
+    for (const DesignTabStepSetting& setting : DesignTabStepSettings) {
+      const val step = given[std::string(RequestInputKeyword(setting.Input))];
+      if (!step.isUndefined()) t.steps.*setting.Step = step.as<double>();
+    }
+  return t;
+}
+
+// How many parts the request's search is cut into, where `workers` workers
+// may search at once.
+size_t DesignTabPartCountOf(const val& request, size_t workers) {
+  const TabRequest t = TabRequestFrom(request);
+  return DesignTabPartCount(t.fluids, t.lowest, t.highest, t.steps, workers);
+}
+
+// Part `part` of `parts` of the request's search, as bytes for the worker
+// that merges the parts.
+val DesignTabSearchPartOf(const val& request, size_t part, size_t parts) {
+  const TabRequest t = TabRequestFrom(request);
+  const std::string bytes =
+      DesignTabSearchPart(t.requirement, t.fluids, t.lowest, t.highest, t.options, t.steps, part, parts);
+  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data())))
+      .call<val>("slice");
+}
+
 // One search of the Design tab, as the window runs it on each change: the
 // problem that stops it, or the best rows and the summary, or why nothing
-// meets.
-val DesignTabSearch(const val& request) {
+// meets. The search whole, or merged from `parts` (the bytes of every part,
+// DesignTabSearchPartOf's) where given.
+val DesignTabSearch(const val& request, const val& parts) {
   LastTabRows().clear();
   const std::string separator = Has(request, "decimalSeparator") ? Text(request, "decimalSeparator") : ".";
   DesignTabOutcome outcome;
   try {
-    std::vector<int32_t> fluids;
-    const val ticked = request["fluids"];
-    for (size_t i = 0; i < ticked["length"].as<size_t>(); ++i) fluids.push_back(ticked[i].as<int32_t>());
-    DesignSearchOptions options;
-    options.Top = DesignTabTableRows;
-    options.Threads = 1;  // a page has no others
-    // The field's steps, each the tab's start one when not given; a text
-    // that is no number reads as NaN, which the core refuses.
-    DesignTabSteps steps;
-    const val given = request["steps"];
-    if (!given.isUndefined())
-      for (const DesignTabStepSetting& setting : DesignTabStepSettings) {
-        const val step = given[std::string(RequestInputKeyword(setting.Input))];
-        if (!step.isUndefined()) steps.*setting.Step = step.as<double>();
+    const TabRequest t = TabRequestFrom(request);
+    DesignSearchFunction search = SearchDesigns;
+    if (!parts.isUndefined()) {
+      std::vector<std::string> bytes;
+      for (size_t i = 0; i < parts["length"].as<size_t>(); ++i) {
+        const std::vector<uint8_t> b = emscripten::convertJSArrayToNumberVector<uint8_t>(parts[i]);
+        bytes.emplace_back(b.begin(), b.end());
       }
-    outcome = RunDesignTabSearch(RequirementFrom(request), fluids, request["lowest"].as<int>(),
-                                 request["highest"].as<int>(), options, separator, SearchDesigns, steps);
+      search = MergedDesignTabSearch(std::move(bytes));
+    }
+    outcome = RunDesignTabSearch(t.requirement, t.fluids, t.lowest, t.highest, t.options, separator, search, t.steps);
   } catch (const std::bad_alloc&) {
     outcome = DesignTabFailure(DesignTabNoMemoryText);
   } catch (const std::exception& e) {
@@ -827,7 +868,18 @@ EMSCRIPTEN_BINDINGS(spraycool) {
   function("columns", +[] { return Guarded(Columns); });
   function("requirementFields", +[] { return Guarded(RequirementFields); });
   function("tableColumns", +[] { return Guarded(TableColumns); });
-  function("designTabSearch", +[](const val& request) { return Guarded([&] { return DesignTabSearch(request); }); });
+  function("designTabSearch", +[](const val& request) {
+    return Guarded([&] { return DesignTabSearch(request, val::undefined()); });
+  });
+  function("designTabMergedSearch", +[](const val& request, const val& parts) {
+    return Guarded([&] { return DesignTabSearch(request, parts); });
+  });
+  function("designTabPartCount", +[](const val& request, size_t workers) {
+    return Guarded([&] { return DesignTabPartCountOf(request, workers); });
+  });
+  function("designTabSearchPart", +[](const val& request, size_t part, size_t parts) {
+    return Guarded([&] { return DesignTabSearchPartOf(request, part, parts); });
+  });
   function("designTabCsv", +[] { return Guarded(DesignTabCsv); });
   function("studyText", +[](const std::string& text, bool open) { return Guarded([&] { return StudyText(text, open); }); });
   function("studyControls", +[](const std::string& text) { return Guarded([&] { return StudyControls(text); }); });

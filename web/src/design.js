@@ -163,15 +163,17 @@ export const design = {
   },
 
   // The worker, started while the page is idle before the tab is first
-  // shown: its core loaded and the field's values computed by a search of
-  // the start requirement that nothing shows, so that the first showing
-  // waits only for the requirement's part of the search.
+  // shown: its core loaded and run once by a search of the start
+  // requirement that nothing shows, so that the first showing waits only
+  // for its own search. The worker gets its own source to start helpers
+  // from, for the fields it searches in parts.
   prepare() {
     if (this.worker) return;
     const url = URL.createObjectURL(new Blob([this.workerSource], { type: 'text/javascript' }));
     this.worker = new Worker(url);
     this.worker.onmessage = (e) => this.received(e.data);
     this.worker.onerror = (e) => errors.push(e.message);
+    this.worker.postMessage({ helperSource: this.workerSource });
     // The worker's core knows the built-in and shipped fluids; the files
     // loaded here follow, in the page's order, before its first search.
     if (this.fluidFiles.loaded.length) this.worker.postMessage({ fluidFiles: this.fluidFiles.loaded });

@@ -1,36 +1,22 @@
 // The Design tab's searches, off the page's thread. The core's factory is
 // placed before this script in the worker's source. A request that arrives
 // while another waits replaces it: only the newest is searched.
+//
+// A large field is searched in parts (as many as the core cuts it into for
+// the processors the browser offers): this worker searches the first part
+// and helpers, workers started from the same source, the others; the core
+// merges the parts' bytes into the search the tab shows. Workers share no
+// memory, so each helper has a core of its own, with the same fluid files
+// loaded in the same order.
 /* global SprayCoolCore */
+const helperName = 'spraycool-design-helper';
 let core = null;
-let waiting = null;
-let scheduled = false;
+const errorText = (error) => String(error && error.message ? error.message : error);
 
-function run() {
-  scheduled = false;
-  if (!core || !waiting) return;
-  const { id, request } = waiting;
-  waiting = null;
-  const started = performance.now();
-  let result;
-  try {
-    result = core.designTabSearch(request);
-  } catch (error) {
-    result = core.designTabFailed(String(error && error.message ? error.message : error));
-  }
-  self.postMessage({ id, result, milliseconds: performance.now() - started });
-}
-
-function schedule() {
-  if (!scheduled) {
-    scheduled = true;
-    setTimeout(run, 0);
-  }
-}
-
-// Fluid files the page loaded, in its order: each must give the number it
-// has on the page, or the page and the searches would name fluids apart.
+// The fluid files the page loaded, in its order: each must give the number
+// it has on the page, or the page and the searches would name fluids apart.
 let fluidFiles = [];
+const everyFluidFile = [];
 function loadFluidFiles() {
   for (const { text, fileName, number } of fluidFiles) {
     let problem = null;
@@ -38,31 +24,151 @@ function loadFluidFiles() {
       const added = core.loadFluid(text, fileName);
       if (added.number !== number) problem = `${fileName} gave fluid ${added.number} to the Design tab's search, not ${number}`;
     } catch (error) {
-      problem = String(error && error.message ? error.message : error);
+      problem = errorText(error);
     }
     if (problem) self.postMessage({ fluidProblem: problem });
   }
   fluidFiles = [];
 }
 
-self.onmessage = (event) => {
-  if (event.data.fluidFiles) {
-    fluidFiles.push(...event.data.fluidFiles);
-    if (core) loadFluidFiles();
-    return;
-  }
-  if (event.data.csv) {
-    // The rows of the last search shown, as "Save Table As…" writes them.
-    self.postMessage({ csv: core.designTabCsv(), id: event.data.id });
-    return;
-  }
-  waiting = event.data;
-  schedule();
-};
+if (self.name === helperName) {
+  // A helper: one part of a search at a time, in the order asked.
+  const asked = [];
+  const searchParts = () => {
+    while (core && asked.length) {
+      const { id, request, part, parts } = asked.shift();
+      try {
+        const bytes = core.designTabSearchPart(request, part, parts);
+        self.postMessage({ id, part, bytes }, [bytes.buffer]);
+      } catch (error) {
+        self.postMessage({ id, part, error: errorText(error) });
+      }
+    }
+  };
+  self.onmessage = (event) => {
+    if (event.data.fluidFiles) {
+      fluidFiles.push(...event.data.fluidFiles);
+      if (core) loadFluidFiles();
+      return;
+    }
+    asked.push(event.data);
+    searchParts();
+  };
+  SprayCoolCore().then((module) => {
+    core = module;
+    loadFluidFiles();
+    searchParts();
+  });
+} else {
+  let waiting = null;
+  let scheduled = false;
+  let pending = null;  // a search in parts waiting for its helpers
+  let source = null;   // this worker's source, for its helpers
+  const helpers = [];
+  const workers = Math.max(1, Math.min(16, (self.navigator.hardwareConcurrency || 1) - 1));
 
-SprayCoolCore().then((module) => {
-  core = module;
-  loadFluidFiles();
-  self.postMessage({ ready: true });
-  schedule();
-});
+  const send = (id, started, search) => {
+    let result;
+    try {
+      result = search();
+    } catch (error) {
+      result = core.designTabFailed(errorText(error));
+    }
+    self.postMessage({ id, result, milliseconds: performance.now() - started });
+  };
+
+  const merge = () => {
+    const { id, request, started, bytes, error } = pending;
+    pending = null;
+    // A newer request waits: this search would be shown no more.
+    if (!waiting) send(id, started, () => {
+      if (error) throw new Error(error);
+      return core.designTabMergedSearch(request, bytes);
+    });
+    schedule();
+  };
+
+  const partDone = (data) => {
+    if (!pending || data.id !== pending.id) return;
+    if (data.error !== undefined) pending.error ??= data.error;
+    else pending.bytes[data.part] = data.bytes;
+    if (--pending.left === 0) merge();
+  };
+
+  const helperCount = (count) => {
+    while (source && helpers.length < count) {
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      const helper = new Worker(url, { name: helperName });
+      helper.onmessage = (e) => (e.data.fluidProblem !== undefined ? self.postMessage(e.data) : partDone(e.data));
+      helper.onerror = (e) => {
+        e.preventDefault();
+        if (pending) partDone({ id: pending.id, error: e.message || 'A search helper failed' });
+      };
+      if (everyFluidFile.length) helper.postMessage({ fluidFiles: everyFluidFile });
+      helpers.push(helper);
+    }
+    return helpers.length;
+  };
+
+  const run = () => {
+    scheduled = false;
+    if (!core || !waiting || pending) return;
+    const { id, request } = waiting;
+    waiting = null;
+    const started = performance.now();
+    let parts = 1;
+    try {
+      if (source && workers > 1) parts = core.designTabPartCount(request, workers);
+    } catch (error) {
+      parts = 1;  // the whole search says what is wrong
+    }
+    if (parts > 1 && helperCount(parts - 1) >= parts - 1) {
+      pending = { id, request, started, bytes: new Array(parts), left: parts, error: undefined };
+      for (let k = 1; k < parts; ++k) helpers[k - 1].postMessage({ id, request, part: k, parts });
+      let own;
+      try {
+        own = { id, part: 0, bytes: core.designTabSearchPart(request, 0, parts) };
+      } catch (error) {
+        own = { id, part: 0, error: errorText(error) };
+      }
+      partDone(own);
+      return;
+    }
+    send(id, started, () => core.designTabSearch(request));
+  };
+
+  function schedule() {
+    if (!scheduled) {
+      scheduled = true;
+      setTimeout(run, 0);
+    }
+  }
+
+  self.onmessage = (event) => {
+    if (event.data.helperSource !== undefined) {
+      source = event.data.helperSource;
+      return;
+    }
+    if (event.data.fluidFiles) {
+      fluidFiles.push(...event.data.fluidFiles);
+      everyFluidFile.push(...event.data.fluidFiles);
+      for (const helper of helpers) helper.postMessage({ fluidFiles: event.data.fluidFiles });
+      if (core) loadFluidFiles();
+      return;
+    }
+    if (event.data.csv) {
+      // The rows of the last search shown, as "Save Table As…" writes them.
+      self.postMessage({ csv: core.designTabCsv(), id: event.data.id });
+      return;
+    }
+    waiting = event.data;
+    schedule();
+  };
+
+  SprayCoolCore().then((module) => {
+    core = module;
+    loadFluidFiles();
+    self.postMessage({ ready: true });
+    schedule();
+  });
+}
