@@ -77,10 +77,10 @@ EM_JS(EM_VAL, DesignRowsFromNumbers, (EM_VAL layoutHandle, const double* numbers
     for (const key of layout.inputs) inputs[key] = f[at++];
     const rank = f[at++];
     const points = f[at++];
-    const curveSuperheat = Array.from(f.subarray(at, at + points));
-    at += points;
-    const curveFlux = Array.from(f.subarray(at, at + points));
-    at += points;
+    const curveSuperheat = new Array(points);
+    for (let i = 0; i < points; ++i) curveSuperheat[i] = f[at++];
+    const curveFlux = new Array(points);
+    for (let i = 0; i < points; ++i) curveFlux[i] = f[at++];
     const chf = f[at++];
     const allowedSuperheat = f[at++];
     rows[r] = { cells, inputs, rank, curveSuperheat, curveFlux, chf, allowedSuperheat };
