@@ -173,7 +173,7 @@ export const design = {
     this.worker = new Worker(url);
     this.worker.onmessage = (e) => this.received(e.data);
     this.worker.onerror = (e) => errors.push(e.message);
-    this.worker.postMessage({ helperSource: this.workerSource });
+    this.worker.postMessage({ helperSource: this.workerSource, processors: navigator.hardwareConcurrency || 1 });
     // The worker's core knows the built-in and shipped fluids; the files
     // loaded here follow, in the page's order, before its first search.
     if (this.fluidFiles.loaded.length) this.worker.postMessage({ fluidFiles: this.fluidFiles.loaded });
@@ -262,7 +262,7 @@ export const design = {
     }
     this.showButtons();
     if (r.state === 'failed') showFault(r.explanation);
-    window.spraycoolDesignTimings?.push({ total: performance.now() - this.requestedAt, search: message.milliseconds });
+    window.spraycoolDesignTimings?.push({ total: performance.now() - this.requestedAt, search: message.milliseconds, parts: message.parts });
     document.dispatchEvent(new CustomEvent('spraycool-design-shown'));
   },
 

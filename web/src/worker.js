@@ -65,16 +65,18 @@ if (self.name === helperName) {
   let pending = null;  // a search in parts waiting for its helpers
   let source = null;   // this worker's source, for its helpers
   const helpers = [];
-  const workers = Math.max(1, Math.min(16, (self.navigator.hardwareConcurrency || 1) - 1));
+  // The workers that search at once: one per processor the page offers but
+  // the one its own thread needs, at most 16 (each holds a core of its own).
+  let workers = 1;
 
-  const send = (id, started, search) => {
+  const send = (id, started, search, parts) => {
     let result;
     try {
       result = search();
     } catch (error) {
       result = core.designTabFailed(errorText(error));
     }
-    self.postMessage({ id, result, milliseconds: performance.now() - started });
+    self.postMessage({ id, result, milliseconds: performance.now() - started, parts });
   };
 
   const merge = () => {
@@ -84,7 +86,7 @@ if (self.name === helperName) {
     if (!waiting) send(id, started, () => {
       if (error) throw new Error(error);
       return core.designTabMergedSearch(request, bytes);
-    });
+    }, bytes.length);
     schedule();
   };
 
@@ -134,7 +136,7 @@ if (self.name === helperName) {
       partDone(own);
       return;
     }
-    send(id, started, () => core.designTabSearch(request));
+    send(id, started, () => core.designTabSearch(request), 1);
   };
 
   function schedule() {
@@ -147,6 +149,7 @@ if (self.name === helperName) {
   self.onmessage = (event) => {
     if (event.data.helperSource !== undefined) {
       source = event.data.helperSource;
+      workers = Math.max(1, Math.min(16, event.data.processors - 1));
       return;
     }
     if (event.data.fluidFiles) {

@@ -387,7 +387,11 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
 // --design's rows for the same field given by its own options. A step outside
 // its range is the tab's problem, said in the box as the tab says its others.
 test('the Design tab searches the field by its steps', async () => {
-  const opened = await openPage();
+  // Four processors offered whatever the machine has: the finest field is
+  // searched in three parts on three workers, the coarser one whole.
+  const opened = await openPage(pageUrl, (page) => page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => 4 });
+  }));
   const { page } = opened;
   await page.click('aria/Design');
   await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
@@ -408,13 +412,14 @@ test('the Design tab searches the field by its steps', async () => {
   };
   const client = await page.createCDPSession();
   const cases = [
-    { values: ['1', '1', '1', '1'], heatFlux: '200',
+    { values: ['1', '1', '1', '1'], heatFlux: '200', parts: 3,
       field: ['--temperature', '-40:130:1', '--diameter', '200:2000:1', '--pressure-drop', '1:15:1', '--distance', '20:50:1'] },
-    { values: ['7', '2', '3', '4'], heatFlux: '300',
+    { values: ['7', '2', '3', '4'], heatFlux: '300', parts: 1,
       field: ['--temperature', '-40:130:4', '--diameter', '200:1999:7', '--pressure-drop', '1:15:2', '--distance', '20:50:3'] },
   ];
   for (const c of cases) {
     await searched(c.values, c.heatFlux);
+    assert.equal(await page.evaluate(() => window.spraycoolDesignTimings.at(-1).parts), c.parts);
     assert.equal(await page.$eval('#explanationBox', (e) => e.hidden), true);
     const native = sprayRun(['--design', '--heat-flux', c.heatFlux, '--top', '200', '--format', 'csv', ...c.field]);
     assert.equal(native.status, 0);
