@@ -1,17 +1,17 @@
-// The native peer of the browser page's design search: the whole search space
-// of the built-in and shipped fluids for 200 W/cm^2 at 20 C superheat, the best 200 rows, on one thread, as the
-// page's worker runs it: the first search with the grid cache's values computed
-// and kept, then searches of the requirement's part alone. Prints the median of
-// each in milliseconds (bench/web_benchmark.mjs reads them). Then the Design
-// tab's own search as the page's worker runs it (every known fluid, no kept
-// field), at today's steps and at the finest (1 um, 1 bar, 1 mm, 1 C).
+// The native peer of the browser page's design search: what the page's
+// worker runs for the Design tab (the search of every known fluid, the best
+// 200 rows and their texts, RunDesignTabSearch), on one thread: the
+// process's first search for 200 W/cm^2 at 20 C superheat, then the
+// requirement's part searched again. Then the same at the heat fluxes the
+// page's keystroke figures type, at today's steps and at the finest (1 um,
+// 1 bar, 1 mm, 1 C). Prints the median of each in milliseconds
+// (bench/web_benchmark.mjs reads them).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "data/KnownFluids.h"
-#include "model/DesignGridCache.h"
 #include "model/DesignRequirement.h"
 #include "model/DesignSearch.h"
 #include "report/DesignTabTexts.h"
@@ -28,59 +28,56 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The page worker's search natively: the Design tab's whole outcome (the
+// search, the rows shown and their texts) for `flux` at `steps`.
+DesignTabOutcome TabSearch(const std::vector<int32_t>& fluids, double flux, const DesignTabSteps& steps) {
+  DesignRequirement r;
+  r.HeatFlux = flux;
+  DesignSearchOptions options;
+  options.Top = DesignTabTableRows;
+  options.Threads = 1;
+  return RunDesignTabSearch(r, fluids, -40, 130, options, ".", SearchDesigns, steps);
+}
+
 }  // namespace
 
 int main() {
   // The fluids the page knows and searches: the built-in and shipped ones.
   LoadShippedFluids();
-  const SweepInputs space = WholeSearchSpace();
-  DesignSearchOptions options;
-  options.Top = 200;
-  options.Threads = 1;
-  std::vector<double> first, later;
-  for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    const DesignGridCache kept(space, 1);
-    options.GridCache = &kept;
-    const DesignSearchResult result = SearchDesigns(space, DesignRequirement{}, options);
-    first.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-    for (int k = 0; k < 5; ++k) {
-      DesignRequirement r;
-      r.HeatFlux = 200 + 10 * (k + 1);
-      const auto t = std::chrono::steady_clock::now();
-      const DesignSearchResult again = SearchDesigns(space, r, options);
-      later.push_back(Milliseconds(std::chrono::steady_clock::now() - t));
-      if (again.Counts.Accepted != result.Counts.Accepted) return 1;
-    }
-  }
-  std::printf("native_first_search_ms %.1f\nnative_later_search_ms %.1f\nnative_fluids %llu\n", Median(first),
-              Median(later), static_cast<unsigned long long>(space.FluidIndices.Size()));
-  // The tab's search over the heat fluxes its keystroke figures type, with
-  // the fluids the page knows (the built-in and the shipped ones).
-  LoadShippedFluids();
   std::vector<int32_t> fluids;
   for (int32_t f = 1; f <= KnownFluidCount(); ++f) fluids.push_back(f);
-  std::printf("native_tab_fluids %d\n", KnownFluidCount());
+  // The page's first search of a fresh worker, then the requirement's part
+  // searched again as the page's benchmark asks (210 to 250 W/cm^2), 25 times.
+  auto start = std::chrono::steady_clock::now();
+  const DesignTabOutcome firstOutcome = TabSearch(fluids, 200, {});
+  const double first = Milliseconds(std::chrono::steady_clock::now() - start);
+  if (firstOutcome.State != DesignTabState::Rows) return 1;
+  std::vector<double> later;
+  for (int run = 0; run < 5; ++run)
+    for (int k = 0; k < 5; ++k) {
+      start = std::chrono::steady_clock::now();
+      const DesignTabOutcome again = TabSearch(fluids, 200 + 10 * (k + 1), {});
+      later.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+      if (again.State != DesignTabState::Rows) return 1;
+    }
+  std::printf("native_first_search_ms %.2f\nnative_later_search_ms %.2f\nnative_fluids %zu\n", first, Median(later),
+              fluids.size());
+  // The tab's search over the heat fluxes its keystroke figures type.
+  std::printf("native_tab_fluids %zu\n", fluids.size());
   const struct {
     const char* name;
     DesignTabSteps steps;
   } fields[] = {{"native_tab_search_ms", {}}, {"native_tab_finest_search_ms", {1, 1, 1, 1}}};
   for (const auto& field : fields) {
-    const SweepInputs tab = DesignTabSpace(fluids, -40, 130, field.steps);
-    DesignSearchOptions tabOptions;
-    tabOptions.Top = DesignTabTableRows;
-    tabOptions.Threads = 1;
     std::vector<double> times;
     for (int run = 0; run < 3; ++run)
       for (const double flux : {20.0, 35.0, 50.0, 75.0, 100.0, 120.0, 150.0, 180.0, 200.0}) {
-        DesignRequirement r;
-        r.HeatFlux = flux;
         const auto t = std::chrono::steady_clock::now();
-        const DesignSearchResult found = SearchDesigns(tab, r, tabOptions);
+        const DesignTabOutcome found = TabSearch(fluids, flux, field.steps);
         times.push_back(Milliseconds(std::chrono::steady_clock::now() - t));
-        if (found.Counts.Accepted == 0) return 1;
+        if (found.State != DesignTabState::Rows) return 1;
       }
-    std::printf("%s %.1f\n", field.name, Median(times));
+    std::printf("%s %.2f\n", field.name, Median(times));
   }
   return 0;
 }

@@ -26,9 +26,13 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const worst = (v) => Math.max(...v);
 const ms = (v) => v.toFixed(1) + ' ms';
 
-const native = Object.fromEntries(
+// The native peer run five times: its first search is a process's first,
+// as a fresh worker's is the worker's first; the other figures are medians
+// of its own.
+const nativeRuns = Array.from({ length: 5 }, () => Object.fromEntries(
   execFileSync(join(build, 'bench', 'design_search_one_thread'), { encoding: 'utf8' })
-    .trim().split('\n').map((l) => l.split(' ')).map(([k, v]) => [k, Number(v)]));
+    .trim().split('\n').map((l) => l.split(' ')).map(([k, v]) => [k, Number(v)])));
+const native = Object.fromEntries(Object.keys(nativeRuns[0]).map((k) => [k, median(nativeRuns.map((r) => r[k]))]));
 
 const launchOptions = { executablePath: '/usr/bin/chromium', headless: true,
   args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu', '--disable-dev-shm-usage'] };
@@ -140,8 +144,12 @@ const design = await typedDesignKeystrokes(designFluxes);
 const pageFluids = await page.evaluate(() =>
   [...document.querySelectorAll('#fluidBoxes input:checked')].map((b) => Number(b.value)));
 // A fresh worker's first search, as the tab's first showing runs it, five
-// times, each worker then searching the requirement's part alone five times.
-const firstSearches = [], laterSearches = [];
+// times, each worker then searching the requirement's part 25 times, as the
+// native peer does after its first search (210 to 250 W/cm^2 in turn). The
+// later searches' median is the goal's figure; the first five of them,
+// before the browser has compiled the hot code at its best, are printed
+// apart.
+const firstSearches = [], laterSearches = [], earlySearches = [];
 for (let sample = 0; sample < 5; ++sample) {
   const times = await page.evaluate(async (fluids) => {
     const source = document.getElementById('spraycool-core').textContent + '\n' + document.getElementById('design-worker').textContent;
@@ -152,7 +160,7 @@ for (let sample = 0; sample < 5; ++sample) {
       worker.onmessage = (e) => {
         if (e.data.ready) { worker.postMessage({ id: 1, request }); return; }
         times.push(e.data.milliseconds);
-        if (times.length < 6) worker.postMessage({ id: times.length + 1, request: { ...request, heatFlux: 200 + 10 * times.length } });
+        if (times.length < 26) worker.postMessage({ id: times.length + 1, request: { ...request, heatFlux: 200 + 10 * (1 + (times.length - 1) % 5) } });
         else resolve(times);
       };
     });
@@ -161,6 +169,7 @@ for (let sample = 0; sample < 5; ++sample) {
   }, pageFluids);
   firstSearches.push(times[0]);
   laterSearches.push(...times.slice(1));
+  earlySearches.push(...times.slice(1, 6));
 }
 const steps = await designStepFigures(page);
 await browser.close();
@@ -172,8 +181,8 @@ console.log(`Browser: ${version}`);
 console.log(`Fluids searched: ${pageFluids.length} on the page, ${native.native_fluids} natively`);
 console.log(`Page file: ${(statSync(pageFile).size / 1e6).toFixed(2)} MB (goal at most 3 MB)`);
 console.log(`Open to first evaluated chart, cold page: median ${ms(median(opens))}, worst ${ms(worst(opens))} of ${opens.length} (goal at most 1 s)`);
-console.log(`Whole-field design search, first (field computed and kept): worker median ${ms(first)} of ${firstSearches.length} fresh workers, native one thread median ${ms(native.native_first_search_ms)}, ratio of medians ${(first / native.native_first_search_ms).toFixed(2)}`);
-console.log(`Whole-field design search, requirement's part: worker median ${ms(later)} of ${laterSearches.length}, native one thread median ${ms(native.native_later_search_ms)}, ratio of medians ${(later / native.native_later_search_ms).toFixed(2)} (goal at most 2)`);
+console.log(`Whole-field design search, a fresh worker's first: worker median ${ms(first)} of ${firstSearches.length} fresh workers, native one thread, a process's first, median ${ms(native.native_first_search_ms)} of ${nativeRuns.length}, ratio of medians ${(first / native.native_first_search_ms).toFixed(2)}`);
+console.log(`Whole-field design search, requirement's part: worker median ${ms(later)} of ${laterSearches.length}, native one thread median ${ms(native.native_later_search_ms)}, ratio of medians ${(later / native.native_later_search_ms).toFixed(2)} (goal at most 2); each worker's first five of them: median ${ms(median(earlySearches))}, ratio ${(median(earlySearches) / native.native_later_search_ms).toFixed(2)}`);
 console.log(`First click on Design to its table painted: median ${ms(median(designOpens))}, worst ${ms(worst(designOpens))} of ${designOpens.length} (goal at most 100 ms); the worker unprepared: median ${ms(median(designOpensUnprepared))}, ratio ${(median(designOpens) / median(designOpensUnprepared)).toFixed(2)}`);
 console.log(`Keystroke in User Input to chart and report painted: median ${ms(median(userInput))}, worst ${ms(worst(userInput))} of ${userInput.length} (goal: median at most 16 ms)`);
 console.log(`Keystroke in Design at 20-200 W/cm^2 to table, map and curves painted: median ${ms(median(design))}, worst ${ms(worst(design))} of ${design.length} (goal: median at most 50 ms); the worker's search alone median ${ms(median(designSearches))}`);
@@ -204,8 +213,8 @@ async function designStepFigures(tab) {
         field.dispatchEvent(new Event('input', { bubbles: true }));
       }), flux));
     }
-    const search = (await tab.evaluate(() => window.spraycoolDesignTimings)).map((t) => t.search);
-    return { total: total.slice(1), search: search.slice(1) };
+    const timings = (await tab.evaluate(() => window.spraycoolDesignTimings)).slice(1);
+    return { total: total.slice(1), search: timings.map((t) => t.search), parts: median(timings.map((t) => t.parts)) };
   };
   const today = await typed([50, 1, 5, 10]);
   const finest = await typed([1, 1, 1, 1]);
@@ -215,7 +224,9 @@ async function designStepFigures(tab) {
 
 const stepLine = (name, figures, nativeMs, goal) => {
   const searchMedian = median(figures.search);
-  console.log(`Design keystroke at ${name}, 20-200 W/cm^2, ${native.native_tab_fluids} fluids: median ${ms(median(figures.total))}, worst ${ms(worst(figures.total))} of ${figures.total.length} (goal: median at most ${goal} ms); the worker's search median ${ms(searchMedian)}, native one thread ${ms(nativeMs)}, ratio ${(searchMedian / nativeMs).toFixed(2)} (goal at most 2)`);
+  const how = figures.parts > 1 ? `in ${figures.parts} parts on as many workers` : 'on one worker';
+  const ratio = `ratio ${(searchMedian / nativeMs).toFixed(2)}${figures.parts > 1 ? '' : ' (goal at most 2)'}`;
+  console.log(`Design keystroke at ${name}, 20-200 W/cm^2, ${native.native_tab_fluids} fluids: median ${ms(median(figures.total))}, worst ${ms(worst(figures.total))} of ${figures.total.length} (goal: median at most ${goal} ms); the search ${how} median ${ms(searchMedian)}, native one thread ${ms(nativeMs)}, ${ratio}`);
 };
 stepLine('today\'s steps (50 um, 1 bar, 5 mm, 10 C)', steps.today, native.native_tab_search_ms, 50);
 stepLine('the finest steps (1 um, 1 bar, 1 mm, 1 C)', steps.finest, native.native_tab_finest_search_ms, 100);
