@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -80,6 +81,14 @@ QString ResourceText(const QString& resource) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
+// The window icon, read as the PNG it is: a reader left to find the format
+// itself first loads every image format plugin to ask it.
+QIcon WindowIcon() {
+  QImageReader reader(QStringLiteral(":/pictures/spraycool.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(SprayState& state, const RegionalSettings& settings, QWidget* parent)
@@ -88,7 +97,7 @@ MainWindow::MainWindow(SprayState& state, const RegionalSettings& settings, QWid
   InstallAccessibleControls();
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("SprayForm"));
-  setWindowIcon(QIcon(QStringLiteral(":/pictures/spraycool.png")));
+  setWindowIcon(WindowIcon());
   setFont(QFont(QString::fromLatin1(L::WindowFontFamily), L::WindowFontPoints));
   const QScreen* screen = QGuiApplication::screenAt(L::WindowPosition);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();

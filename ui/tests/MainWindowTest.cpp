@@ -130,6 +130,10 @@ void MainWindowTest::startState() {
   QCOMPARE(w.windowTitle(), QStringLiteral("SprayForm"));
   QCOMPARE(w.pos(), QPoint(253, 195));
   QCOMPARE(w.size(), QSize(945 - 8, 732 - 27));  // outer size less a classic frame
+  // The icon: the program's picture at its stored size, pixel for pixel.
+  QCOMPARE(w.windowIcon().availableSizes(), QList<QSize>{QSize(256, 256)});
+  QCOMPARE(w.windowIcon().pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+           QImage(QStringLiteral(":/pictures/spraycool.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
   QCOMPARE(w.tabs->count(), 5);
   const QStringList tabs{"User Input", "Details", "About", "Schematic", "Design"};
