@@ -228,7 +228,8 @@ void MainWindow::CreateUserInputTab() {
   printGraphButton = CreateButton("Print Graph", L::PrintGraphButton, page);
   printGraphButton->setEnabled(false);  // until the first accepted run
 
-  bannerPicture = new PictureBox(QStringLiteral(":/pictures/banner.jpg"), PictureBox::Placement::TopLeft, page);
+  bannerPicture = new PictureBox(QStringLiteral(":/pictures/banner.jpg"), PictureBox::Placement::TopLeft, page,
+                                 QStringLiteral(":/pictures/shown/banner.ppm"));
   bannerPicture->setGeometry(L::BannerPicture);
   scrolled->FitToControls(L::ScrolledPageMargin);
 }

@@ -3,8 +3,10 @@
 #include <QImageReader>
 #include <QPainter>
 
-PictureBox::PictureBox(const QString& resource, Placement placement, QWidget* parent)
-    : QWidget(parent), resource_(resource), placement_(placement) {}
+#include "ui/ShownPicture.h"
+
+PictureBox::PictureBox(const QString& resource, Placement placement, QWidget* parent, const QString& prepared)
+    : QWidget(parent), resource_(resource), prepared_(prepared), placement_(placement) {}
 
 QSize PictureBox::StoredSize() const {
   if (!storedSize_.isValid()) storedSize_ = QImageReader(resource_).size();
@@ -14,11 +16,18 @@ QSize PictureBox::StoredSize() const {
 QRect PictureBox::PictureRect() const {
   const QSize stored = StoredSize();
   if (stored.isEmpty()) return {};
-  QSize shown = stored;
-  if (stored.width() > width() || stored.height() > height()) shown = stored.scaled(size(), Qt::KeepAspectRatio);
-  QRect placed(QPoint(0, 0), shown);
+  QRect placed(QPoint(0, 0), ShownPictureSize(stored, size()));
   if (placement_ == Placement::Centre) placed.moveCenter(rect().center());
   return placed;
+}
+
+// The prepared copy where it has the size needed, read as the raw pixels
+// it holds (without asking every image format plugin first); otherwise none.
+QImage PictureBox::PreparedPicture(QSize pixels) const {
+  if (prepared_.isEmpty()) return {};
+  QImageReader reader(prepared_, "ppm");
+  reader.setAutoDetectImageFormat(false);
+  return reader.size() == pixels ? reader.read() : QImage();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
@@ -27,10 +36,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
   if (shown_.size() != pixels) {
-    // The JPEG decoder scales while decoding, then smooths to the exact size.
-    QImageReader reader(resource_);
-    if (pixels != StoredSize()) reader.setScaledSize(pixels);
-    shown_ = QPixmap::fromImage(reader.read());
+    QImage picture = PreparedPicture(pixels);
+    if (picture.isNull()) picture = DecodePicture(resource_, StoredSize(), pixels);
+    shown_ = QPixmap::fromImage(picture);
     shown_.setDevicePixelRatio(ratio);
   }
   QPainter(this).drawPixmap(target.topLeft(), shown_);

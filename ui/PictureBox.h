@@ -3,8 +3,10 @@
 // enlarged. Drawn from the box's top-left corner or centred in it. The
 // picture is decoded when it is first painted, directly at the size shown,
 // so hidden tabs cost nothing at start-up and a large picture is never held
-// at full size. Assistive tools read its name and description (set by its
-// owner) as those of a picture.
+// at full size; a picture shown at start may come with a copy prepared at
+// the size it is drawn (raw pixels, a PPM file made by the build), which is
+// read instead where that is the size needed. Assistive tools read its name
+// and description (set by its owner) as those of a picture.
 #pragma once
 
 #include <QPixmap>
@@ -18,7 +20,8 @@ class PictureBox : public QWidget {
  public:
   enum class Placement { TopLeft, Centre };
 
-  PictureBox(const QString& resource, Placement placement, QWidget* parent = nullptr);
+  PictureBox(const QString& resource, Placement placement, QWidget* parent = nullptr,
+             const QString& prepared = QString());
 
   // The stored picture's size (read from its header), and where it is drawn in the box.
   QSize StoredSize() const;
@@ -28,7 +31,10 @@ class PictureBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QImage PreparedPicture(QSize pixels) const;
+
   QString resource_;
+  QString prepared_;
   Placement placement_;
   mutable QSize storedSize_;
   QPixmap shown_;  // decoded at the size last drawn

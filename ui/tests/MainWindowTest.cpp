@@ -31,6 +31,7 @@
 #include "ui/FontSetup.h"
 #include "ui/PageControl.h"
 #include "ui/PictureBox.h"
+#include "ui/ShownPicture.h"
 #include "ui/SprayChart.h"
 #include "ui/tests/FileDialogTestSupport.h"
 #include "ui/tests/MainWindowTestSupport.h"
@@ -202,6 +203,12 @@ void MainWindowTest::startState() {
   QCOMPARE(w.bannerPicture->StoredSize(), QSize(2433, 258));
   QCOMPARE(w.bannerPicture->PictureRect(), QRect(0, 0, 825, 87));
   QVERIFY(ShowsItsPicture(w.bannerPicture, QStringLiteral(":/pictures/banner.jpg")));
+  // The banner's copy prepared by the build holds the JPEG's pixels decoded
+  // at the size shown, and the box draws those.
+  const QImage prepared(QStringLiteral(":/pictures/shown/banner.ppm"));
+  QCOMPARE(prepared.size(), QSize(825, 87));
+  QCOMPARE(prepared, DecodePicture(QStringLiteral(":/pictures/banner.jpg"), QSize(2433, 258), QSize(825, 87)));
+  QCOMPARE(w.bannerPicture->grab().toImage().copy(0, 0, 825, 87).convertToFormat(prepared.format()), prepared);
   w.tabs->setCurrentIndex(2);
   QCOMPARE(w.aboutPicture->StoredSize(), QSize(765, 534));
   QCOMPARE(w.aboutPicture->PictureRect().size(), QSize(765, 534));
