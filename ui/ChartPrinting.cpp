@@ -1,5 +1,6 @@
 #include "ui/ChartPrinting.h"
 
+#include <QLibrary>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -32,19 +33,36 @@ void PrintPage(SprayChart& chart, QPrinter& printer) {
         QStringLiteral("The printer %1 did not take the job").arg(printer.printerName()).toStdString());
 }
 
+// The print service's library (libcups.so.2), loaded by its name when a
+// chart is first printed, as Qt's own print support loads it: linked to the
+// program, it and the TLS and Kerberos libraries it needs would be loaded at
+// every start. Each function has the type its header declares.
+template <typename Function>
+Function* CupsFunction(QLibrary& cups, const char* name) {
+  return reinterpret_cast<Function*>(cups.resolve(name));
+}
+
 // Qt hands a finished job to the print service without looking at the answer,
 // so a queue that rejects jobs would swallow the page silently. Ask first.
 void CheckAcceptsJobs(const QString& printerName) {
+  QLibrary cups(QStringLiteral("cups"), 2);
+  auto* const getNamedDest = CupsFunction<decltype(cupsGetNamedDest)>(cups, "cupsGetNamedDest");
+  auto* const lastErrorString = CupsFunction<decltype(cupsLastErrorString)>(cups, "cupsLastErrorString");
+  auto* const getOption = CupsFunction<decltype(cupsGetOption)>(cups, "cupsGetOption");
+  auto* const freeDests = CupsFunction<decltype(cupsFreeDests)>(cups, "cupsFreeDests");
+  if (!getNamedDest || !lastErrorString || !getOption || !freeDests)
+    throw PrintError(QStringLiteral("The printer %1 is not available: %2")
+                         .arg(printerName, cups.errorString())
+                         .toStdString());
   const QByteArray name = printerName.toLocal8Bit();
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+  cups_dest_t* dest = getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
   if (!dest)
     throw PrintError(QStringLiteral("The printer %1 is not available: %2")
-                         .arg(printerName, QString::fromLocal8Bit(cupsLastErrorString()))
+                         .arg(printerName, QString::fromLocal8Bit(lastErrorString()))
                          .toStdString());
-  const char* accepting =
-      cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  const char* accepting = getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
   const bool refuses = accepting && qstrcmp(accepting, "false") == 0;
-  cupsFreeDests(1, dest);
+  freeDests(1, dest);
   if (refuses)
     throw PrintError(
         QStringLiteral("The printer %1 is not accepting jobs").arg(printerName).toStdString());

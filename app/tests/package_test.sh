@@ -24,7 +24,7 @@ deb=$(ls "$work"/*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation python3 python3-numpy; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation libcups2 python3 python3-numpy; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 
