@@ -1,5 +1,6 @@
 #include "ui/SprayChart.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <utility>
 
@@ -16,6 +17,14 @@ SprayChart::SprayChart(QWidget* parent) : QCustomPlot(parent) {
   setViewport(rect());
   SetUpFixedParts();
   reportError_ = [this](const QString& text) { ErrorBox(text, window()).exec(); };
+  // QCustomPlot's constructor has asked for a replot at the next turn of the
+  // event loop (a posted call, and its flag that one is due), which would
+  // draw the chart before the window first appears, though the chart stays
+  // hidden until the first run draws it: 2 to 3 ms of the start. Of that
+  // replot only its layout is done, now.
+  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  mReplotQueued = false;
+  updateLayout();
 }
 
 void SprayChart::SetUpFixedParts() {

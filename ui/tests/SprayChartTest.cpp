@@ -134,6 +134,18 @@ class SprayChartTest : public QObject {
     QCOMPARE(chart.copyCurveDataAction->text(), QStringLiteral("Copy Curve Data"));
   }
 
+  // Hidden until the first run draws it, a new chart is not drawn when the
+  // event loop first runs (the window's start); asked for a replot later, it
+  // replots.
+  void aNewChartIsDrawnOnlyWhenAsked() {
+    SprayChart chart;
+    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(replots.count(), 0);
+    chart.ClearFoot();
+    QTRY_COMPARE(replots.count(), 1);
+  }
+
   // The start values: two curve points, the CHF beside them, the goal.
   void defaultRunHoldsTheCurve() {
     SprayChart chart;
