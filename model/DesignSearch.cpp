@@ -286,11 +286,30 @@ bool BeginSearch(const SweepInputs& inputs, const DesignRequirement& requirement
   return true;
 }
 
+// Adds the threads' counts to `result`, and its nearest miss.
+void MergeCounts(const std::vector<SearchShare>& shares, DesignSearchResult& result) {
+  const SearchShare* miss = nullptr;
+  for (const SearchShare& share : shares) {
+    result.Counts.Accepted += share.counts.Accepted;
+    result.Counts.Meeting += share.counts.Meeting;
+    result.Counts.FailedMargin += share.counts.FailedMargin;
+    result.Counts.FailedWall += share.counts.FailedWall;
+    result.Counts.Faulted += share.counts.Faulted;
+    if (share.missFound && (!miss || share.missChf > miss->missChf ||
+                            (share.missChf == miss->missChf && share.missIndex < miss->missIndex)))
+      miss = &share;
+  }
+  if (miss) {
+    result.NearestMiss = EvaluateDesign(CombinationAt(result.Space, miss->missIndex), result.Requirement);
+    result.NearestMiss->SweepIndex = miss->missIndex;
+  }
+}
+
 // Merges the threads' shares into `result`: the counts, the nearest miss,
 // the ranking and its Pareto flags.
 void EndSearch(std::vector<SearchShare>& shares, SharedFront& shared, const SearchSpace& space,
                const DesignSearchOptions& options, DesignSearchResult& result, EveryDesign* every = nullptr) {
-  const SearchShare* miss = nullptr;
+  MergeCounts(shares, result);
   std::vector<DesignCandidate>& front = shared.designs;
   std::vector<DesignCandidate> ranked;
   if (every) {
@@ -302,20 +321,8 @@ void EndSearch(std::vector<SearchShare>& shares, SharedFront& shared, const Sear
   for (const SearchShare& share : shares) held += share.top.size();
   ranked.reserve(held);  // each share freed as it is moved in: no copy as it grows
   for (SearchShare& share : shares) {
-    result.Counts.Accepted += share.counts.Accepted;
-    result.Counts.Meeting += share.counts.Meeting;
-    result.Counts.FailedMargin += share.counts.FailedMargin;
-    result.Counts.FailedWall += share.counts.FailedWall;
-    result.Counts.Faulted += share.counts.Faulted;
-    if (share.missFound && (!miss || share.missChf > miss->missChf ||
-                            (share.missChf == miss->missChf && share.missIndex < miss->missIndex)))
-      miss = &share;
     ranked.insert(ranked.end(), share.top.begin(), share.top.end());
     std::vector<DesignCandidate>().swap(share.top);
-  }
-  if (miss) {
-    result.NearestMiss = EvaluateDesign(CombinationAt(result.Space, miss->missIndex), result.Requirement);
-    result.NearestMiss->SweepIndex = miss->missIndex;
   }
 
   const auto before = [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
