@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -45,16 +48,34 @@ struct EveryDesign {
   std::atomic<size_t> filled{0};
 };
 
+// The designs of one window of a ranking made in windows, which every
+// thread adds to in chunks.
+struct GatheredWindow {
+  std::mutex lock;
+  std::vector<DesignCandidate> designs;
+};
+
 // What one thread of a search gathers: its counts, the best Top designs of
 // the ranking so far, and the highest CHF of the designs that miss.
 struct SearchShare {
   DesignCounts counts;
   std::vector<DesignCandidate> top;  // a heap, the lowest-ranked first; all when Top is 0
   EveryDesign* every = nullptr;      // where given (Top 0), `top` is moved there in chunks
+  GatheredWindow* window = nullptr;  // where given (a window's pass), `top` is moved there in chunks
+  std::vector<uint64_t> histogram;   // a survey's counts by key
+  std::vector<uint64_t> candidateHistogram;  // and of the candidates for the front by pump power
+  std::vector<char> fluidMeets;      // per position in the fluid list: some design of the fluid meets
   bool missFound = false;
   double missChf = 0;
   uint64_t missIndex = 0;
 };
+
+// Moves a share's designs to its window.
+void MoveToWindow(SearchShare& share) {
+  const std::lock_guard<std::mutex> hold(share.window->lock);
+  share.window->designs.insert(share.window->designs.end(), share.top.begin(), share.top.end());
+  share.top.clear();
+}
 
 // Moves a share's designs to the search's array of every design.
 void MoveToEvery(SearchShare& share) {
@@ -475,6 +496,69 @@ constexpr double Smallest = 1e-280, Largest = 1e280;
 
 bool Moderate(double x) { return x >= Smallest && x <= Largest; }
 
+// A design's value under the rank key.
+double KeyValue(const DesignCandidate& c, DesignRank rank) {
+  switch (rank) {
+    case DesignRank::PumpPower:
+      return c.PumpPower;
+    case DesignRank::VolumeFlow:
+      return c.VolumeFlow;
+    case DesignRank::Superheat:
+      return c.OperatingSuperheat;
+    case DesignRank::Margin:
+      break;
+  }
+  return c.ChfMargin;
+}
+
+// A value of the rank key as an integer in ranking order: a design whose
+// integer is smaller ranks first, and equal integers are equal values (0
+// and -0 alike), ranked by RanksBefore's ties. The bits of a double, the
+// sign bit flipped for values above 0 and every bit for those below, are in
+// the order of the values; the margin ranks largest first.
+uint64_t RankKey(double value, DesignRank rank) {
+  if (value == 0) value = 0;
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint64_t ordered = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+  return rank == DesignRank::Margin ? ~ordered : ordered;
+}
+
+// The least and largest keys a closed-form value above 0 may stand for.
+std::pair<uint64_t, uint64_t> KeySpan(double value, DesignRank rank) {
+  const uint64_t a = RankKey(value * (1 - BoundWidth), rank), b = RankKey(value * (1 + BoundWidth), rank);
+  return std::minmax(a, b);
+}
+
+// What a pass of the search over runs gathers beside its counts and nearest
+// miss: the best Top, or for a ranking made in windows of the rank key
+// (WindowedRanking) a survey of the meeting designs' keys, or the designs
+// whose keys lie in one window.
+struct RunPass {
+  enum class Kind { Ranking, Survey, Window } kind = Kind::Ranking;
+  bool front = false;  // Ranking: the candidates for the front gathered
+  // What a Survey counts and a Window keeps: the meeting designs, or the
+  // candidates for the front alone (a group's designs at its shortest
+  // distance, each meeting design of a group searched one by one), by
+  // their values under `key`.
+  bool candidates = false;
+  DesignRank key = DesignRank::PumpPower;
+  // The keys counted or kept, both ends included.
+  uint64_t from = 0, last = UINT64_MAX;
+  // Survey: a key's bucket in the histogram, (key - base) >> shift, those
+  // before the first bucket in it, those past the last in the last; no
+  // histogram without buckets.
+  uint64_t base = 0;
+  unsigned shift = 0;
+  size_t buckets = 0;
+  // Survey: where it has buckets, a histogram of the candidates by pump
+  // power too, with the same base and shift.
+  size_t candidateBuckets = 0;
+  // Window: where given, the sweep indices of the front's designs in
+  // order, for the kept designs' Pareto flags.
+  const std::vector<uint64_t>* paretoIndices = nullptr;
+};
+
 // One group's values at its shortest distance, and what is found of it.
 struct Group {
   // By the closed form from the anchor; the flow and power the kernel's
@@ -499,8 +583,16 @@ class RunSearch {
 
  public:
   RunSearch(const SearchSpace& space, const DesignRequirement& r, const DesignSearchOptions& options,
-            const DistanceOrder& order, SharedFront& front, SearchShare& share)
-      : space_(space), v_(space.values), r_(r), options_(options), order_(order), front_(front), share_(share) {
+            const DistanceOrder& order, SharedFront& front, SearchShare& share, const RunPass& pass)
+      : space_(space),
+        v_(space.values),
+        r_(r),
+        options_(options),
+        order_(order),
+        front_(front),
+        share_(share),
+        pass_(pass),
+        ranking_(pass.kind == RunPass::Kind::Ranking) {
     drops_ = v_.PressureDrops.Size();
     nh_ = v_.Distances.Size();
     dropsPositive_ = true;
@@ -566,6 +658,7 @@ class RunSearch {
       if (cell_.Status != StatusOkay) continue;
       test_ = TestAt(r_, cell_);
       local_.clear();
+      const uint64_t meetingBefore = counts_.Meeting;
       // With every diameter above 0 one anchor serves the cell: each
       // diameter's follows in closed form.
       const bool oneAnchor = diametersPositive_ && dropsPositive_ && order_.values[0] > 0;
@@ -576,7 +669,9 @@ class RunSearch {
                  oneAnchor ? &diameterFactors_[di] : nullptr);
       }
       Misses();
-      if (space_.frontFromRanking) continue;
+      if (!share_.fluidMeets.empty() && counts_.Meeting > meetingBefore)
+        share_.fluidMeets[c / v_.Temperatures.Size()] = true;
+      if (!pass_.front) continue;
       const std::lock_guard<std::mutex> hold(front_.lock);
       front_.designs.insert(front_.designs.end(), local_.begin(), local_.end());
       if (front_.designs.size() > 2 * front_.thinned + 65536) {
@@ -585,6 +680,7 @@ class RunSearch {
         front_.thinned = front_.designs.size();
       }
     }
+    if (share_.window) MoveToWindow(share_);
     counts_.Accepted -= counts_.Faulted;
     share_.counts = counts_;
     share_.missFound = missFound_;
@@ -781,7 +877,7 @@ class RunSearch {
       counts_.FailedMargin += nh_ - g.meetsMargin;
       counts_.FailedWall += nh_ - g.meetsWall;
       counts_.Meeting += meets;
-      if (meets > 0 && (!space_.frontFromRanking || MayEnter(g))) points_.push_back({j, 0});
+      if (meets > 0 && (pass_.front || (ranking_ && MayEnter(g)))) points_.push_back({j, 0});
       if (meets < nh_) {
         const double chf = g.chf * chfFactor[meets];
         // Kept while it may be the cell's highest and beat the best so far.
@@ -807,10 +903,10 @@ class RunSearch {
         for (uint32_t k = 0; k < firstEnd; ++k) {
           const DesignCandidate m{IndexOf(base, j, k), g.flow, g.power, kernel_.OperatingSuperheat[i],
                                   kernel_.ChfMargin[i], false};
-          if (!space_.frontFromRanking) local_.push_back(m);
-          if (!options_.ParetoOnly && kept) kept = Offer(share_.top, m, options_.Top, options_.RankBy);
+          if (pass_.front) local_.push_back(m);
+          if (ranking_ && !options_.ParetoOnly && kept) kept = Offer(share_.top, m, options_.Top, options_.RankBy);
         }
-        if (!options_.ParetoOnly && kept && firstEnd < g.meets) chain_.push_back({j, firstEnd});
+        if (ranking_ && !options_.ParetoOnly && kept && firstEnd < g.meets) chain_.push_back({j, firstEnd});
       }
     }
     while (!chain_.empty()) {
@@ -822,6 +918,114 @@ class RunSearch {
         if (OfferRun(base, j, k, end, i) && end < meets) next_.push_back({j, end});
       }
       chain_.swap(next_);
+    }
+    if (pass_.kind == RunPass::Kind::Survey) CountKeys();
+    if (pass_.kind == RunPass::Kind::Window) KeepWindow(diameter, base);
+  }
+
+  // A group's value under the pass's key at sorted distance k, by the
+  // closed form (the flow and power the kernel's once its first design is
+  // computed).
+  double GroupKeyValue(const Group& g, uint32_t k) const {
+    switch (pass_.key) {
+      case DesignRank::PumpPower:
+        return g.power;
+      case DesignRank::VolumeFlow:
+        return g.flow;
+      case DesignRank::Superheat:
+        return g.superheat * order_.superheatFactor[k];
+      case DesignRank::Margin:
+        break;
+    }
+    return g.margin * order_.chfFactor[k];
+  }
+
+  // Adds `n` designs of key `key` to a survey's histogram.
+  void Count(std::vector<uint64_t>& histogram, uint64_t key, uint64_t n) const {
+    if (key < pass_.from || key > pass_.last) return;
+    const uint64_t bucket = key <= pass_.base ? 0 : (key - pass_.base) >> pass_.shift;
+    histogram[std::min<uint64_t>(bucket, histogram.size() - 1)] += n;
+  }
+
+  // A meeting design of a group searched one by one in the survey's
+  // histograms: a candidate for the front, whatever its distance.
+  void CountDesign(const DesignCandidate& m) {
+    if (pass_.buckets > 0) Count(share_.histogram, RankKey(KeyValue(m, pass_.key), pass_.key), 1);
+    if (pass_.candidateBuckets > 0)
+      Count(share_.candidateHistogram, RankKey(m.PumpPower, DesignRank::PumpPower), 1);
+  }
+
+  // The survey's histograms of the diameter's groups searched by runs,
+  // their keys by the closed form: a few designs within a hair of a
+  // bucket's edge may be counted in the bucket beside theirs, which only
+  // moves a window's size.
+  void CountKeys() {
+    const bool constant = pass_.key == DesignRank::PumpPower || pass_.key == DesignRank::VolumeFlow;
+    const uint32_t firstEnd = order_.runEnd[0];
+    for (uint32_t j = 0; j < drops_; ++j) {
+      const Group& g = groups_[j];
+      if (g.oneByOne || g.meets == 0) continue;
+      if (pass_.candidateBuckets > 0)
+        Count(share_.candidateHistogram, RankKey(g.power, DesignRank::PumpPower), firstEnd);
+      if (pass_.buckets == 0) continue;
+      if (pass_.candidates || constant) {
+        Count(share_.histogram, RankKey(GroupKeyValue(g, 0), pass_.key), pass_.candidates ? firstEnd : g.meets);
+        continue;
+      }
+      for (uint32_t k = 0; k < g.meets; k = order_.runEnd[k])
+        Count(share_.histogram, RankKey(GroupKeyValue(g, k), pass_.key), std::min(order_.runEnd[k], g.meets) - k);
+    }
+  }
+
+  // Keeps a design whose key lies in the window, with its flag.
+  void KeepInWindow(DesignCandidate m) {
+    const uint64_t key = RankKey(KeyValue(m, pass_.key), pass_.key);
+    if (key < pass_.from || key > pass_.last) return;
+    if (pass_.paretoIndices)
+      m.Pareto = std::binary_search(pass_.paretoIndices->begin(), pass_.paretoIndices->end(), m.SweepIndex);
+    share_.top.push_back(m);
+    if (share_.top.size() >= 4096) MoveToWindow(share_);
+  }
+
+  // The window's designs of the diameter's groups searched by runs. The
+  // key rises with the distance (the superheat rises, the margin falls) or
+  // stays (power and flow): the closed form gives the run of distances
+  // whose keys may lie in the window, and the kernel their values.
+  void KeepWindow(int32_t diameter, uint64_t base) {
+    points_.clear();
+    const DesignRank key = pass_.key;
+    const auto before = [&](const Group& g, uint32_t k) {
+      return KeySpan(GroupKeyValue(g, k), key).second < pass_.from;
+    };
+    const auto past = [&](const Group& g, uint32_t k) {
+      return KeySpan(GroupKeyValue(g, k), key).first > pass_.last;
+    };
+    for (uint32_t j = 0; j < drops_; ++j) {
+      const Group& g = groups_[j];
+      if (g.oneByOne || g.meets == 0) continue;
+      if (pass_.candidates) {
+        if (!before(g, 0) && !past(g, 0)) points_.push_back({j, 0});
+        continue;
+      }
+      // The first distance not surely before the window.
+      uint32_t low = 0, high = g.meets;
+      while (low < high) {
+        const uint32_t mid = low + (high - low) / 2;
+        if (before(g, mid))
+          low = mid + 1;
+        else
+          high = mid;
+      }
+      for (uint32_t k = low; k < g.meets && !past(g, k); k = order_.runEnd[k]) points_.push_back({j, k});
+    }
+    if (points_.empty()) return;
+    Evaluate(diameter, points_);
+    for (size_t i = 0; i < points_.size(); ++i) {
+      const uint32_t j = points_[i].group, k = points_[i].sorted;
+      const uint32_t end = std::min(order_.runEnd[k], groups_[j].meets);
+      for (uint32_t at = k; at < end; ++at)
+        KeepInWindow({IndexOf(base, j, at), kernel_.VolumeFlow[i], kernel_.PumpPower[i],
+                      kernel_.OperatingSuperheat[i], kernel_.ChfMargin[i], false});
     }
   }
 
@@ -872,8 +1076,10 @@ class RunSearch {
         const DesignCandidate m{groupBase + i,          kernel_.VolumeFlow[i], kernel_.PumpPower[i],
                                 kernel_.OperatingSuperheat[i], kernel_.ChfMargin[i], false};
         ++counts_.Meeting;
-        if (!options_.ParetoOnly) Offer(share_.top, m, options_.Top, options_.RankBy);
-        if (!space_.frontFromRanking) local_.push_back(m);
+        if (ranking_ && !options_.ParetoOnly) Offer(share_.top, m, options_.Top, options_.RankBy);
+        if (pass_.front) local_.push_back(m);
+        if (pass_.kind == RunPass::Kind::Survey) CountDesign(m);
+        if (pass_.kind == RunPass::Kind::Window) KeepInWindow(m);
         continue;
       }
       const double chf = kernel_.CriticalHeatFlux[i];
@@ -894,6 +1100,8 @@ class RunSearch {
   const DistanceOrder& order_;
   SharedFront& front_;
   SearchShare& share_;
+  const RunPass& pass_;
+  const bool ranking_;  // the pass ranks the best Top
   uint32_t drops_ = 0;
   uint64_t nh_ = 0;
   bool dropsPositive_ = true;
@@ -942,8 +1150,9 @@ DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirem
   SharedFront shared;
   if (!space.frontFromRanking) shared.designs.reserve(1 << 14);
   std::atomic<size_t> nextCell{0};
+  const RunPass ranking{.kind = RunPass::Kind::Ranking, .front = !space.frontFromRanking};
   RunOnThreads(threads, [&](unsigned t) {
-    RunSearch search(space, requirement, options, order, shared, shares[t]);
+    RunSearch search(space, requirement, options, order, shared, shares[t], ranking);
     search.Run(nextCell);
   });
   if (options.Cancel && options.Cancel->load()) {
@@ -977,8 +1186,9 @@ DesignSearchPart SearchDesignsPart(const SweepInputs& inputs, const DesignRequir
   std::vector<SearchShare> shares(threads);
   SharedFront shared;
   std::atomic<size_t> nextCell{0};
+  const RunPass ranking{.kind = RunPass::Kind::Ranking, .front = !space.frontFromRanking};
   RunOnThreads(threads, [&](unsigned t) {
-    RunSearch search(space, requirement, options, order, shared, shares[t]);
+    RunSearch search(space, requirement, options, order, shared, shares[t], ranking);
     search.Run(nextCell, part, parts);
   });
   if (options.Cancel && options.Cancel->load()) {
@@ -1035,13 +1245,328 @@ DesignSearchResult MergeDesignSearchParts(const SweepInputs& inputs, const Desig
   return result;
 }
 
-DesignRow RankedRow(const DesignSearchResult& result, size_t place) {
-  const DesignCandidate& c = result.Ranked.at(place);
+// A ranking made in windows of the rank key. Every window is a range of
+// keys (RankKey); the windows follow one another in key order and together
+// take every key, so each design lies in one, and a key value in one alone:
+// the designs of a window ranked by RanksBefore, window after window, are
+// the whole ranking. The windows' ranges come from histograms of the keys:
+// the first pass's over every key by their top bits, and where a bucket
+// holds more designs than a window, a pass of its own over that bucket by
+// the next bits, and so on down to single key values.
+//
+// The Pareto flags come first, the same way: the candidates for the front
+// (each group's designs at its shortest distance: the others are beaten at
+// the same power) taken in windows of pump power, in order. A candidate is
+// beaten by one of lower power, which an earlier window took, when one of
+// those has at most its superheat and at least its margin: the staircase
+// of the earlier candidates' least superheats for their margins, kept as
+// designs of a power below any, stands for them all beside the window's
+// own candidates when the window's front is marked.
+struct WindowedRanking::State {
+  DesignSearchResult result;
+  SearchSpace space;
+  DistanceOrder order;
+  DesignSearchOptions options;  // those of the passes after the first: no progress
+  size_t windowDesigns = 0;
+  unsigned threads = 0;
+  uint64_t rankedCount = 0;
+  std::vector<int32_t> fluids;
+  // The sweep indices of the front's designs, in order, for the windows'
+  // Pareto flags.
+  std::vector<uint64_t> front;
+  // The ranking given as one window (a best Top, or the front alone).
+  bool oneWindow = false;
+  std::vector<DesignCandidate> whole;
+  // A range of keys to take as a window, or to survey for windows.
+  struct Range {
+    bool survey = false;
+    uint64_t from = 0, last = 0;  // both included
+    uint64_t designs = 0;         // about how many designs it holds
+    uint64_t base = 0;            // a survey's first bucket and its width, as RunPass has them
+    unsigned shift = 0;
+  };
+  std::deque<Range> pending;  // the ranking's ranges still to take, in key order
+
+  static constexpr unsigned BucketBits = 12;
+  static constexpr size_t Buckets = size_t{1} << BucketBits;
+
+  // One pass over the space on the threads, from fresh shares (with the
+  // fluids that meet where `fluids`); false when cancelled.
+  bool Pass(const RunPass& pass, const DesignSearchOptions& passOptions, std::vector<SearchShare>& shares,
+            GatheredWindow* window, bool fluids = false) {
+    shares = std::vector<SearchShare>(threads);
+    for (SearchShare& share : shares) {
+      share.histogram.assign(pass.buckets, 0);
+      share.candidateHistogram.assign(pass.candidateBuckets, 0);
+      if (fluids) share.fluidMeets.assign(space.values.FluidIndices.Size(), 0);
+      share.window = window;
+    }
+    SharedFront none;
+    std::atomic<size_t> nextCell{0};
+    RunOnThreads(threads, [&](unsigned t) {
+      RunSearch search(space, result.Requirement, passOptions, order, none, shares[t], pass);
+      search.Run(nextCell);
+    });
+    if (passOptions.Cancel && passOptions.Cancel->load()) result.Cancelled = true;
+    return !result.Cancelled;
+  }
+
+  // The ranges of [from, last] from a survey's histogram, in key order:
+  // runs of buckets holding at most a window's designs (a bucket of one
+  // key value holding more, alone), and the fuller buckets to survey by
+  // finer buckets.
+  std::vector<Range> Plan(uint64_t from, uint64_t last, uint64_t base, unsigned shift,
+                          const std::vector<uint64_t>& histogram) const {
+    std::vector<Range> ranges;
+    uint64_t start = from, held = 0;
+    for (size_t b = 0; b < histogram.size(); ++b) {
+      const uint64_t n = histogram[b];
+      if (n == 0) continue;  // an empty bucket joins the range it lies in
+      const uint64_t bucketFrom = b == 0 ? from : base + (uint64_t{b} << shift);
+      const uint64_t bucketLast = b + 1 == histogram.size() ? last : base + (uint64_t{b + 1} << shift) - 1;
+      if (held > 0 && held + n > windowDesigns) {
+        ranges.push_back({false, start, bucketFrom - 1, held});
+        start = bucketFrom;
+        held = 0;
+      }
+      if (n > windowDesigns && shift > 0) {
+        ranges.push_back({true, start, bucketLast, n, base + (uint64_t{b} << shift),
+                          shift > BucketBits ? shift - BucketBits : 0});
+        if (bucketLast == last) return ranges;
+        start = bucketLast + 1;
+        continue;
+      }
+      held += n;
+    }
+    if (held > 0 || ranges.empty())
+      ranges.push_back({false, start, last, held});
+    else
+      ranges.back().last = last;
+    return ranges;
+  }
+
+  // Takes `pending`'s ranges in order until the next window's designs are
+  // in `window`, unsorted: a range to survey is replaced by the ranges its
+  // histogram gives. `total`: about how many designs all the ranges hold.
+  // False once none is left, or when cancelled.
+  bool NextWindow(std::deque<Range>& pending, bool candidates, DesignRank key, uint64_t total,
+                  std::vector<DesignCandidate>& window) {
+    std::vector<SearchShare> shares;
+    while (!pending.empty()) {
+      const Range range = pending.front();
+      pending.pop_front();
+      if (range.survey) {
+        const RunPass survey{.kind = RunPass::Kind::Survey,
+                             .candidates = candidates,
+                             .key = key,
+                             .from = range.from,
+                             .last = range.last,
+                             .base = range.base,
+                             .shift = range.shift,
+                             .buckets = Buckets};
+        if (!Pass(survey, options, shares, nullptr)) return false;
+        std::vector<Range> ranges = Plan(range.from, range.last, range.base, range.shift, Merged(shares, false));
+        // The bucket's last window and the next one taken as one where they fit.
+        if (!pending.empty() && !ranges.back().survey && !pending.front().survey &&
+            ranges.back().designs + pending.front().designs <= windowDesigns) {
+          ranges.back().last = pending.front().last;
+          ranges.back().designs += pending.front().designs;
+          pending.pop_front();
+        }
+        pending.insert(pending.begin(), ranges.begin(), ranges.end());
+        continue;
+      }
+      // The window's designs gathered in `window`, its memory kept from
+      // one window to the next: room for a full window (and a little more,
+      // as the histogram's counts are close but not exact) from the first
+      // on, so that it is not moved as windows differ in size.
+      GatheredWindow gathered;
+      gathered.designs.swap(window);
+      gathered.designs.clear();
+      const uint64_t room = std::max<uint64_t>(range.designs, std::min<uint64_t>(windowDesigns, total));
+      gathered.designs.reserve(room + room / 64 + 4096 * size_t{threads});
+      const RunPass pass{.kind = RunPass::Kind::Window,
+                         .candidates = candidates,
+                         .key = key,
+                         .from = range.from,
+                         .last = range.last,
+                         .paretoIndices = candidates ? nullptr : &front};
+      const bool done = Pass(pass, options, shares, &gathered);
+      window.swap(gathered.designs);
+      if (!done) return false;
+      if (!window.empty()) return true;
+    }
+    return false;
+  }
+
+  // The sum of the shares' histograms (of the candidates' where `candidates`).
+  static std::vector<uint64_t> Merged(const std::vector<SearchShare>& shares, bool candidates) {
+    std::vector<uint64_t> counts((candidates ? shares[0].candidateHistogram : shares[0].histogram).size(), 0);
+    for (const SearchShare& share : shares) {
+      const std::vector<uint64_t>& h = candidates ? share.candidateHistogram : share.histogram;
+      for (size_t b = 0; b < counts.size(); ++b) counts[b] += h[b];
+    }
+    return counts;
+  }
+
+  // The front, from the candidates in windows of pump power: its sweep
+  // indices in `front`, and with ParetoOnly its designs in `whole`.
+  void MarkFront(std::deque<Range> ranges, uint64_t candidates) {
+    std::vector<DesignCandidate> window, staircase;
+    ParetoScratch scratch;
+    while (NextWindow(ranges, true, DesignRank::PumpPower, candidates, window)) {
+      const size_t n = window.size();
+      for (DesignCandidate lower : staircase) {
+        lower.PumpPower = -INFINITY;
+        window.push_back(lower);
+      }
+      MarkParetoFront(window, scratch);
+      // The staircase of every candidate so far, the least superheat for
+      // each margin: a candidate beaten by another has at least its
+      // superheat and at most its margin, so the front's candidates and
+      // the earlier steps stand for the others.
+      window.resize(n);
+      std::erase_if(window, [](const DesignCandidate& c) { return !c.Pareto; });
+      for (const DesignCandidate& c : window) {
+        front.push_back(c.SweepIndex);
+        if (options.ParetoOnly) whole.push_back(c);
+      }
+      window.insert(window.end(), staircase.begin(), staircase.end());
+      std::sort(window.begin(), window.end(), [](const DesignCandidate& a, const DesignCandidate& b) {
+        return a.OperatingSuperheat != b.OperatingSuperheat ? a.OperatingSuperheat < b.OperatingSuperheat
+                                                            : a.ChfMargin > b.ChfMargin;
+      });
+      staircase.clear();
+      for (const DesignCandidate& c : window)
+        if (staircase.empty() || c.ChfMargin > staircase.back().ChfMargin) staircase.push_back(c);
+    }
+    std::sort(front.begin(), front.end());
+  }
+};
+
+namespace {
+
+// The fluids of `designs`, each once, in order of index.
+std::vector<int32_t> FluidsOf(const SweepInputs& space, const std::vector<DesignCandidate>& designs) {
+  std::vector<int32_t> fluids;
+  for (const DesignCandidate& c : designs) fluids.push_back(CombinationAt(space, c.SweepIndex).FluidIndex);
+  std::sort(fluids.begin(), fluids.end());
+  fluids.erase(std::unique(fluids.begin(), fluids.end()), fluids.end());
+  return fluids;
+}
+
+}  // namespace
+
+WindowedRanking::WindowedRanking(const SweepInputs& space, const DesignRequirement& requirement,
+                                 const DesignSearchOptions& options, size_t windowDesigns)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.windowDesigns = std::max<size_t>(windowDesigns, 1);
+  if (options.Top != 0) {
+    s.result = SearchDesigns(space, requirement, options);
+    s.oneWindow = true;
+    s.whole.swap(s.result.Ranked);
+    s.rankedCount = s.whole.size();
+    s.fluids = FluidsOf(s.result.Space, s.whole);
+    return;
+  }
+  if (!BeginSearch(space, requirement, options, s.result, s.space)) return;
+  s.order = OrderDistances(s.space.values.Distances);
+  s.threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(options.Threads), s.space.cells));
+  s.options = options;
+  s.options.Progress = nullptr;
+
+  // The first pass: the counts, the nearest miss, the fluids that meet, and
+  // the histograms of the ranking's keys and of the candidates' powers.
+  const bool ranking = !options.ParetoOnly, windowed = s.windowDesigns != SIZE_MAX;
+  const RunPass survey{.kind = RunPass::Kind::Survey,
+                       .key = options.RankBy,
+                       .shift = 64 - State::BucketBits,
+                       .buckets = ranking && windowed ? State::Buckets : 0,
+                       .candidateBuckets = windowed ? State::Buckets : 0};
+  std::vector<SearchShare> shares;
+  if (!s.Pass(survey, options, shares, nullptr, true)) return;
+  MergeCounts(shares, s.result);
+  if (s.result.Counts.Meeting == 0) return;
+  const auto plan = [&s, &shares](bool candidates, uint64_t designs) {
+    std::deque<State::Range> ranges;
+    if (designs <= s.windowDesigns) {
+      ranges.push_back({false, 0, UINT64_MAX, designs});
+    } else {
+      const std::vector<uint64_t> counts = State::Merged(shares, candidates);
+      for (const State::Range& r : s.Plan(0, UINT64_MAX, 0, 64 - State::BucketBits, counts)) ranges.push_back(r);
+    }
+    return ranges;
+  };
+  uint64_t candidates = 0;
+  for (const uint64_t n : State::Merged(shares, true)) candidates += n;
+  s.pending = ranking ? plan(false, s.result.Counts.Meeting) : std::deque<State::Range>{};
+  std::vector<bool> fluidMeets(s.space.values.FluidIndices.Size(), false);
+  for (const SearchShare& share : shares)
+    for (size_t f = 0; f < fluidMeets.size(); ++f) fluidMeets[f] = fluidMeets[f] || share.fluidMeets[f];
+  {
+    const std::deque<State::Range> ranges = plan(true, candidates);
+    shares.clear();
+    s.MarkFront(ranges, candidates);
+  }
+  if (s.result.Cancelled) {
+    s.pending.clear();
+    return;
+  }
+  if (options.ParetoOnly) {
+    std::sort(s.whole.begin(), s.whole.end(),
+              [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
+                return RanksBefore(a, b, rank);
+              });
+    std::vector<uint64_t>().swap(s.front);
+    s.oneWindow = true;
+    s.rankedCount = s.whole.size();
+    s.fluids = FluidsOf(s.result.Space, s.whole);
+    return;
+  }
+  s.rankedCount = s.result.Counts.Meeting;
+  for (size_t f = 0; f < fluidMeets.size(); ++f)
+    if (fluidMeets[f]) s.fluids.push_back(s.space.values.FluidIndices[f]);
+  std::sort(s.fluids.begin(), s.fluids.end());
+  s.fluids.erase(std::unique(s.fluids.begin(), s.fluids.end()), s.fluids.end());
+}
+
+WindowedRanking::~WindowedRanking() = default;
+
+const DesignSearchResult& WindowedRanking::Result() const { return state_->result; }
+
+uint64_t WindowedRanking::RankedCount() const { return state_->rankedCount; }
+
+const std::vector<int32_t>& WindowedRanking::RankedFluids() const { return state_->fluids; }
+
+bool WindowedRanking::Next(std::vector<DesignCandidate>& window) {
+  State& s = *state_;
+  if (s.oneWindow) {
+    window.clear();
+    window.swap(s.whole);
+    return !window.empty();
+  }
+  if (s.result.Cancelled || !s.NextWindow(s.pending, false, s.options.RankBy, s.rankedCount, window)) {
+    window.clear();
+    return false;
+  }
+  std::sort(window.begin(), window.end(),
+            [rank = s.options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
+              return RanksBefore(a, b, rank);
+            });
+  return true;
+}
+
+DesignRow CandidateRow(const DesignSearchResult& result, const DesignCandidate& c, uint64_t rank) {
   DesignRow row = EvaluateDesign(CombinationAt(result.Space, c.SweepIndex), result.Requirement);
-  row.Rank = place + 1;
+  row.Rank = rank;
   row.SweepIndex = c.SweepIndex;
   row.Pareto = c.Pareto;
   return row;
+}
+
+DesignRow RankedRow(const DesignSearchResult& result, size_t place) {
+  return CandidateRow(result, result.Ranked.at(place), place + 1);
 }
 
 DesignRow EvaluateDesign(const SweepCombination& combination, const DesignRequirement& requirement) {

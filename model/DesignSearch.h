@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -146,8 +147,51 @@ DesignSearchPart SearchDesignsPart(const SweepInputs& space, const DesignRequire
 DesignSearchResult MergeDesignSearchParts(const SweepInputs& space, const DesignRequirement& requirement,
                                           const DesignSearchOptions& options, std::vector<DesignSearchPart> parts);
 
-// The full row of Ranked[place], computed again (in double precision, the
-// same values as the search saw).
+// The ranking of a search handed over in windows, one after another in
+// order, so that the memory it takes need not grow with the designs ranked.
+// With every meeting design ranked (Top 0, not ParetoOnly) it is made in
+// windows of the rank key: a first pass of the search counts the meeting
+// designs by key, beside the counts, the nearest miss and the fluids that
+// meet; passes over windows of pump power mark the Pareto front; then each
+// window of the ranking is a pass that keeps only the designs whose keys
+// lie in its range, ranked and flagged when it is taken. A window holds
+// about `windowDesigns` designs at most, unless one key value holds more:
+// that value is taken whole. Otherwise (a best Top, or the front alone,
+// which the search holds anyway) the ranking is one window. The designs,
+// their order and their flags are SearchDesigns'.
+class WindowedRanking {
+ public:
+  static constexpr size_t DefaultWindowDesigns = size_t{1} << 18;
+
+  // Runs the search's first pass; throws as SearchDesigns does.
+  WindowedRanking(const SweepInputs& space, const DesignRequirement& requirement,
+                  const DesignSearchOptions& options = {}, size_t windowDesigns = DefaultWindowDesigns);
+  ~WindowedRanking();
+  WindowedRanking(const WindowedRanking&) = delete;
+  WindowedRanking& operator=(const WindowedRanking&) = delete;
+
+  // The search's space, requirement, options, counts and nearest miss, and
+  // whether it was cancelled; Ranked is left empty.
+  const DesignSearchResult& Result() const;
+  // How many designs the ranking holds.
+  uint64_t RankedCount() const;
+  // The fluids (indices) of the ranked designs, each once, in order of index.
+  const std::vector<int32_t>& RankedFluids() const;
+  // The next window of the ranking in `window` (its memory is reused), in
+  // order with the designs' Pareto flags; false, `window` empty, once the
+  // ranking is done or the search is cancelled (Result().Cancelled).
+  bool Next(std::vector<DesignCandidate>& window);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The full row of a design of a search's ranking at 1-based place `rank`,
+// computed again (in double precision, the same values as the search saw).
+DesignRow CandidateRow(const DesignSearchResult& result, const DesignCandidate& candidate, uint64_t rank);
+
+// The full row of Ranked[place], as CandidateRow gives it.
 DesignRow RankedRow(const DesignSearchResult& result, size_t place);
 
 // One combination in double precision: the sweep's row and the derived

@@ -281,3 +281,114 @@ TEST(DesignSearchComparison, EveryMeetingDesignRankedWithItsFront) {
   // Fronts of several designs, not only the trivial ones.
   EXPECT_GT(withFront, 10);
 }
+
+// The ranking in windows of the rank key against the whole ranking of the
+// search of every combination, on random fields and requirements with
+// windows of a few designs: many windows, and key values held by more
+// designs than a window (repeated list values give equal keys). Window after
+// window, the designs, their order and flags, and the counts must be the
+// same to the bit, and no key value may be split between two windows.
+TEST(DesignSearchComparison, RankingInWindowsIsTheWholeRanking) {
+  std::mt19937 random(20270106);
+  const int32_t fluids = KnownFluidCount();
+  const DesignRank ranks[] = {DesignRank::PumpPower, DesignRank::VolumeFlow, DesignRank::Superheat,
+                              DesignRank::Margin};
+  const size_t windowSizes[] = {1, 2, 3, 7, 60};
+  int searched = 0, manyWindows = 0, tiesTakenWhole = 0;
+  for (int round = 0; round < 160; ++round) {
+    SweepInputs in;
+    const size_t fluidCount = 1 + random() % 3;
+    for (size_t i = 0; i < fluidCount; ++i)
+      in.FluidIndices.Append(1 + static_cast<int32_t>(random() % static_cast<uint32_t>(fluids)));
+    in.Temperatures = RandomAxis(random, -60, 200, 5);
+    in.Diameters = RandomAxis(random, 100, 3000, 10);
+    in.PressureDrops = RandomAxis(random, 1, 20, 6);
+    in.Distances = RandomAxis(random, 5, 120, round % 7 == 0 ? 60 : 12);
+    // Now and then faulted and non-finite combinations among the others.
+    if (round % 11 == 0) in.Distances.Append(round % 2 ? 0 : -7);
+    if (round % 13 == 0) in.Diameters.Append(0);
+    if (round % 17 == 0) in.PressureDrops.Append(round % 2 ? 0 : -3);
+
+    DesignRequirement r;
+    std::uniform_real_distribution<double> unit(0, 1);
+    r.HeatFlux = std::exp(std::log(2.0) + unit(random) * (std::log(2000.0) - std::log(2.0)));
+    r.SafetyFactor = random() % 3 == 0 ? 1 : 1 + 2 * unit(random);
+    r.Limit = random() % 2 ? WallLimit::MaxSuperheat : WallLimit::MaxTemperature;
+    r.LimitValue = r.Limit == WallLimit::MaxSuperheat ? 1 + 60 * unit(random) : 20 + 150 * unit(random);
+    DesignSearchOptions options;
+    options.RankBy = ranks[random() % 4];
+    options.Top = round % 10 == 9 ? 5 : 0;
+    options.ParetoOnly = random() % 5 == 0;
+    options.Threads = 1 + static_cast<unsigned>(random() % 3);
+    const size_t windowSize = windowSizes[random() % 5];
+    SCOPED_TRACE(Describe(in, r, options) + " window " + std::to_string(windowSize));
+
+    const DesignSearchResult each = SearchDesignsEachCombination(in, r, options);
+    WindowedRanking ranking(in, r, options, windowSize);
+    const DesignSearchResult& counted = ranking.Result();
+    EXPECT_EQ(counted.Counts.Combinations, each.Counts.Combinations);
+    EXPECT_EQ(counted.Counts.Accepted, each.Counts.Accepted);
+    EXPECT_EQ(counted.Counts.Meeting, each.Counts.Meeting);
+    EXPECT_EQ(counted.Counts.FailedMargin, each.Counts.FailedMargin);
+    EXPECT_EQ(counted.Counts.FailedWall, each.Counts.FailedWall);
+    EXPECT_EQ(counted.Counts.Faulted, each.Counts.Faulted);
+    ASSERT_EQ(counted.NearestMiss.has_value(), each.NearestMiss.has_value());
+    if (each.NearestMiss) {
+      EXPECT_EQ(counted.NearestMiss->SweepIndex, each.NearestMiss->SweepIndex);
+    }
+    EXPECT_TRUE(counted.Ranked.empty());
+    EXPECT_EQ(ranking.RankedCount(), each.Ranked.size());
+    std::vector<int32_t> rankedFluids;
+    for (const DesignCandidate& c : each.Ranked) rankedFluids.push_back(CombinationAt(in, c.SweepIndex).FluidIndex);
+    std::sort(rankedFluids.begin(), rankedFluids.end());
+    rankedFluids.erase(std::unique(rankedFluids.begin(), rankedFluids.end()), rankedFluids.end());
+    EXPECT_EQ(ranking.RankedFluids(), rankedFluids);
+
+    const auto keyOf = [rank = options.RankBy](const DesignCandidate& c) {
+      switch (rank) {
+        case DesignRank::PumpPower:
+          return c.PumpPower;
+        case DesignRank::VolumeFlow:
+          return c.VolumeFlow;
+        case DesignRank::Superheat:
+          return c.OperatingSuperheat;
+        case DesignRank::Margin:
+          break;
+      }
+      return c.ChfMargin;
+    };
+    std::vector<DesignCandidate> window, previous;
+    size_t place = 0, windows = 0;
+    while (ranking.Next(window)) {
+      SCOPED_TRACE("window " + std::to_string(windows));
+      ++windows;
+      ASSERT_FALSE(window.empty());
+      ASSERT_LE(place + window.size(), each.Ranked.size());
+      for (size_t i = 0; i < window.size(); ++i, ++place) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        const DesignCandidate &a = window[i], &b = each.Ranked[place];
+        EXPECT_EQ(a.SweepIndex, b.SweepIndex);
+        EXPECT_EQ(a.Pareto, b.Pareto);
+        EXPECT_EQ(a.VolumeFlow, b.VolumeFlow);
+        EXPECT_EQ(a.PumpPower, b.PumpPower);
+        EXPECT_EQ(a.OperatingSuperheat, b.OperatingSuperheat);
+        EXPECT_EQ(a.ChfMargin, b.ChfMargin);
+      }
+      if (!previous.empty() && options.Top == 0 && !options.ParetoOnly) {
+        EXPECT_NE(keyOf(previous.back()), keyOf(window.front()));
+      }
+      const bool oneValue = keyOf(window.front()) == keyOf(window.back());
+      tiesTakenWhole += options.Top == 0 && !options.ParetoOnly && window.size() > windowSize && oneValue;
+      previous = window;
+    }
+    EXPECT_EQ(place, each.Ranked.size());
+    EXPECT_FALSE(ranking.Next(window));
+    ++searched;
+    manyWindows += windows > 3;
+    if (HasFailure()) break;
+  }
+  // Rankings of many windows, and key values taken whole, not only the
+  // trivial cases.
+  EXPECT_GT(manyWindows, searched / 8);
+  EXPECT_GT(tiesTakenWhole, 0);
+}

@@ -613,6 +613,47 @@ TEST(DesignSearch, ProgressCountsEveryCombination) {
   }
 }
 
+// Every meeting design ranked, whole or in windows, takes several passes of
+// the search: still each combination counts once in the progress (the same
+// 432 as above), and a cancelled search gives no rows.
+TEST(DesignSearch, EveryDesignRankedCountsProgressOnceAndCancels) {
+  SweepInputs space = Only(Start);
+  space.FluidIndices = {6, 7};
+  std::vector<int32_t> temperatures;
+  for (int32_t t = -40; t <= 130; t += 10) temperatures.push_back(t);
+  space.Temperatures = temperatures;
+  space.Diameters = {400, 1000};
+  space.PressureDrops = {1, 3, 15};
+  space.Distances = {20, 50};
+  const std::atomic<bool> cancel{true};
+  for (const bool paretoOnly : {false, true})
+    for (const size_t windowDesigns : {size_t{2}, WindowedRanking::DefaultWindowDesigns}) {
+      SCOPED_TRACE(std::to_string(paretoOnly) + " " + std::to_string(windowDesigns));
+      std::atomic<uint64_t> progress{0};
+      DesignSearchOptions options;
+      options.Top = 0;
+      options.ParetoOnly = paretoOnly;
+      options.Progress = &progress;
+      WindowedRanking ranking(space, Requirement(20), options, windowDesigns);
+      std::vector<DesignCandidate> window;
+      uint64_t ranked = 0;
+      while (ranking.Next(window)) ranked += window.size();
+      EXPECT_GT(ranked, 0U);
+      EXPECT_EQ(ranked, ranking.RankedCount());
+      EXPECT_EQ(progress.load(), 432U);
+
+      options.Progress = nullptr;
+      options.Cancel = &cancel;
+      WindowedRanking cancelled(space, Requirement(20), options, windowDesigns);
+      EXPECT_TRUE(cancelled.Result().Cancelled);
+      EXPECT_FALSE(cancelled.Next(window));
+      EXPECT_TRUE(window.empty());
+      const DesignSearchResult whole = SearchDesigns(space, Requirement(20), options);
+      EXPECT_TRUE(whole.Cancelled);
+      EXPECT_TRUE(whole.Ranked.empty());
+    }
+}
+
 // A non-finite double evaluation falls back on the 80-bit run and its Fault row.
 TEST(DoubleEvaluation, FaultsGiveTheFaultRowsOfThe80BitRun) {
   for (const SweepCombination c : {SweepCombination{7, 30, 0, 3, 30}, SweepCombination{7, 30, 400, 0, 30},
