@@ -1139,8 +1139,23 @@ class RunSearch {
 
 DesignSearchResult SearchDesigns(const SweepInputs& inputs, const DesignRequirement& requirement,
                                  const DesignSearchOptions& options) {
-  // Every meeting design ranked: the one-by-one search, which holds them all anyway.
-  if (options.Top == 0) return SearchDesignsEachCombination(inputs, requirement, options);
+  // Every meeting design ranked: a ranking in one window holding them all.
+  if (options.Top == 0) {
+    WindowedRanking ranking(inputs, requirement, options, SIZE_MAX);
+    DesignSearchResult result = ranking.Result();
+    std::vector<DesignCandidate> window;
+    while (ranking.Next(window)) {
+      if (result.Ranked.empty())
+        result.Ranked.swap(window);
+      else
+        result.Ranked.insert(result.Ranked.end(), window.begin(), window.end());
+    }
+    if (ranking.Result().Cancelled) {
+      result.Cancelled = true;
+      result.Ranked.clear();
+    }
+    return result;
+  }
   DesignSearchResult result;
   SearchSpace space;
   if (!BeginSearch(inputs, requirement, options, result, space)) return result;
