@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <map>
 #include <new>
@@ -598,19 +599,21 @@ int RunSweep(Options options) {
   return written && FlushOut() ? Accepted : Fault;
 }
 
-// The ranked rows of `result`, in order. Every ranked row is evaluated
-// again, so with every meeting design ranked (--top 0) the rows are many:
-// they are made in blocks, every thread taking pieces of a block, each made
-// and formatted into its own text, and the block's texts written in order.
-// Memory for the text does not grow with the rows.
-bool WriteRankedRows(const DesignSearchResult& result, SweepFormat format, const std::string& decimalSeparator,
-                     int fluidWidth) {
+// Ranked rows from 1-based place `first` on, one window of a ranking. Every
+// ranked row is evaluated again, so with every meeting design ranked (--top
+// 0) the rows are many: they are made in blocks, every thread taking pieces
+// of a block, each made and formatted into its own text (`texts`, kept from
+// one window to the next), and the block's texts written in order. Memory
+// for the text does not grow with the rows.
+bool WriteRankedRows(const DesignSearchResult& result, std::span<const DesignCandidate> window, uint64_t first,
+                     SweepFormat format, const std::string& decimalSeparator, int fluidWidth,
+                     std::vector<std::string>& texts) {
   constexpr size_t pieceRows = 1024;
-  constexpr size_t blockPieces = 64;
-  const size_t rows = result.Ranked.size();
+  constexpr size_t blockPieces = 32;
+  const size_t rows = window.size();
   const size_t pieces = (rows + pieceRows - 1) / pieceRows;
   const unsigned threads = static_cast<unsigned>(std::min<size_t>(ThreadCount(0), std::min(pieces, blockPieces)));
-  std::vector<std::string> texts(std::min(pieces, blockPieces));
+  if (texts.size() < std::min(pieces, blockPieces)) texts.resize(std::min(pieces, blockPieces));
   for (size_t firstPiece = 0; firstPiece < pieces; firstPiece += blockPieces) {
     const size_t blockEnd = std::min(pieces, firstPiece + blockPieces);
     std::atomic<size_t> next{firstPiece};
@@ -620,7 +623,8 @@ bool WriteRankedRows(const DesignSearchResult& result, SweepFormat format, const
         text.clear();
         const size_t end = std::min(rows, (piece + 1) * pieceRows);
         for (size_t place = piece * pieceRows; place < end; ++place)
-          AppendDesignRow(text, RankedRow(result, place), format, decimalSeparator, fluidWidth);
+          AppendDesignRow(text, CandidateRow(result, window[place], first + place), format, decimalSeparator,
+                          fluidWidth);
       }
     });
     for (size_t piece = firstPiece; piece < blockEnd; ++piece)
@@ -630,7 +634,9 @@ bool WriteRankedRows(const DesignSearchResult& result, SweepFormat format, const
 }
 
 // The design search: its ranked rows, or exit 1 with the reason when nothing
-// meets the requirement.
+// meets the requirement. The ranking comes in windows, each written before
+// the next is made, so that with every meeting design ranked the memory
+// does not grow with the rows.
 int RunDesign(const Options& options) {
   const DesignOptions& d = options.design;
   DesignTexts texts;
@@ -648,7 +654,8 @@ int RunDesign(const Options& options) {
   } catch (const RequestError& error) {
     return UsageErrorExit(UsageOf(error).text);
   }
-  const DesignSearchResult result = SearchDesigns(request.Space, request.Requirement, request.Options);
+  WindowedRanking ranking(request.Space, request.Requirement, request.Options);
+  const DesignSearchResult& result = ranking.Result();
   if (result.Counts.Meeting == 0) {
     std::fprintf(stderr, "spray-eval: %s", NothingMeetsText(result).c_str());
     return Refused;
@@ -656,15 +663,22 @@ int RunDesign(const Options& options) {
   const SweepFormat format = SweepFormatOf(options.format);
   const std::string decimalSeparator =
       format == SweepFormat::Table ? SystemRegionalSettings().DecimalSeparator : std::string(".");
-  const int fluidWidth = format == SweepFormat::Table ? DesignTableFluidWidth(result) : 0;
+  const int fluidWidth = format == SweepFormat::Table ? DesignTableFluidWidth(ranking.RankedFluids()) : 0;
   std::string text;
   if (options.design.withContext)
     text = format == SweepFormat::JsonLines ? DesignContextJson(result, UtcTimeText())
                                             : DesignContextLines(result, UtcTimeText());
-  if (format == SweepFormat::Table) text += DesignSummaryLine(result);
+  if (format == SweepFormat::Table) text += DesignSummaryLine(result, ranking.RankedCount());
   text += DesignHeader(format, fluidWidth);
   if (!WriteOut(text)) return Fault;
-  return WriteRankedRows(result, format, decimalSeparator, fluidWidth) && FlushOut() ? Accepted : Fault;
+  std::vector<DesignCandidate> window;
+  std::vector<std::string> rowTexts;
+  uint64_t written = 0;
+  while (ranking.Next(window)) {
+    if (!WriteRankedRows(result, window, written + 1, format, decimalSeparator, fluidWidth, rowTexts)) return Fault;
+    written += window.size();
+  }
+  return FlushOut() ? Accepted : Fault;
 }
 
 // The value of `--name VALUE` or `--name=VALUE` among the arguments, taken

@@ -40,6 +40,13 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
   AppendRowLine(out, row.Row, &row, format, decimalSeparator, fluidWidth);
 }
 
+int DesignTableFluidWidth(std::span<const int32_t> fluids) {
+  int width = ColumnOf(ColumnKind::Fluid).Width;
+  for (const int32_t fluid : fluids)
+    width = std::max(width, static_cast<int>(TrimmedFluidShortName(fluid).size()));  // short names are ASCII
+  return width;
+}
+
 int DesignTableFluidWidth(const DesignSearchResult& result) {
   int width = ColumnOf(ColumnKind::Fluid).Width;
   for (const DesignCandidate& candidate : result.Ranked) {
@@ -49,14 +56,16 @@ int DesignTableFluidWidth(const DesignSearchResult& result) {
   return width;
 }
 
-std::string DesignSummaryLine(const DesignSearchResult& r) {
+std::string DesignSummaryLine(const DesignSearchResult& r, uint64_t ranked) {
   std::string line = RequirementText(r.Requirement) + ": " + Count(r.Counts.Meeting) + " of " +
                      Count(r.Counts.Accepted) + " accepted combinations meet it" +
                      FaultedText(r.Counts, ", and ");
-  line += "; the first " + Count(r.Ranked.size()) + (r.Options.ParetoOnly ? " of the Pareto front" : "") +
-          " by " + DesignRankText(r.Options.RankBy);
+  line += "; the first " + Count(ranked) + (r.Options.ParetoOnly ? " of the Pareto front" : "") + " by " +
+          DesignRankText(r.Options.RankBy);
   return line + ":\n";
 }
+
+std::string DesignSummaryLine(const DesignSearchResult& r) { return DesignSummaryLine(r, r.Ranked.size()); }
 
 std::string NothingMeetsText(const DesignSearchResult& r) {
   std::string text = "no design meets " + RequirementText(r.Requirement) + ".\n";

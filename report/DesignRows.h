@@ -5,6 +5,8 @@
 // rounds them and uses the given decimal separator.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,12 +24,17 @@ void AppendDesignRow(std::string& out, const DesignRow& row, SweepFormat format,
 // The table's fluid column for the ranked rows of a result: as wide as the
 // longest short name among them (report/SweepRows.h's TableFluidWidth).
 int DesignTableFluidWidth(const DesignSearchResult& result);
+// The same for the ranked designs' fluids (indices) given.
+int DesignTableFluidWidth(std::span<const int32_t> fluids);
 
 // The table's first line: the requirement and how many of the accepted
 // combinations meet it (and how many faulted, when some did), e.g. "200 W/cm^2 at a wall superheat of at most 20 C,
 // CHF safety factor 1: 39741 of 540015 accepted combinations meet it; the
 // first 20 by pump power, least first:".
 std::string DesignSummaryLine(const DesignSearchResult& result);
+// The same for a ranking of `ranked` designs, not held in the result (see
+// WindowedRanking in model/DesignSearch.h).
+std::string DesignSummaryLine(const DesignSearchResult& result, uint64_t ranked);
 
 // The ranking's words, as the summary says them: "pump power, least first".
 const char* DesignRankText(DesignRank rank);
