@@ -588,11 +588,10 @@ TEST(DesignSearch, NothingAcceptedAndCancelled) {
   EXPECT_TRUE(cancelled.Ranked.empty());
 }
 
-// Progress counts every combination once, refused ones included: Water and
-// R134a at -40..130 C by 10 (Water freezes at 0 C and below, R134a passes its
-// pressure limit at the top) with 2 diameters, 3 pressure drops and 2
-// distances: 2 x 18 x 2 x 3 x 2 = 432.
-TEST(DesignSearch, ProgressCountsEveryCombination) {
+// Water and R134a at -40..130 C by 10 (Water freezes at 0 C and below,
+// R134a passes its pressure limit at the top) with 2 diameters, 3 pressure
+// drops and 2 distances: 2 x 18 x 2 x 3 x 2 = 432 combinations.
+SweepInputs ProgressSpace() {
   SweepInputs space = Only(Start);
   space.FluidIndices = {6, 7};
   std::vector<int32_t> temperatures;
@@ -601,6 +600,13 @@ TEST(DesignSearch, ProgressCountsEveryCombination) {
   space.Diameters = {400, 1000};
   space.PressureDrops = {1, 3, 15};
   space.Distances = {20, 50};
+  return space;
+}
+
+// Progress counts every combination once, refused ones included (the 432
+// of ProgressSpace).
+TEST(DesignSearch, ProgressCountsEveryCombination) {
+  const SweepInputs space = ProgressSpace();
   for (const unsigned threads : {1U, 2U}) {
     std::atomic<uint64_t> progress{0};
     DesignSearchOptions options;
@@ -617,14 +623,7 @@ TEST(DesignSearch, ProgressCountsEveryCombination) {
 // the search: still each combination counts once in the progress (the same
 // 432 as above), and a cancelled search gives no rows.
 TEST(DesignSearch, EveryDesignRankedCountsProgressOnceAndCancels) {
-  SweepInputs space = Only(Start);
-  space.FluidIndices = {6, 7};
-  std::vector<int32_t> temperatures;
-  for (int32_t t = -40; t <= 130; t += 10) temperatures.push_back(t);
-  space.Temperatures = temperatures;
-  space.Diameters = {400, 1000};
-  space.PressureDrops = {1, 3, 15};
-  space.Distances = {20, 50};
+  const SweepInputs space = ProgressSpace();
   const std::atomic<bool> cancel{true};
   for (const bool paretoOnly : {false, true})
     for (const size_t windowDesigns : {size_t{2}, WindowedRanking::DefaultWindowDesigns}) {
