@@ -17,6 +17,7 @@
 #include "model/DesignSearch.h"
 #include "model/DesignSearchPartBytes.h"
 #include "model/Sweep.h"
+#include "model/testing/SameSearch.h"
 
 namespace {
 
@@ -35,31 +36,6 @@ std::string Describe(const SweepInputs& in, const DesignRequirement& r, const De
          std::to_string(r.LimitValue) + " safety " + std::to_string(r.SafetyFactor) + "; rank " +
          std::to_string(static_cast<int>(o.RankBy)) + " top " + std::to_string(o.Top) +
          (o.ParetoOnly ? " pareto-only" : "") + " threads " + std::to_string(o.Threads);
-}
-
-void ExpectSame(const DesignSearchResult& fast, const DesignSearchResult& each) {
-  EXPECT_EQ(fast.Counts.Combinations, each.Counts.Combinations);
-  EXPECT_EQ(fast.Counts.Accepted, each.Counts.Accepted);
-  EXPECT_EQ(fast.Counts.Meeting, each.Counts.Meeting);
-  EXPECT_EQ(fast.Counts.FailedMargin, each.Counts.FailedMargin);
-  EXPECT_EQ(fast.Counts.FailedWall, each.Counts.FailedWall);
-  EXPECT_EQ(fast.Counts.Faulted, each.Counts.Faulted);
-  ASSERT_EQ(fast.Ranked.size(), each.Ranked.size());
-  for (size_t i = 0; i < fast.Ranked.size(); ++i) {
-    SCOPED_TRACE("place " + std::to_string(i));
-    const DesignCandidate &a = fast.Ranked[i], &b = each.Ranked[i];
-    EXPECT_EQ(a.SweepIndex, b.SweepIndex);
-    EXPECT_EQ(a.Pareto, b.Pareto);
-    // Bit for bit: the same kernel values, not merely close ones.
-    EXPECT_EQ(a.VolumeFlow, b.VolumeFlow);
-    EXPECT_EQ(a.PumpPower, b.PumpPower);
-    EXPECT_EQ(a.OperatingSuperheat, b.OperatingSuperheat);
-    EXPECT_EQ(a.ChfMargin, b.ChfMargin);
-  }
-  ASSERT_EQ(fast.NearestMiss.has_value(), each.NearestMiss.has_value());
-  if (fast.NearestMiss) {
-    EXPECT_EQ(fast.NearestMiss->SweepIndex, each.NearestMiss->SweepIndex);
-  }
 }
 
 // A list of `count` values in [low, high], in no order, some repeated.
@@ -158,14 +134,14 @@ TEST(DesignSearchComparison, RunsOfDistancesFindWhatEveryCombinationFinds) {
     SCOPED_TRACE(Describe(in, r, options));
     const DesignSearchResult fast = SearchDesigns(in, r, options);
     const DesignSearchResult each = SearchDesignsEachCombination(in, r, options);
-    ExpectSame(fast, each);
+    ExpectSameSearch(fast, each);
     if (options.Top != 0) {
       SCOPED_TRACE("in parts");
       const size_t parts = 1 + round % 5;
       std::vector<DesignSearchPart> found;
       for (size_t p = 0; p < parts; ++p)
         found.push_back(ReadDesignSearchPart(DesignSearchPartBytes(SearchDesignsPart(in, r, options, p, parts))));
-      ExpectSame(MergeDesignSearchParts(in, r, options, std::move(found)), each);
+      ExpectSameSearch(MergeDesignSearchParts(in, r, options, std::move(found)), each);
     }
     ++searched;
     meeting += each.Counts.Meeting > 0;
@@ -205,7 +181,7 @@ TEST(DesignSearchComparison, WholeFieldsUnderEveryKey) {
         options.ParetoOnly = paretoOnly;
         options.Top = 50;
         SCOPED_TRACE(Describe(in, r, options));
-        ExpectSame(SearchDesigns(in, r, options), SearchDesignsEachCombination(in, r, options));
+        ExpectSameSearch(SearchDesigns(in, r, options), SearchDesignsEachCombination(in, r, options));
       }
 }
 
@@ -326,16 +302,7 @@ TEST(DesignSearchComparison, RankingInWindowsIsTheWholeRanking) {
     const DesignSearchResult each = SearchDesignsEachCombination(in, r, options);
     WindowedRanking ranking(in, r, options, windowSize);
     const DesignSearchResult& counted = ranking.Result();
-    EXPECT_EQ(counted.Counts.Combinations, each.Counts.Combinations);
-    EXPECT_EQ(counted.Counts.Accepted, each.Counts.Accepted);
-    EXPECT_EQ(counted.Counts.Meeting, each.Counts.Meeting);
-    EXPECT_EQ(counted.Counts.FailedMargin, each.Counts.FailedMargin);
-    EXPECT_EQ(counted.Counts.FailedWall, each.Counts.FailedWall);
-    EXPECT_EQ(counted.Counts.Faulted, each.Counts.Faulted);
-    ASSERT_EQ(counted.NearestMiss.has_value(), each.NearestMiss.has_value());
-    if (each.NearestMiss) {
-      EXPECT_EQ(counted.NearestMiss->SweepIndex, each.NearestMiss->SweepIndex);
-    }
+    ExpectSameCounts(counted, each);
     EXPECT_TRUE(counted.Ranked.empty());
     EXPECT_EQ(ranking.RankedCount(), each.Ranked.size());
     std::vector<int32_t> rankedFluids;
@@ -366,13 +333,7 @@ TEST(DesignSearchComparison, RankingInWindowsIsTheWholeRanking) {
       ASSERT_LE(place + window.size(), each.Ranked.size());
       for (size_t i = 0; i < window.size(); ++i, ++place) {
         SCOPED_TRACE("place " + std::to_string(place));
-        const DesignCandidate &a = window[i], &b = each.Ranked[place];
-        EXPECT_EQ(a.SweepIndex, b.SweepIndex);
-        EXPECT_EQ(a.Pareto, b.Pareto);
-        EXPECT_EQ(a.VolumeFlow, b.VolumeFlow);
-        EXPECT_EQ(a.PumpPower, b.PumpPower);
-        EXPECT_EQ(a.OperatingSuperheat, b.OperatingSuperheat);
-        EXPECT_EQ(a.ChfMargin, b.ChfMargin);
+        ExpectSameDesign(window[i], each.Ranked[place]);
       }
       if (!previous.empty() && options.Top == 0 && !options.ParetoOnly) {
         EXPECT_NE(keyOf(previous.back()), keyOf(window.front()));

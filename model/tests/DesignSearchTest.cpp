@@ -18,6 +18,7 @@
 #include "model/SprayFormulas.h"
 #include "model/SprayRun.h"
 #include "model/Sweep.h"
+#include "model/testing/SameSearch.h"
 
 namespace {
 
@@ -763,34 +764,6 @@ TEST(DoubleEvaluation, Within1e12OfThe80BitRunOverTheWholeSearchSpace) {
 
 }  // namespace
 
-namespace {
-
-void ExpectSameSearch(const DesignSearchResult& a, const DesignSearchResult& b, const std::string& what) {
-  SCOPED_TRACE(what);
-  EXPECT_EQ(a.Counts.Combinations, b.Counts.Combinations);
-  EXPECT_EQ(a.Counts.Accepted, b.Counts.Accepted);
-  EXPECT_EQ(a.Counts.Meeting, b.Counts.Meeting);
-  EXPECT_EQ(a.Counts.FailedMargin, b.Counts.FailedMargin);
-  EXPECT_EQ(a.Counts.FailedWall, b.Counts.FailedWall);
-  EXPECT_EQ(a.Counts.Faulted, b.Counts.Faulted);
-  ASSERT_EQ(a.Ranked.size(), b.Ranked.size());
-  for (size_t i = 0; i < a.Ranked.size(); ++i) {
-    const DesignCandidate &x = a.Ranked[i], &y = b.Ranked[i];
-    ASSERT_EQ(x.SweepIndex, y.SweepIndex) << i;
-    ASSERT_EQ(x.VolumeFlow, y.VolumeFlow) << i;
-    ASSERT_EQ(x.PumpPower, y.PumpPower) << i;
-    ASSERT_EQ(x.OperatingSuperheat, y.OperatingSuperheat) << i;
-    ASSERT_EQ(x.ChfMargin, y.ChfMargin) << i;
-    ASSERT_EQ(x.Pareto, y.Pareto) << i;
-  }
-  ASSERT_EQ(a.NearestMiss.has_value(), b.NearestMiss.has_value());
-  if (a.NearestMiss) {
-    EXPECT_EQ(a.NearestMiss->SweepIndex, b.NearestMiss->SweepIndex);
-  }
-}
-
-}  // namespace
-
 // A search that reads a design grid cache's kept values finds exactly what one
 // without finds: every ranked design with its figures, the counts and the
 // nearest miss; for the whole search space, for a space inside it (fewer fluids,
@@ -824,7 +797,8 @@ TEST(DesignGridCache, SearchesFindWhatTheyFindWithout) {
       const DesignSearchResult without = SearchDesigns(space, requirement, options);
       options.GridCache = &cache;
       const DesignSearchResult with = SearchDesigns(space, requirement, options);
-      ExpectSameSearch(without, with, std::string(spaceName) + ", " + requirementName);
+      SCOPED_TRACE(std::string(spaceName) + ", " + requirementName);
+      ExpectSameSearch(without, with);
     }
 }
 
