@@ -3,7 +3,7 @@
 // scheme's colours as the window saves it. The file's name follows the
 // core's rules (the name offered, a missing suffix from the chosen type, a
 // refused suffix).
-import { $, showFault } from './shared.js';
+import { $, downloadFile, showFault } from './shared.js';
 
 const Width = 620, PlotHeight = 496;
 const Margin = { left: 62, right: 18, top: 12, bottom: 46 };
@@ -140,17 +140,6 @@ async function pngOf(svg) {
   }
 }
 
-function download(blob, name) {
-  const url = URL.createObjectURL(blob);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name.slice(name.lastIndexOf('/') + 1);
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
-
 export const chartFile = {
   setUp(core, chartShown) {
     this.core = core;
@@ -189,7 +178,7 @@ export const chartFile = {
     }
     const svg = chartSvg(chart);
     const blob = named.suffix === 'svg' ? new Blob([svg.text], { type: 'image/svg+xml' }) : await pngOf(svg);
-    download(blob, named.name);
+    downloadFile(blob, named.name.slice(named.name.lastIndexOf('/') + 1));
     // Files saved, counted for whoever waits on one (the tests).
     const button = $('saveChartButton');
     button.dataset.saved = String(Number(button.dataset.saved || 0) + 1);

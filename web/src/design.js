@@ -1,7 +1,7 @@
 // "Design": the requirement, the search in a worker, the table, the map and
 // the curves.
 import uPlot from 'uplot';
-import { $, copied, errors, number, settings, showFault } from './shared.js';
+import { $, copied, downloadFile, errors, number, settings, showFault } from './shared.js';
 import { aligned, boilingChartOptions, chartFont, chartNumbers, darkScheme, drawingOrder, fillLegend, shade, styleText } from './charts.js';
 import { evaluate } from './userInput.js';
 
@@ -232,7 +232,7 @@ export const design = {
       return;
     }
     if (message.csv !== undefined) {
-      this.download(message.csv);
+      downloadFile(new Blob([message.csv], { type: 'text/csv' }), 'Designs.csv');
       return;
     }
     // A newer request is on its way, or this is the search that readied the
@@ -618,14 +618,4 @@ export const design = {
     this.worker.postMessage({ csv: true, id: this.shownId });
   },
 
-  download(csv) {
-    const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = 'Designs.csv';
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
-  },
 };

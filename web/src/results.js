@@ -6,6 +6,8 @@
 // append (whole or not at all), under a lock between the page's tabs, and
 // "Download SprayResults.txt" gives the file.
 
+import { downloadFile } from './shared.js';
+
 const StoreKey = 'spraycool.SprayResults.txt';
 
 export function storedBlocks() {
@@ -57,13 +59,6 @@ export class ResultsFile {
   }
 
   download() {
-    const url = URL.createObjectURL(new Blob([storedBlocks()], { type: 'text/plain' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = this.fileName;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
+    downloadFile(new Blob([storedBlocks()], { type: 'text/plain' }), this.fileName);
   }
 }

@@ -50,3 +50,15 @@ export function copied(button, text) {
     (e) => showFault(e.message),
   );
 }
+
+// Hands `blob` to the browser as a download named `name`.
+export function downloadFile(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}

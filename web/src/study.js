@@ -3,7 +3,7 @@
 // fragment on the clipboard, and a page opened from such a link (#study=...)
 // opens that study. The study's text is read and written by the core
 // (report/Study.h); the link is its JSON as raw deflate in base64url.
-import { $, showFault, showMessage } from './shared.js';
+import { $, downloadFile, showFault, showMessage } from './shared.js';
 import { evaluate } from './userInput.js';
 import { design } from './design.js';
 
@@ -98,14 +98,7 @@ export const study = {
 
   download() {
     try {
-      const url = URL.createObjectURL(new Blob([this.current()], { type: 'application/json' }));
-      const a = document.createElement('a');
-      a.href = url;
-      a.download = 'spraycool-study.json';
-      document.body.append(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 1000);
+      downloadFile(new Blob([this.current()], { type: 'application/json' }), 'spraycool-study.json');
     } catch (error) {
       showFault(error.message || String(error));
     }
