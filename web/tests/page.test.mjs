@@ -15,7 +15,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launchChromium, recordProblems } from './browser.mjs';
+import { designTableCells, launchChromium, recordProblems } from './browser.mjs';
 
 const pageFile = process.env.SPRAY_WEB_PAGE;
 const sprayEval = process.env.SPRAY_EVAL;
@@ -288,25 +288,6 @@ test('the chart\'s goal is the Design tab\'s requirement, or says it lies off th
 // The Design tab's fluid boxes: each one's fluid and whether it is ticked.
 const fluidBoxes = (page) => page.$$eval('#fluidBoxes input', (boxes) => boxes.map((b) => [b.parentElement.textContent.trim(), b.checked]));
 
-// Every row of the Design table as its cells' texts, scrolled into view in
-// turn (the table lays out the rows in view and a few around them).
-async function tableCells(page) {
-  return page.evaluate(async () => {
-    const table = document.getElementById('designTable');
-    const wrap = table.parentElement;
-    const count = Number(table.getAttribute('aria-rowcount')) - 1;
-    const rows = new Map();
-    wrap.scrollTop = 0;
-    for (let step = 0; rows.size < count && step < 1000; ++step) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      for (const tr of table.querySelectorAll('tbody tr[data-index]'))
-        rows.set(Number(tr.dataset.index), [...tr.cells].map((c) => c.textContent));
-      wrap.scrollTop += wrap.clientHeight / 2;
-    }
-    return [...rows.keys()].sort((a, b) => a - b).map((k) => rows.get(k));
-  });
-}
-
 test('the Design table holds spray-eval --design\'s rows', async () => {
   const opened = await openPage();
   const { page } = opened;
@@ -318,7 +299,7 @@ test('the Design table holds spray-eval --design\'s rows', async () => {
   // A ticked box for every known fluid: the nine and the five shipped ones.
   assert.deepEqual(await fluidBoxes(page), ['FC-87', 'FC-72', 'FC-84', 'FC-77', 'OS-10', 'R134a', 'Water', 'R113', 'NH3',
                                             'R1234yf', 'R1234ze', 'R245fa', 'R1233zd', 'Methanol'].map((f) => [f, true]));
-  const cells = await tableCells(page);
+  const cells = await designTableCells(page);
   const native = sprayRun(['--design', '--heat-flux', '200', '--max-superheat', '20', '--top', '200', '--format', 'csv']);
   assert.equal(native.status, 0);
   const [head, ...rows] = native.stdout.trimEnd().split('\n');
@@ -757,7 +738,7 @@ test('a fluid file loaded on User Input is listed, selected, searched and kept o
     await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
     assert.deepEqual((await fluidBoxes(page)).slice(-2), [['Methanol', true], ['H2O', true]]);
     assert.ok(await page.$('aria/Search fluid H2O'));
-    assert.deepEqual((await tableCells(page)).map((cells) => cells[1]), nativeFluids);
+    assert.deepEqual((await designTableCells(page)).map((cells) => cells[1]), nativeFluids);
   };
   await designTable();
 

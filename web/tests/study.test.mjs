@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { launchChromium, recordProblems } from './browser.mjs';
+import { designTableCells, launchChromium, recordProblems } from './browser.mjs';
 
 const env = process.env;
 for (const name of ['SPRAY_WEB_PAGE', 'SPRAY_WINDOW_STUDY', 'SPRAY_OFFSCREEN', 'SPRAY_PYTHON', 'SPRAY_PYTHONPATH', 'SPRAY_FIXTURES'])
@@ -68,26 +68,13 @@ async function close({ context, problems }) {
 const withoutCreated = (report) => report.replace(/\r\n/g, '\n').slice(report.replace(/\r\n/g, '\n').indexOf('\n') + 1);
 const pageReport = (page) => page.evaluate(() => window.spraycool.report('file'));
 
-// The Design table's rows as the page shows them, every one (the table
-// draws the rows in view only).
+// The Design table's rows as the page shows them, every one.
 async function pageRows(page) {
   await page.click('aria/Design');
   await page.waitForFunction(() => document.querySelectorAll('#designTable tbody tr[data-index]').length > 0, { timeout: 60000 });
-  return page.evaluate(async () => {
-    const table = document.getElementById('designTable');
-    const wrap = table.parentElement;
-    const count = Number(table.getAttribute('aria-rowcount')) - 1;
-    const rows = new Map();
-    wrap.scrollTop = 0;
-    for (let step = 0; rows.size < count && step < 1000; ++step) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      for (const tr of table.querySelectorAll('tbody tr[data-index]'))
-        rows.set(Number(tr.dataset.index), [...tr.cells].map((c) => c.textContent));
-      wrap.scrollTop += wrap.clientHeight / 2;
-    }
-    return [...rows.keys()].sort((a, b) => a - b).map((k) => rows.get(k));
-  });
+  return designTableCells(page);
 }
+
 // Its text ends in a line feed; the last cell of a row may be empty.
 const windowRows = (table) => table.split('\n').slice(1, -1).map((line) => line.split('\t'));
 
