@@ -37,6 +37,22 @@ QStringList Names(const fs::path& folder) {
   return names;
 }
 
+// A data folder of the test's own as XDG_DATA_HOME while it lives, the
+// one before given back however the test ends; its fluid files' folder.
+class OwnDataHome {
+ public:
+  OwnDataHome() : previous_(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path())); }
+  ~OwnDataHome() { qputenv("XDG_DATA_HOME", previous_); }
+  OwnDataHome(const OwnDataHome&) = delete;
+  OwnDataHome& operator=(const OwnDataHome&) = delete;
+  QString Path() const { return data_.path(); }
+  QString FluidFolder() const { return data_.path() + QStringLiteral("/spraycool/fluids"); }
+
+ private:
+  QTemporaryDir data_;
+  QByteArray previous_;
+};
+
 }  // namespace
 
 class KeptFluidFilesTest : public QObject {
@@ -96,10 +112,8 @@ void KeptFluidFilesTest::aFileIsCopiedOnceAndNeverOverAnother() {
 }
 
 void KeptFluidFilesTest::theWindowAsksAndKeepsOnYesOnly() {
-  QTemporaryDir data;
-  const QByteArray previous = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-  const QString folder = data.path() + QStringLiteral("/spraycool/fluids");
+  const OwnDataHome data;
+  const QString folder = data.FluidFolder();
   {
     WindowFixture f;
     RecordingWindow& w = *f.window;
@@ -141,7 +155,7 @@ void KeptFluidFilesTest::theWindowAsksAndKeepsOnYesOnly() {
   // At the next start (another program here), the kept fluid is known.
   QProcess eval;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+  env.insert(QStringLiteral("XDG_DATA_HOME"), data.Path());
   eval.setProcessEnvironment(env);
   eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), {QStringLiteral("--fluid"), QStringLiteral("keep1")});
   QVERIFY(eval.waitForFinished(20000));
@@ -150,16 +164,13 @@ void KeptFluidFilesTest::theWindowAsksAndKeepsOnYesOnly() {
   eval.start(QStringLiteral(SPRAY_EVAL_PROGRAM), {QStringLiteral("--fluid"), QStringLiteral("keep2")});
   QVERIFY(eval.waitForFinished(20000));
   QCOMPARE(eval.exitCode(), 2);
-  qputenv("XDG_DATA_HOME", previous);
 }
 
 // A study carries its fluid files by content: opening it on a machine whose
 // folder lacks them offers each for keeping, under the file's own name.
 void KeptFluidFilesTest::aStudysFluidFileIsOfferedForKeeping() {
-  QTemporaryDir data;
-  const QByteArray previous = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-  const QString folder = data.path() + QStringLiteral("/spraycool/fluids");
+  const OwnDataHome data;
+  const QString folder = data.FluidFolder();
   {
     WindowFixture f;
     RecordingWindow& w = *f.window;
@@ -185,7 +196,6 @@ void KeptFluidFilesTest::aStudysFluidFileIsOfferedForKeeping() {
     QTest::qWait(50);
     QCOMPARE(f.messages.boxes.size(), size_t(1));
   }
-  qputenv("XDG_DATA_HOME", previous);
 }
 
 QTEST_MAIN(KeptFluidFilesTest)
