@@ -307,20 +307,26 @@ bool BeginSearch(const SweepInputs& inputs, const DesignRequirement& requirement
   return true;
 }
 
-// Adds the threads' counts to `result`, and its nearest miss.
-void MergeCounts(const std::vector<SearchShare>& shares, DesignSearchResult& result) {
+// Adds the threads' counts to `counts`; the share holding the nearest miss
+// (the highest CHF, the earliest of equal ones), or none.
+const SearchShare* AddCounts(const std::vector<SearchShare>& shares, DesignCounts& counts) {
   const SearchShare* miss = nullptr;
   for (const SearchShare& share : shares) {
-    result.Counts.Accepted += share.counts.Accepted;
-    result.Counts.Meeting += share.counts.Meeting;
-    result.Counts.FailedMargin += share.counts.FailedMargin;
-    result.Counts.FailedWall += share.counts.FailedWall;
-    result.Counts.Faulted += share.counts.Faulted;
+    counts.Accepted += share.counts.Accepted;
+    counts.Meeting += share.counts.Meeting;
+    counts.FailedMargin += share.counts.FailedMargin;
+    counts.FailedWall += share.counts.FailedWall;
+    counts.Faulted += share.counts.Faulted;
     if (share.missFound && (!miss || share.missChf > miss->missChf ||
                             (share.missChf == miss->missChf && share.missIndex < miss->missIndex)))
       miss = &share;
   }
-  if (miss) {
+  return miss;
+}
+
+// Adds the threads' counts to `result`, and its nearest miss.
+void MergeCounts(const std::vector<SearchShare>& shares, DesignSearchResult& result) {
+  if (const SearchShare* miss = AddCounts(shares, result.Counts)) {
     result.NearestMiss = EvaluateDesign(CombinationAt(result.Space, miss->missIndex), result.Requirement);
     result.NearestMiss->SweepIndex = miss->missIndex;
   }
@@ -1210,20 +1216,12 @@ DesignSearchPart SearchDesignsPart(const SweepInputs& inputs, const DesignRequir
     out.Cancelled = true;
     return out;
   }
-  for (SearchShare& share : shares) {
-    out.Counts.Accepted += share.counts.Accepted;
-    out.Counts.Meeting += share.counts.Meeting;
-    out.Counts.FailedMargin += share.counts.FailedMargin;
-    out.Counts.FailedWall += share.counts.FailedWall;
-    out.Counts.Faulted += share.counts.Faulted;
-    if (share.missFound && (!out.MissFound || share.missChf > out.MissChf ||
-                            (share.missChf == out.MissChf && share.missIndex < out.MissIndex))) {
-      out.MissFound = true;
-      out.MissChf = share.missChf;
-      out.MissIndex = share.missIndex;
-    }
-    out.Top.insert(out.Top.end(), share.top.begin(), share.top.end());
+  if (const SearchShare* miss = AddCounts(shares, out.Counts)) {
+    out.MissFound = true;
+    out.MissChf = miss->missChf;
+    out.MissIndex = miss->missIndex;
   }
+  for (const SearchShare& share : shares) out.Top.insert(out.Top.end(), share.top.begin(), share.top.end());
   KeepBest(out.Top, options.Top, [rank = options.RankBy](const DesignCandidate& a, const DesignCandidate& b) {
     return RanksBefore(a, b, rank);
   });
