@@ -97,8 +97,8 @@ if (self.name === helperName) {
     if (--pending.left === 0) merge();
   };
 
-  const helperCount = (count) => {
-    while (source && helpers.length < count) {
+  const startHelpers = (count) => {
+    while (helpers.length < count) {
       const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
       const helper = new Worker(url, { name: helperName });
       helper.onmessage = (e) => (e.data.fluidProblem !== undefined ? self.postMessage(e.data) : partDone(e.data));
@@ -109,7 +109,6 @@ if (self.name === helperName) {
       if (everyFluidFile.length) helper.postMessage({ fluidFiles: everyFluidFile });
       helpers.push(helper);
     }
-    return helpers.length;
   };
 
   const run = () => {
@@ -121,10 +120,11 @@ if (self.name === helperName) {
     let parts = 1;
     try {
       if (source && workers > 1) parts = core.designTabPartCount(request, workers);
-    } catch (error) {
+    } catch {
       parts = 1;  // the whole search says what is wrong
     }
-    if (parts > 1 && helperCount(parts - 1) >= parts - 1) {
+    if (parts > 1) {
+      startHelpers(parts - 1);
       pending = { id, request, started, bytes: new Array(parts), left: parts, error: undefined };
       for (let k = 1; k < parts; ++k) helpers[k - 1].postMessage({ id, request, part: k, parts });
       let own;
